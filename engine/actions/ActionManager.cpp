@@ -1,0 +1,92 @@
+#include "engine/actions/ActionManager.hpp"
+
+#include <algorithm>
+
+#include "engine/actions/Action.hpp"
+#include "engine/scene/Node.hpp"
+
+namespace vx {
+
+ActionManager& ActionManager::shared()
+{
+    static ActionManager manager;
+    return manager;
+}
+
+void ActionManager::addTarget(Node* target)
+{
+    if (target->actionSlot() >= 0)
+        return;
+    target->setActionSlot(static_cast<int>(m_targets.size()));
+    m_targets.push_back(target);
+}
+
+void ActionManager::removeTarget(Node* target)
+{
+    const int slot = target->actionSlot();
+    if (slot < 0)
+        return;
+    m_targets[static_cast<size_t>(slot)] = nullptr;
+    target->setActionSlot(-1);
+    m_needsCompact = true;
+    if (!m_inTick)
+        compact();
+}
+
+size_t ActionManager::targetCount() const
+{
+    return static_cast<size_t>(std::count_if(m_targets.begin(), m_targets.end(), [](Node* n) { return n != nullptr; }));
+}
+
+void ActionManager::compact()
+{
+    m_needsCompact = false;
+    size_t out = 0;
+    for (Node* n : m_targets) {
+        if (!n)
+            continue;
+        n->setActionSlot(static_cast<int>(out));
+        m_targets[out++] = n;
+    }
+    m_targets.resize(out);
+}
+
+void ActionManager::update(float dt)
+{
+    m_inTick = true;
+    const size_t count = m_targets.size();
+    for (size_t i = 0; i < count; ++i) {
+        Node* target = m_targets[i];
+        if (!target || target->areActionsPaused())
+            continue;
+        // Hold the node: an action's callback may remove its last owner.
+        RefPtr<Node> keep(target);
+        auto& actions = target->runningActions();
+        for (size_t k = 0; k < actions.size(); ++k) {
+            RefPtr<Action> action = actions[k];
+            if (!action)
+                continue;
+            action->step(dt);
+            if (!action->isDone())
+                continue;
+            // Still in its slot unless a callback stopped it already.
+            if (k < actions.size() && actions[k] == action) {
+                actions[k] = nullptr;
+                action->stop();
+            }
+            if (target->areActionsPaused())
+                break;
+        }
+        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        if (actions.empty()) {
+            m_targets[i] = nullptr;
+            target->setActionSlot(-1);
+            m_needsCompact = true;
+        }
+    }
+    m_inTick = false;
+    if (m_needsCompact)
+        compact();
+}
+
+} // namespace vx

@@ -1,0 +1,169 @@
+#include "engine/director/Director.hpp"
+
+#include "engine/actions/ActionManager.hpp"
+#include "engine/base/AutoreleasePool.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/director/TransitionFade.hpp"
+#include "engine/scheduler/Scheduler.hpp"
+#include "engine/touch/Touch.hpp"
+
+namespace vx {
+
+namespace {
+void scheduleActionManager()
+{
+    Scheduler::shared().scheduleUpdate(&ActionManager::shared(), Scheduler::kPrioritySystem, false,
+                                       [](float dt) { ActionManager::shared().update(dt); });
+}
+} // namespace
+
+Director& Director::shared()
+{
+    static Director director;
+    return director;
+}
+
+Director::Director()
+{
+    m_nullRenderer = std::make_unique<NullRenderer>();
+    m_renderer = m_nullRenderer.get();
+    scheduleActionManager();
+}
+
+void Director::setFrameSize(Size pixels) { m_frameSize = pixels; }
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_designSize = {width, height};
+}
+
+Point Director::convertToGL(Point p) const
+{
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
+        return p;
+    return {p.x / getScaleX(), (m_frameSize.height - p.y) / getScaleY()};
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    VX_ASSERT(scene != nullptr, "This command can only be used to start the CCDirector. There is already a scene present.");
+    VX_ASSERT(m_runningScene == nullptr, "m_pRunningScene should be null");
+    if (!scene || m_runningScene)
+        return;
+    m_ended = false;
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    m_nextScene = scene;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration)
+{
+    if (!scene)
+        return;
+    Scene* from = m_nextScene ? m_nextScene.get() : m_runningScene.get();
+    if (TransitionFade* t = dynamic_cast<TransitionFade*>(from))
+        from = t->getInScene();
+    if (!from || duration <= 0) {
+        replaceScene(scene);
+        return;
+    }
+    replaceScene(TransitionFade::create(duration, scene, from));
+}
+
+Scene* Director::getTargetScene() const
+{
+    Scene* s = m_nextScene ? m_nextScene.get() : m_runningScene.get();
+    if (auto* t = dynamic_cast<TransitionFade*>(s))
+        return t->getInScene();
+    return s;
+}
+
+bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(m_runningScene.get()) != nullptr; }
+
+void Director::setNextScene()
+{
+    RefPtr<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    const bool runningIsTransition = dynamic_cast<TransitionFade*>(m_runningScene.get()) != nullptr;
+    const bool nextIsTransition = dynamic_cast<TransitionFade*>(next.get()) != nullptr;
+    // A transition takes the outgoing scene over and exits it when it ends.
+    if (m_runningScene && !nextIsTransition) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    RefPtr<Scene> old = m_runningScene; // released only after the switch
+    m_runningScene = next;
+    // The scene a transition leads to has already entered.
+    const bool alreadyEntered = runningIsTransition && old &&
+                                static_cast<TransitionFade*>(old.get())->getInScene() == next.get();
+    if (!alreadyEntered) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::drawFrame(float dt)
+{
+    if (m_ended)
+        return;
+    Scheduler::shared().update(dt);
+    if (m_nextScene)
+        setNextScene();
+    if (m_renderer) {
+        m_renderer->beginFrame(m_clearColor);
+        if (m_runningScene)
+            m_runningScene->visit(*m_renderer, AffineTransform::identity());
+        m_renderer->endFrame();
+    }
+    ++m_totalFrames;
+    AutoreleasePool::current().drain();
+}
+
+void Director::mainLoop()
+{
+    if (m_animating)
+        drawFrame(static_cast<float>(m_interval));
+}
+
+void Director::stepFrames(unsigned n)
+{
+    for (unsigned i = 0; i < n && !m_ended; ++i)
+        drawFrame(static_cast<float>(m_interval));
+}
+
+void Director::end()
+{
+    if (m_runningScene) {
+        m_runningScene->onExitTransitionDidStart();
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    m_runningScene = nullptr;
+    m_nextScene = nullptr;
+    TouchDispatcher::shared().removeAllDelegates();
+    TouchDispatcher::shared().setDispatchEvents(true);
+    AutoreleasePool::current().drain();
+    m_ended = true;
+}
+
+void Director::reset()
+{
+    end();
+    m_ended = false;
+    m_animating = true;
+    m_totalFrames = 0;
+    m_interval = 1.0 / 60;
+    m_designSize = {480, 800};
+    m_frameSize = {480, 800};
+    m_renderer = m_nullRenderer.get();
+}
+
+} // namespace vx

@@ -1,0 +1,49 @@
+#pragma once
+// Files: where resources are found, whole-file reads, and the writable
+// directory that holds the save file.
+//
+// Resources are looked up through search paths in order; a folder given on
+// the command line comes before the shipped resources. The writable directory
+// is, in order of precedence: the one set with setWritablePath (--data-dir),
+// $VEXARIS_DATA_DIR, $XDG_DATA_HOME/vexaris/, ~/.local/share/vexaris/. It is
+// created when first asked for.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class FileUtils {
+public:
+    // Larger files are refused: no resource of the game comes near it, and a
+    // bad path (a device, a huge file) must not exhaust memory.
+    static constexpr uint64_t kMaxFileSize = 256ull << 20;
+
+    static FileUtils& shared();
+
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // The first existing file of that name along the search paths; an
+    // absolute path is taken as it is. Empty when nothing matches.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // The whole file, or nothing (with one log line naming it).
+    std::optional<std::vector<uint8_t>> getFileData(const std::string& name) const;
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    // Reads a path as it is, without the search paths.
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
+
+    // With a trailing slash. Empty if the directory cannot be created.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+private:
+    std::vector<std::string> m_searchPaths;
+    std::string m_writableOverride;
+};
+
+} // namespace vx

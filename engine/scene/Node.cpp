@@ -1,0 +1,469 @@
+#include "engine/scene/Node.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.hpp"
+#include "engine/actions/ActionManager.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scheduler/Scheduler.hpp"
+
+namespace vx {
+
+namespace {
+unsigned long g_nextArrival = 1;
+
+uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+} // namespace
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+bool Node::init() { return true; }
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    // Children outlive us only if someone else holds them: cut their link back.
+    for (auto& child : m_children)
+        child->m_parent = nullptr;
+    m_actions.clear();
+    ActionManager::shared().removeTarget(this);
+    Scheduler::shared().removeTarget(this);
+}
+
+// ---- hierarchy ----------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag)
+{
+    VX_ASSERT(child != nullptr, "Argument must be non-nil");
+    if (!child)
+        return;
+    VX_ASSERT(child->m_parent == nullptr, "child already added. It can't be added again");
+    if (child->m_parent)
+        return;
+    child->m_tag = tag;
+    insertChild(child, zOrder);
+    child->m_parent = this;
+    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::white());
+    child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder)
+{
+    child->m_zOrder = zOrder;
+    child->m_orderOfArrival = g_nextArrival++;
+    // Kept sorted on insertion: (z, arrival) and arrival only grows, so the
+    // place is after every child with z <= zOrder.
+    auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
+                                [](int z, const RefPtr<Node>& c) { return z < c->m_zOrder; });
+    m_children.insert(pos, RefPtr<Node>(child));
+}
+
+void Node::detachChild(size_t index, bool cleanup)
+{
+    RefPtr<Node> child = m_children[index]; // keep it alive through its exit
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->m_parent = nullptr;
+    // Callbacks above may have reordered the children: find it again.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end())
+        m_children.erase(it);
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child)
+        return;
+    auto it = std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it == m_children.end())
+        return;
+    detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    VX_ASSERT(tag != kInvalidTag, "Invalid tag");
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (!m_children.empty())
+        detachChild(m_children.size() - 1, cleanup);
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent)
+        m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder)
+{
+    if (!child)
+        return;
+    auto it = std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it == m_children.end())
+        return;
+    RefPtr<Node> keep = *it;
+    m_children.erase(it);
+    insertChild(child, zOrder);
+}
+
+void Node::setZOrder(int z)
+{
+    if (m_parent)
+        m_parent->reorderChild(this, z);
+    else
+        m_zOrder = z;
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (const auto& c : m_children)
+        if (c->m_tag == tag)
+            return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    for (const auto& c : m_children)
+        if (c->m_name == name)
+            return c.get();
+    return nullptr;
+}
+
+// ---- geometry -----------------------------------------------------------------
+
+void Node::setPosition(Point p)
+{
+    m_position = p;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Point anchor)
+{
+    m_anchorPoint = anchor;
+    m_anchorInPoints = {m_contentSize.width * anchor.x, m_contentSize.height * anchor.y};
+    markTransformDirty();
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore)
+{
+    m_ignoreAnchor = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(Size size)
+{
+    m_contentSize = size;
+    m_anchorInPoints = {size.width * m_anchorPoint.x, size.height * m_anchorPoint.y};
+    markTransformDirty();
+}
+
+void Node::setScaleX(float s)
+{
+    m_scaleX = s;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float s)
+{
+    m_scaleY = s;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees)
+{
+    m_rotation = degrees;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float degrees)
+{
+    m_skewX = degrees;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float degrees)
+{
+    m_skewY = degrees;
+    markTransformDirty();
+}
+
+AffineTransform Node::nodeToParentTransform() const
+{
+    if (!m_transformDirty)
+        return m_transform;
+    Point origin = m_position;
+    if (m_ignoreAnchor)
+        origin += m_anchorInPoints;
+    const float rad = degreesToRadians(m_rotation);
+    const float c = std::cos(rad), s = std::sin(rad);
+    // Scale, then skew, then rotate clockwise, about the anchor point.
+    AffineTransform t{c * m_scaleX, -s * m_scaleX, s * m_scaleY, c * m_scaleY, 0, 0};
+    if (m_skewX != 0 || m_skewY != 0) {
+        const AffineTransform scale{m_scaleX, 0, 0, m_scaleY, 0, 0};
+        const AffineTransform skew{1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0, 0};
+        const AffineTransform rotate{c, -s, s, c, 0, 0};
+        t = scale.concat(skew).concat(rotate);
+    }
+    t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
+    t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const
+{
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = t.concat(p->nodeToParentTransform());
+    return t;
+}
+
+Rect Node::getBoundingBox() const
+{
+    return nodeToParentTransform().applyToRect({0, 0, m_contentSize.width, m_contentSize.height});
+}
+
+Point Node::convertToNodeSpace(Point world) const { return worldToNodeTransform().apply(world); }
+
+Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform().apply(local); }
+
+Point Node::convertToNodeSpaceAR(Point world) const { return convertToNodeSpace(world) - m_anchorInPoints; }
+
+Point Node::convertToWorldSpaceAR(Point local) const { return convertToWorldSpace(local + m_anchorInPoints); }
+
+// ---- colour -------------------------------------------------------------------
+
+void Node::setColor(Color3B color)
+{
+    m_realColor = color;
+    const Color3B parent = (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::white();
+    updateDisplayedColor(parent);
+}
+
+void Node::setOpacity(uint8_t opacity)
+{
+    m_realOpacity = opacity;
+    const uint8_t parent = (m_parent && m_parent->m_cascadeOpacity) ? m_parent->m_displayedOpacity : 255;
+    updateDisplayedOpacity(parent);
+}
+
+void Node::updateDisplayedColor(Color3B parentColor)
+{
+    m_displayedColor = {mul8(m_realColor.r, parentColor.r), mul8(m_realColor.g, parentColor.g),
+                        mul8(m_realColor.b, parentColor.b)};
+    if (!m_cascadeColor)
+        return;
+    for (auto& c : m_children)
+        c->updateDisplayedColor(m_displayedColor);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    m_displayedOpacity = mul8(m_realOpacity, parentOpacity);
+    if (!m_cascadeOpacity)
+        return;
+    for (auto& c : m_children)
+        c->updateDisplayedOpacity(m_displayedOpacity);
+}
+
+void Node::setCascadeColorEnabled(bool on)
+{
+    m_cascadeColor = on;
+    for (auto& c : m_children)
+        c->updateDisplayedColor(on ? m_displayedColor : Color3B::white());
+}
+
+void Node::setCascadeOpacityEnabled(bool on)
+{
+    m_cascadeOpacity = on;
+    for (auto& c : m_children)
+        c->updateDisplayedOpacity(on ? m_displayedOpacity : 255);
+}
+
+// ---- lifecycle ----------------------------------------------------------------
+
+namespace {
+// Lifecycle callbacks may add or remove children; walk a snapshot.
+template <class Fn>
+void forEachChildSnapshot(const std::vector<RefPtr<Node>>& children, Fn fn)
+{
+    if (children.empty())
+        return;
+    const std::vector<RefPtr<Node>> snapshot = children;
+    for (const auto& c : snapshot)
+        fn(c.get());
+}
+} // namespace
+
+void Node::onEnter()
+{
+    m_running = true;
+    resumeSchedulerAndActions();
+    forEachChildSnapshot(m_children, [](Node* c) { c->onEnter(); });
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    forEachChildSnapshot(m_children, [](Node* c) { c->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart()
+{
+    forEachChildSnapshot(m_children, [](Node* c) { c->onExitTransitionDidStart(); });
+}
+
+void Node::onExit()
+{
+    pauseSchedulerAndActions();
+    m_running = false;
+    forEachChildSnapshot(m_children, [](Node* c) { c->onExit(); });
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChildSnapshot(m_children, [](Node* c) { c->cleanup(); });
+}
+
+// ---- actions ------------------------------------------------------------------
+
+Action* Node::runAction(Action* action)
+{
+    VX_ASSERT(action != nullptr, "Argument must be non-nil");
+    if (!action)
+        return nullptr;
+    ActionManager::shared().addTarget(this);
+    m_actions.emplace_back(action);
+    action->startWithTarget(this);
+    return action;
+}
+
+void Node::stopAllActions()
+{
+    // Stop a copy: stop() may run code that touches this node's actions.
+    for (size_t i = 0; i < m_actions.size(); ++i) {
+        RefPtr<Action> a = m_actions[i];
+        if (!a)
+            continue;
+        m_actions[i] = nullptr;
+        a->stop();
+    }
+}
+
+void Node::stopAction(Action* action)
+{
+    for (auto& slot : m_actions) {
+        if (slot.get() == action) {
+            RefPtr<Action> a = slot;
+            slot = nullptr;
+            a->stop();
+            return;
+        }
+    }
+}
+
+void Node::stopActionByTag(int tag)
+{
+    VX_ASSERT(tag != Action::kInvalidTag, "Invalid tag");
+    for (auto& slot : m_actions) {
+        if (slot && slot->getTag() == tag) {
+            RefPtr<Action> a = slot;
+            slot = nullptr;
+            a->stop();
+            return;
+        }
+    }
+}
+
+Action* Node::getActionByTag(int tag) const
+{
+    for (const auto& a : m_actions)
+        if (a && a->getTag() == tag)
+            return a.get();
+    return nullptr;
+}
+
+unsigned Node::numberOfRunningActions() const
+{
+    return static_cast<unsigned>(std::count_if(m_actions.begin(), m_actions.end(), [](const RefPtr<Action>& a) { return a != nullptr; }));
+}
+
+// ---- scheduling ---------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    Scheduler::shared().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
+
+void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned times, float delay)
+{
+    Scheduler::shared().schedule(this, key, std::move(fn), interval, times, delay, !m_running);
+}
+
+void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay)
+{
+    schedule(key, std::move(fn), 0, 1, delay);
+}
+
+void Node::unschedule(const std::string& key) { Scheduler::shared().unschedule(this, key); }
+
+bool Node::isScheduled(const std::string& key) const { return Scheduler::shared().isScheduled(this, key); }
+
+void Node::unscheduleAllSelectors() { Scheduler::shared().unscheduleAllForTarget(this); }
+
+void Node::pauseSchedulerAndActions()
+{
+    Scheduler::shared().pauseTarget(this);
+    m_actionsPaused = true;
+}
+
+void Node::resumeSchedulerAndActions()
+{
+    Scheduler::shared().resumeTarget(this);
+    m_actionsPaused = false;
+}
+
+// ---- drawing ------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!m_visible)
+        return;
+    const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i)
+        m_children[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < m_children.size(); ++i)
+        m_children[i]->visit(renderer, world);
+}
+
+} // namespace vx

@@ -1,0 +1,211 @@
+#pragma once
+// The scene-graph node.
+//
+// Ownership: a node retains its children (RefPtr); the parent pointer is weak.
+// Actions and schedules belong to the node: clean-up (or destruction) stops
+// them all. Children are kept ordered by z, then by the order they were added.
+//
+// Lifecycle: entering the running scene resumes the node's schedules, actions
+// and touch handlers; leaving it pauses them. onEnter()/onExit() may also be
+// called directly on a subtree to pause and resume everything below it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.hpp"
+#include "engine/base/RefPtr.hpp"
+#include "engine/math/Types.hpp"
+
+namespace vx {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Node* create();
+    virtual bool init();
+
+    // ---- hierarchy ----
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int zOrder);
+
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
+    size_t getChildrenCount() const { return m_children.size(); }
+    Node* getParent() const { return m_parent; }
+
+    int getZOrder() const { return m_zOrder; }
+    void setZOrder(int z);
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    const std::string& getName() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+
+    // The user object is retained.
+    Ref* getUserObject() const { return m_userObject.get(); }
+    void setUserObject(Ref* obj) { m_userObject = obj; }
+
+    // ---- geometry ----
+    virtual void setPosition(Point p);
+    void setPosition(float x, float y) { setPosition(Point{x, y}); }
+    Point getPosition() const { return m_position; }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    void setPositionX(float x) { setPosition({x, m_position.y}); }
+    void setPositionY(float y) { setPosition({m_position.x, y}); }
+
+    virtual void setAnchorPoint(Point anchor);
+    Point getAnchorPoint() const { return m_anchorPoint; }
+    Point getAnchorPointInPoints() const { return m_anchorInPoints; }
+    // When set, the position places the node's bottom-left corner, whatever its anchor.
+    void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
+
+    virtual void setContentSize(Size size);
+    Size getContentSize() const { return m_contentSize; }
+
+    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    float getScale() const { return m_scaleX; }
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+
+    // Degrees, clockwise on screen.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return m_rotation; }
+    void setSkewX(float degrees);
+    void setSkewY(float degrees);
+    float getSkewX() const { return m_skewX; }
+    float getSkewY() const { return m_skewY; }
+
+    virtual void setVisible(bool visible) { m_visible = visible; }
+    bool isVisible() const { return m_visible; }
+
+    // The node's rectangle in its parent's space.
+    Rect getBoundingBox() const;
+
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Point convertToNodeSpace(Point world) const;
+    Point convertToWorldSpace(Point local) const;
+    // Relative to the anchor point instead of the bottom-left corner.
+    Point convertToNodeSpaceAR(Point world) const;
+    Point convertToWorldSpaceAR(Point local) const;
+
+    // ---- colour and opacity ----
+    virtual void setColor(Color3B color);
+    Color3B getColor() const { return m_realColor; }
+    Color3B getDisplayedColor() const { return m_displayedColor; }
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return m_realOpacity; }
+    uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    // With cascading on, the node's colour/opacity multiply into its children's.
+    void setCascadeColorEnabled(bool on);
+    void setCascadeOpacityEnabled(bool on);
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
+    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    virtual void updateDisplayedColor(Color3B parentColor);
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+
+    // ---- lifecycle ----
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops every action and unschedules everything, recursively.
+    virtual void cleanup();
+    bool isRunning() const { return m_running; }
+
+    // ---- actions ----
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    unsigned numberOfRunningActions() const;
+
+    // ---- scheduling ----
+    // Calls update(dt) every frame; lower priorities run first.
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+    // Interval callback under `key`; scheduling the same key replaces it.
+    void schedule(const std::string& key, std::function<void(float)> fn, float interval = 0,
+                  unsigned times = 0xffffffffu, float delay = 0);
+    void scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllSelectors();
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // ---- drawing ----
+    // Draws the subtree: children below z 0, this node, then the rest.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
+
+    // ActionManager bookkeeping.
+    std::vector<RefPtr<Action>>& runningActions() { return m_actions; }
+    bool areActionsPaused() const { return m_actionsPaused; }
+    int actionSlot() const { return m_actionSlot; }
+    void setActionSlot(int slot) { m_actionSlot = slot; }
+
+    Node();
+
+protected:
+    ~Node() override;
+
+    void insertChild(Node* child, int zOrder);
+    void detachChild(size_t index, bool cleanup);
+    void markTransformDirty() { m_transformDirty = true; }
+
+    Node* m_parent = nullptr; // weak
+    std::vector<RefPtr<Node>> m_children;
+    int m_zOrder = 0;
+    unsigned long m_orderOfArrival = 0;
+    int m_tag = kInvalidTag;
+    std::string m_name;
+    RefPtr<Ref> m_userObject;
+
+    Point m_position;
+    Point m_anchorPoint;
+    Point m_anchorInPoints;
+    bool m_ignoreAnchor = false;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    float m_skewX = 0, m_skewY = 0;
+    bool m_visible = true;
+
+    Color3B m_realColor, m_displayedColor;
+    uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
+    bool m_cascadeColor = false, m_cascadeOpacity = false;
+
+    bool m_running = false;
+
+private:
+    mutable AffineTransform m_transform;
+    mutable bool m_transformDirty = true;
+
+    std::vector<RefPtr<Action>> m_actions;
+    bool m_actionsPaused = true;
+    int m_actionSlot = -1;
+};
+
+} // namespace vx

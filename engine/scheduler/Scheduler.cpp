@@ -1,0 +1,249 @@
+#include "engine/scheduler/Scheduler.hpp"
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+// Float time sums drift by a few ulps over a second of 1/60 s steps; this
+// keeps an interval of exactly k frames firing on the k-th frame.
+constexpr float kTimeEpsilon = 1e-5f;
+} // namespace
+
+Scheduler& Scheduler::shared()
+{
+    static Scheduler scheduler;
+    return scheduler;
+}
+
+Scheduler::~Scheduler()
+{
+    for (UpdateEntry* e : m_updates)
+        delete e;
+    for (UpdateEntry* e : m_newUpdates)
+        delete e;
+    for (TimerEntry* t : m_timers)
+        delete t;
+}
+
+Scheduler::TargetInfo* Scheduler::info(const void* target)
+{
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+const Scheduler::TargetInfo* Scheduler::info(const void* target) const
+{
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+void Scheduler::dropTargetIfEmpty(const void* target)
+{
+    TargetInfo* ti = info(target);
+    if (ti && !ti->update && ti->timers.empty())
+        m_targets.erase(target);
+}
+
+void Scheduler::insertUpdate(UpdateEntry* entry)
+{
+    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+    });
+    m_updates.insert(pos, entry);
+}
+
+void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb)
+{
+    unscheduleUpdate(target);
+    TargetInfo& ti = m_targets[target];
+    auto* entry = new UpdateEntry{target, priority, m_nextOrder++, std::move(cb), paused};
+    ti.update = entry;
+    if (m_inTick)
+        m_newUpdates.push_back(entry);
+    else
+        insertUpdate(entry);
+}
+
+void Scheduler::unscheduleUpdate(const void* target)
+{
+    TargetInfo* ti = info(target);
+    if (!ti || !ti->update)
+        return;
+    ti->update->dead = true;
+    ti->update = nullptr;
+    m_hasDead = true;
+    if (!m_inTick)
+        removeDead();
+    dropTargetIfEmpty(target);
+}
+
+void Scheduler::schedule(const void* target, const std::string& key, Callback cb, float interval, unsigned times,
+                         float delay, bool paused)
+{
+    unschedule(target, key);
+    if (times == 0)
+        return;
+    TargetInfo& ti = m_targets[target];
+    auto* timer = new TimerEntry{target, key, std::move(cb), std::max(0.0f, interval), times, std::max(0.0f, delay),
+                                 delay > 0, 0, paused};
+    ti.timers.push_back(timer);
+    m_timers.push_back(timer);
+}
+
+void Scheduler::unschedule(const void* target, const std::string& key)
+{
+    TargetInfo* ti = info(target);
+    if (!ti)
+        return;
+    auto it = std::find_if(ti->timers.begin(), ti->timers.end(), [&](const TimerEntry* t) { return t->key == key; });
+    if (it == ti->timers.end())
+        return;
+    (*it)->dead = true;
+    ti->timers.erase(it);
+    m_hasDead = true;
+    if (!m_inTick)
+        removeDead();
+    dropTargetIfEmpty(target);
+}
+
+bool Scheduler::isScheduled(const void* target, const std::string& key) const
+{
+    const TargetInfo* ti = info(target);
+    if (!ti)
+        return false;
+    return std::any_of(ti->timers.begin(), ti->timers.end(), [&](const TimerEntry* t) { return t->key == key; });
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target)
+{
+    TargetInfo* ti = info(target);
+    if (!ti)
+        return;
+    if (ti->update) {
+        ti->update->dead = true;
+        ti->update = nullptr;
+    }
+    for (TimerEntry* t : ti->timers)
+        t->dead = true;
+    ti->timers.clear();
+    m_hasDead = true;
+    if (!m_inTick)
+        removeDead();
+    m_targets.erase(target);
+}
+
+void Scheduler::removeTarget(const void* target) { unscheduleAllForTarget(target); }
+
+void Scheduler::pauseTarget(const void* target)
+{
+    // Nothing scheduled: nothing to record. A later schedule is told whether
+    // its target runs, so no entry is kept for idle targets.
+    TargetInfo* ti = info(target);
+    if (!ti)
+        return;
+    ti->paused = true;
+    if (ti->update)
+        ti->update->paused = true;
+    for (TimerEntry* t : ti->timers)
+        t->paused = true;
+}
+
+void Scheduler::resumeTarget(const void* target)
+{
+    TargetInfo* ti = info(target);
+    if (!ti)
+        return;
+    ti->paused = false;
+    if (ti->update)
+        ti->update->paused = false;
+    for (TimerEntry* t : ti->timers)
+        t->paused = false;
+    dropTargetIfEmpty(target);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const
+{
+    const TargetInfo* ti = info(target);
+    return ti && ti->paused;
+}
+
+size_t Scheduler::updateCount() const
+{
+    size_t n = 0;
+    for (const UpdateEntry* e : m_updates)
+        n += e->dead ? 0 : 1;
+    return n + m_newUpdates.size();
+}
+
+void Scheduler::runTimer(TimerEntry& timer, float dt)
+{
+    timer.elapsed += dt;
+    const float due = timer.waitingDelay ? timer.delay : timer.interval;
+    if (timer.elapsed + kTimeEpsilon < due)
+        return;
+    const float elapsed = timer.elapsed;
+    timer.elapsed -= due;
+    if (timer.elapsed >= timer.interval)
+        timer.elapsed = 0; // never let a backlog build up behind a short interval
+    timer.waitingDelay = false;
+    if (timer.remaining != kRepeatForever)
+        --timer.remaining;
+    const bool last = timer.remaining == 0;
+    // Copy: the callback may reschedule this key, which replaces the entry.
+    Callback cb = timer.callback;
+    const void* target = timer.target;
+    const std::string key = timer.key;
+    if (last)
+        unschedule(target, key);
+    cb(elapsed);
+}
+
+void Scheduler::update(float dt)
+{
+    m_inTick = true;
+    const size_t updateCountAtStart = m_updates.size();
+    for (size_t i = 0; i < updateCountAtStart; ++i) {
+        UpdateEntry* e = m_updates[i];
+        if (!e->dead && !e->paused)
+            e->callback(dt);
+    }
+    const size_t timerCountAtStart = m_timers.size();
+    for (size_t i = 0; i < timerCountAtStart; ++i) {
+        TimerEntry* t = m_timers[i];
+        if (!t->dead && !t->paused)
+            runTimer(*t, dt);
+    }
+    m_inTick = false;
+    removeDead();
+    for (UpdateEntry* e : m_newUpdates) {
+        if (e->dead)
+            delete e;
+        else
+            insertUpdate(e);
+    }
+    m_newUpdates.clear();
+}
+
+void Scheduler::removeDead()
+{
+    if (!m_hasDead)
+        return;
+    m_hasDead = false;
+    auto deadUpdate = [](UpdateEntry* e) {
+        if (!e->dead)
+            return false;
+        delete e;
+        return true;
+    };
+    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), deadUpdate), m_updates.end());
+    auto deadTimer = [](TimerEntry* t) {
+        if (!t->dead)
+            return false;
+        delete t;
+        return true;
+    };
+    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), deadTimer), m_timers.end());
+}
+
+} // namespace vx

@@ -1,0 +1,58 @@
+#pragma once
+// A textured quad node: from a picture file, a texture, or a sprite frame.
+// Anchor (0.5, 0.5); content size is the frame's original size; the default
+// blend is premultiplied alpha (one, one minus source alpha). A sprite whose
+// picture is missing stays in the tree with no picture and draws nothing.
+#include <string>
+
+#include "engine/base/RefPtr.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+
+namespace vx {
+
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* create(const std::string& file);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+
+    bool init() override;
+    virtual bool initWithTexture(Texture2D* texture, Rect rect);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+
+    void setDisplayFrame(SpriteFrame* frame);
+    SpriteFrame* displayFrame() const;
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return m_texture.get(); }
+    void setTextureRect(Rect rect, bool rotated, Size untrimmedSize);
+    Rect getTextureRect() const { return m_rect; }
+
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
+    bool isFlipX() const { return m_flipX; }
+    bool isFlipY() const { return m_flipY; }
+
+    BlendFunc getBlendFunc() const { return m_blend; }
+    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // The four corners in world space with colours and texture coordinates:
+    // batches gather these instead of drawing each sprite.
+    Quad makeQuad(const AffineTransform& nodeToWorld) const;
+
+protected:
+    RefPtr<Texture2D> m_texture;
+    RefPtr<SpriteFrame> m_frame;
+    Rect m_rect;
+    bool m_rectRotated = false;
+    Point m_offset; // of the trimmed rect inside the content box, bottom-left
+    bool m_flipX = false;
+    bool m_flipY = false;
+    BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+};
+
+} // namespace vx

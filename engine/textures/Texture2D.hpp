@@ -1,0 +1,48 @@
+#pragma once
+// A picture in memory: RGBA8 pixels with premultiplied alpha, kept on the CPU
+// side so logic tests and the null renderer need no GPU. The GL renderer
+// uploads it on first use and keeps the GL name here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.hpp"
+#include "engine/math/Types.hpp"
+
+namespace vx {
+
+class Texture2D : public Ref {
+public:
+    // Pixels are width*height*4 bytes, rows top-down as PNG stores them.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied,
+                                       const std::string& name);
+    // Decodes a PNG file's bytes; null (with one log line naming it) when it cannot.
+    static Texture2D* createWithPngData(const uint8_t* data, size_t size, const std::string& name);
+    bool init(int width, int height, std::vector<uint8_t> pixels, const std::string& name);
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    const std::vector<uint8_t>& getPixels() const { return m_pixels; }
+    const std::string& getName() const { return m_name; }
+    bool hasPremultipliedAlpha() const { return true; }
+
+    // Renderer bookkeeping: the GL texture name (0 until uploaded) and a
+    // generation that changes when the GL context was lost.
+    unsigned glName() const { return m_glName; }
+    void setGlName(unsigned name) { m_glName = name; }
+
+    void setAntiAliasTexParameters() { m_smooth = true; }
+    void setAliasTexParameters() { m_smooth = false; }
+    bool isSmooth() const { return m_smooth; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    std::string m_name;
+    unsigned m_glName = 0;
+    bool m_smooth = true;
+};
+
+} // namespace vx

@@ -2,6 +2,9 @@
 // What nodes draw through. Backends: the OpenGL ES 2 renderer (window and
 // headless) and the null renderer for logic tests, which only counts.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/math/Types.hpp"
 
@@ -39,6 +42,10 @@ public:
     virtual void drawTriangleStrip(const Texture2D* texture, BlendFunc blend, const Vertex* vertices, size_t count,
                                    Color4F tint) = 0;
 
+    // The last finished frame as RGBA8 rows, top row first. False when the
+    // backend has no pixels (the null renderer).
+    virtual bool readPixels(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) { return false; }
+
     const RenderStats& frameStats() const { return m_stats; }
 
 protected:
@@ -60,5 +67,9 @@ public:
         m_stats.stripVertices += static_cast<unsigned>(count);
     }
 };
+
+// The OpenGL ES 2 renderer on an offscreen EGL context (no display, no GPU
+// needed: Mesa's software rasteriser). Null when no context can be made.
+std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height);
 
 } // namespace vx

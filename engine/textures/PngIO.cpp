@@ -1,0 +1,77 @@
+#include "engine/textures/PngIO.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace vx {
+
+namespace {
+// Larger pictures are refused before any allocation: no texture of the game
+// comes near it, and a forged header must not ask for gigabytes.
+constexpr uint32_t kMaxDimension = 8192;
+} // namespace
+
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error, bool premultiply)
+{
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return fail("not a PNG file");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return fail(image.message[0] ? image.message : "unreadable PNG header");
+    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension) {
+        png_image_free(&image);
+        return fail("PNG dimensions out of range");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        if (error)
+            *error = why.empty() ? "corrupt PNG data" : why;
+        return false;
+    }
+    if (premultiply) {
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const unsigned a = pixels[i + 3];
+            pixels[i] = static_cast<uint8_t>(pixels[i] * a / 255);
+            pixels[i + 1] = static_cast<uint8_t>(pixels[i + 1] * a / 255);
+            pixels[i + 2] = static_cast<uint8_t>(pixels[i + 2] * a / 255);
+        }
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgba = std::move(pixels);
+    return true;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error)
+{
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        if (error)
+            *error = "bad image size";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
+        if (error)
+            *error = image.message[0] ? image.message : "cannot write PNG";
+        return false;
+    }
+    return true;
+}
+
+} // namespace vx

@@ -1,0 +1,18 @@
+#pragma once
+// The talvor subcommands. Each lives in its own source; main dispatches.
+// Exit status: 0 success, 1 problems found (lint) or a failed check, 2 a
+// missing or unreadable file or bad arguments.
+#include <string>
+#include <vector>
+
+namespace talvor {
+
+using Args = std::vector<std::string>;
+
+int runDump(const Args& args) __attribute__((weak));
+int runBuild(const Args& args) __attribute__((weak));
+int runSave(const Args& args) __attribute__((weak));
+int runLint(const Args& args) __attribute__((weak));
+int runPreview(const Args& args) __attribute__((weak));
+
+} // namespace talvor

@@ -1,0 +1,9 @@
+#include "JniMethods.hpp"
+
+#include "HostBridge.hpp"
+
+bool JniMethods::isMusicEnable() { return HostBridge::current().isMusicEnable(); }
+bool JniMethods::isEnterLogoScene() { return HostBridge::current().isEnterLogoScene(); }
+bool JniMethods::isShowMoreGame() { return HostBridge::current().isShowMoreGame(); }
+void JniMethods::exitGame() { HostBridge::current().exitGame(); }
+void JniMethods::showAD(int code) { HostBridge::current().showAD(code); }

@@ -2,6 +2,10 @@
 // The audio engine: one background music track and any number of effects.
 // Backends: SDL2_mixer on the desktop; a silent one for headless runs and
 // tests that records every call, so that a test asserts what would play.
+//
+// Volumes are on a 0..100 scale (the game sets 80 for music, 100 for
+// effects); values outside it are clamped, and the mixer maps 100 to its
+// full volume. Both volumes start at 100.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +33,15 @@ public:
     virtual float getEffectsVolume() const = 0;
 };
 
+// The SDL2_mixer backend. Opens SDL audio and the mixer (44.1 kHz stereo);
+// null, with one log line, when no audio device can be opened. The backend
+// closes the mixer when destroyed.
+std::unique_ptr<AudioBackend> createMixerBackend();
+
+constexpr float kMinVolume = 0.0f;
+constexpr float kMaxVolume = 100.0f;
+float clampVolume(float volume);
+
 // One recorded call of the silent backend: the operation's name
 // ("playBackgroundMusic", "playEffect", ...) and its file argument, if any.
 struct AudioCall {
@@ -45,7 +58,9 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *m_backend; }
 
-    // The calls the silent backend recorded (empty for other backends).
+    // The calls the silent backend recorded (empty for other backends). The
+    // silent backend records file names as the caller gave them, once they
+    // resolve to an existing file; volume setters record an empty path.
     const std::vector<AudioCall>& recordedCalls() const;
     void clearRecordedCalls();
 
@@ -69,7 +84,10 @@ public:
 
 private:
     AudioEngine();
+    // The path handed to the backend, or empty (logged) when the file is missing.
+    std::string resolve(const std::string& file, const char* what) const;
     std::unique_ptr<AudioBackend> m_backend;
+    bool m_recording = true; // the backend is the silent, recording one
 };
 
 } // namespace vx

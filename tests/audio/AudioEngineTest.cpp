@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vx::AudioCall;
+using vx::AudioEngine;
+
+// A short 16-bit mono WAV: enough for the mixer to decode.
+void writeWav(const fs::path& path, int samples)
+{
+    const uint32_t rate = 22050;
+    const uint32_t dataBytes = static_cast<uint32_t>(samples) * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i / 20) % 2 ? 3000 : -3000));
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vexaris-audio-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir / "sfx");
+        writeWav(m_dir / "sfx/button.wav", 2205);
+        writeWav(m_dir / "sfx/music.wav", 22050);
+        std::ofstream(m_dir / "sfx/broken.ogg") << "not a sound";
+        m_savedPaths = vx::FileUtils::shared().getSearchPaths();
+        vx::FileUtils::shared().setSearchPaths({m_dir.string() + "/"});
+        AudioEngine::shared().setBackend(nullptr);
+    }
+    void TearDown() override
+    {
+        AudioEngine::shared().setBackend(nullptr);
+        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
+        fs::remove_all(m_dir);
+    }
+
+    fs::path m_dir;
+    std::vector<std::string> m_savedPaths;
+};
+
+TEST_F(AudioTest, SilentBackendRecordsCallsWithTheCallersNames)
+{
+    AudioEngine& audio = AudioEngine::shared();
+    audio.preloadEffect("sfx/button.wav");
+    audio.playBackgroundMusic("sfx/music.wav");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    const unsigned first = audio.playEffect("sfx/button.wav");
+    const unsigned second = audio.playEffect("sfx/button.wav", true);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseAllEffects();
+    audio.resumeAllEffects();
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    audio.resumeBackgroundMusic(); // nothing left to resume
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.unloadEffect("sfx/button.wav");
+
+    const std::vector<AudioCall> expected = {
+        {"preloadEffect", "sfx/button.wav"}, {"playBackgroundMusic", "sfx/music.wav"},
+        {"playEffect", "sfx/button.wav"},    {"playEffect", "sfx/button.wav"},
+        {"pauseBackgroundMusic", ""},        {"resumeBackgroundMusic", ""},
+        {"pauseAllEffects", ""},             {"resumeAllEffects", ""},
+        {"stopAllEffects", ""},              {"stopBackgroundMusic", ""},
+        {"resumeBackgroundMusic", ""},       {"unloadEffect", "sfx/button.wav"},
+    };
+    EXPECT_EQ(audio.recordedCalls(), expected);
+    audio.clearRecordedCalls();
+    EXPECT_TRUE(audio.recordedCalls().empty());
+}
+
+TEST_F(AudioTest, MissingFileIsOneLogLineAndNothingPlays)
+{
+    vxtest::LogCapture log;
+    AudioEngine& audio = AudioEngine::shared();
+    audio.playBackgroundMusic("sfx/none.mp3");
+    EXPECT_EQ(audio.playEffect("sfx/none.ogg"), 0u);
+    audio.preloadEffect("");
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.recordedCalls().empty());
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "AudioEngine: cannot play music \"sfx/none.mp3\": file not found",
+                               "AudioEngine: cannot play effect \"sfx/none.ogg\": file not found",
+                               "AudioEngine: cannot preload effect \"\": file not found",
+                           }));
+}
+
+TEST_F(AudioTest, VolumesAreClampedToTheHundredScale)
+{
+    AudioEngine& audio = AudioEngine::shared();
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 100.0f);
+    EXPECT_EQ(audio.getEffectsVolume(), 100.0f);
+    const struct {
+        float in, out;
+    } cases[] = {{80, 80}, {100, 100}, {0, 0}, {-5, 0}, {250, 100}};
+    for (const auto& c : cases) {
+        audio.setBackgroundMusicVolume(c.in);
+        audio.setEffectsVolume(c.in);
+        EXPECT_EQ(audio.getBackgroundMusicVolume(), c.out) << c.in;
+        EXPECT_EQ(audio.getEffectsVolume(), c.out) << c.in;
+    }
+}
+
+// The mixer on SDL's dummy driver: real decoding, no device. Skipped where
+// even that cannot open.
+class MixerTest : public AudioTest {
+protected:
+    void SetUp() override
+    {
+        AudioTest::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto backend = vx::createMixerBackend();
+        if (!backend)
+            GTEST_SKIP() << "no SDL audio, even with the dummy driver";
+        AudioEngine::shared().setBackend(std::move(backend));
+    }
+};
+
+TEST_F(MixerTest, PlaysMusicAndEffectsFromResolvedFiles)
+{
+    AudioEngine& audio = AudioEngine::shared();
+    audio.setBackgroundMusicVolume(80);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 80.0f);
+    audio.playBackgroundMusic("sfx/music.wav");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+
+    audio.preloadEffect("sfx/button.wav");
+    const unsigned looping = audio.playEffect("sfx/button.wav", true);
+    const unsigned once = audio.playEffect("sfx/button.wav");
+    EXPECT_NE(looping, 0u);
+    EXPECT_NE(once, 0u);
+    EXPECT_NE(looping, once);
+    audio.pauseAllEffects();
+    audio.resumeAllEffects();
+    audio.unloadEffect("sfx/button.wav"); // halts its channels before freeing
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.recordedCalls().empty());
+}
+
+TEST_F(MixerTest, UndecodableFileIsOneLogLine)
+{
+    vxtest::LogCapture log;
+    AudioEngine& audio = AudioEngine::shared();
+    EXPECT_EQ(audio.playEffect("sfx/broken.ogg"), 0u);
+    audio.playBackgroundMusic("sfx/broken.ogg");
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(log.lines[0].text.starts_with("AudioEngine: cannot load effect \"" + (m_dir / "sfx/broken.ogg").string()));
+    EXPECT_TRUE(log.lines[1].text.starts_with("AudioEngine: cannot load music \""));
+}
+
+} // namespace

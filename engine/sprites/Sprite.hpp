@@ -30,6 +30,9 @@ public:
     Texture2D* getTexture() const { return m_texture.get(); }
     void setTextureRect(Rect rect, bool rotated, Size untrimmedSize);
     Rect getTextureRect() const { return m_rect; }
+    bool isTextureRectRotated() const { return m_rectRotated; }
+    // Bottom-left of the trimmed picture inside the content box.
+    Point getOffsetPosition() const { return m_offset; }
 
     void setFlipX(bool flip);
     void setFlipY(bool flip);
@@ -50,6 +53,7 @@ protected:
     Rect m_rect;
     bool m_rectRotated = false;
     Point m_offset; // of the trimmed rect inside the content box, bottom-left
+    Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
     bool m_flipX = false;
     bool m_flipY = false;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();

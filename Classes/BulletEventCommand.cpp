@@ -1,0 +1,5 @@
+#include "BulletEventCommand.hpp"
+
+BulletEventCommand* BulletEventCommand::create() { return vx::createAutoreleased<BulletEventCommand>(); }
+
+bool BulletEventCommand::init() { return true; }

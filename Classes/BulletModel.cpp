@@ -1,0 +1,5 @@
+#include "BulletModel.hpp"
+
+BulletModel* BulletModel::create() { return vx::createAutoreleased<BulletModel>(); }
+
+bool BulletModel::init() { return true; }

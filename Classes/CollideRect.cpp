@@ -1,0 +1,5 @@
+#include "CollideRect.hpp"
+
+CollideRect* CollideRect::create() { return vx::createAutoreleased<CollideRect>(); }
+
+bool CollideRect::init() { return true; }

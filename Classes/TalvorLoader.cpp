@@ -1,0 +1,498 @@
+#include "TalvorLoader.hpp"
+
+#include <string>
+
+#include "AirframeData.hpp"
+#include "AirframeGroupData.hpp"
+#include "AirframeModel.hpp"
+#include "TraceGroup.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/director/Director.hpp"
+#include "extension/io/IOHelper.hpp"
+
+bool __debugInfo__ = false;
+
+namespace {
+
+constexpr int kColorByteMask = 0xff;
+constexpr int kRedShift = 16;
+constexpr int kGreenShift = 8;
+
+vx::Color3B colorFromInt(int value)
+{
+    const auto v = uint32_t(value);
+    return {uint8_t((v >> kRedShift) & kColorByteMask), uint8_t((v >> kGreenShift) & kColorByteMask),
+            uint8_t(v & kColorByteMask)};
+}
+
+// Editor reference-screen coordinates (y down) to window points (y up).
+vx::Point editorToWindow(float x, float y, vx::Size window)
+{
+    const auto wm = float(TraceGroup::getWidthModulus());
+    const auto hm = float(TraceGroup::getHeightModulus());
+    return {x / wm * window.width, window.height - y / hm * window.height};
+}
+
+AirframeEventOperand readOperand(FILE* pfile)
+{
+    AirframeEventOperand operand;
+    operand.dataType = IOHelper::readInt(pfile);
+    operand.valueType = IOHelper::readInt(pfile);
+    operand.value = IOHelper::readFloat(pfile);
+    return operand;
+}
+
+void readCommandPayload(FILE* pfile, AirframeEventCommand* command)
+{
+    switch (command->getCommandType()) {
+    case AirframeEventCommand::kMove: {
+        auto* move = static_cast<AirframeEventCommandMove*>(command);
+        move->setOperandX(readOperand(pfile));
+        move->setOperandY(readOperand(pfile));
+        return;
+    }
+    case AirframeEventCommand::kTrace: {
+        auto* trace = static_cast<AirframeEventCommandTrace*>(command);
+        trace->setTraceGroupName(IOHelper::readUTF8String(pfile));
+        trace->setTraceName(IOHelper::readUTF8String(pfile));
+        return;
+    }
+    case AirframeEventCommand::kShoot:
+        static_cast<AirframeEventCommandShoot*>(command)->setBulletName(IOHelper::readUTF8String(pfile));
+        return;
+    case AirframeEventCommand::kCustom:
+        static_cast<AirframeEventCommandCustom*>(command)->setCustom(IOHelper::readUTF8String(pfile));
+        return;
+    case AirframeEventCommand::kScale:
+        static_cast<AirframeEventCommandScale*>(command)->setOperand(readOperand(pfile));
+        return;
+    case AirframeEventCommand::kOpacity:
+        static_cast<AirframeEventCommandOpacity*>(command)->setOperand(readOperand(pfile));
+        return;
+    case AirframeEventCommand::kRotate:
+        static_cast<AirframeEventCommandRotate*>(command)->setOperand(readOperand(pfile));
+        return;
+    case AirframeEventCommand::kVariable:
+        static_cast<AirframeEventCommandVariable*>(command)->setOperand(readOperand(pfile));
+        return;
+    default: return;
+    }
+}
+
+// Null for an unknown type: its payload size is unknown, so the caller stops.
+AirframeEventCommand* readAirframeCommand(FILE* pfile)
+{
+    const int type = IOHelper::readInt(pfile);
+    AirframeEventCommand* command = AirframeEventCommand::createWithType(type);
+    VX_ASSERT(command, "cmd type is null!");
+    if (!command)
+        return nullptr;
+    command->setDuration(IOHelper::readFloat(pfile));
+    command->setRelative(IOHelper::readBool(pfile));
+    readCommandPayload(pfile, command);
+    return command;
+}
+
+AirframeEventCondition* readCondition(FILE* pfile)
+{
+    AirframeEventCondition* condition = AirframeEventCondition::create();
+    condition->setDataType(IOHelper::readInt(pfile));
+    condition->setOperatorType(IOHelper::readInt(pfile));
+    condition->setValueType(IOHelper::readInt(pfile));
+    condition->setSpecialValue(IOHelper::readFloat(pfile));
+    return condition;
+}
+
+// False when an unknown command type made the rest unreadable.
+bool readAirframeEvent(FILE* pfile, AirframeEvent* event)
+{
+    IOHelper::readUTF8String(pfile); // the event's name is not kept
+    event->setDontUsed(IOHelper::readBool(pfile));
+    event->setRepeat(IOHelper::readBool(pfile));
+    event->setCycleIncrement(IOHelper::readFloat(pfile));
+    event->setCycleDuration(IOHelper::readFloat(pfile));
+    const int conditionCount = IOHelper::readCount(pfile);
+    const int commandCount = IOHelper::readCount(pfile);
+    for (int i = 0; i < conditionCount && !IOHelper::atEnd(pfile); ++i)
+        event->getConditions().push_back(readCondition(pfile));
+    for (int i = 0; i < commandCount && !IOHelper::atEnd(pfile); ++i) {
+        AirframeEventCommand* command = readAirframeCommand(pfile);
+        if (!command)
+            return false;
+        event->getCommands().push_back(command);
+    }
+    return true;
+}
+
+// Null when an unknown command type stopped the record.
+AirframeData* readAirframeData(TalvorLoader* loader, FILE* pfile)
+{
+    AirframeData* data = AirframeData::create();
+    data->setName(IOHelper::readUTF8String(pfile));
+    data->setDesc(IOHelper::readUTF8String(pfile));
+    data->setTag(IOHelper::readInt(pfile));
+    data->setModelName(IOHelper::readUTF8String(pfile));
+    data->setModelID(AirframeModel::indexOfName(data->getModelName().c_str()));
+    const auto x = float(IOHelper::readInt(pfile));
+    const auto y = float(IOHelper::readInt(pfile));
+    data->setPosition({x, y});
+    data->setZOrder(IOHelper::readInt(pfile));
+    data->setRotate(IOHelper::readFloat(pfile));
+    data->setLinked(IOHelper::readBool(pfile));
+    data->setAiName(IOHelper::readUTF8String(pfile));
+    data->setBulletName(IOHelper::readUTF8String(pfile));
+    data->setHP(IOHelper::readInt(pfile));
+    data->setDontUsed(IOHelper::readBool(pfile));
+    data->setScaleX(IOHelper::readFloat(pfile));
+    data->setScaleY(IOHelper::readFloat(pfile));
+    data->setOpacity(IOHelper::readInt(pfile));
+    data->setSpeed(IOHelper::readFloat(pfile));
+    data->setTraceGroupName(IOHelper::readUTF8String(pfile));
+    data->setTraceName(IOHelper::readUTF8String(pfile));
+    data->setRunTraceWithRelative(IOHelper::readBool(pfile));
+    data->setActivateDelay(IOHelper::readFloat(pfile));
+    const int eventCount = IOHelper::readCount(pfile);
+    for (int i = 0; i < eventCount && !IOHelper::atEnd(pfile); ++i) {
+        AirframeEvent* event = AirframeEvent::create();
+        if (!readAirframeEvent(pfile, event))
+            return nullptr;
+        data->getEvents().push_back(event);
+    }
+    loader->readProperties(pfile, data->getProperty());
+    if (__debugInfo__)
+        VX_LOG_DEBUG("airframe name=%s,posX=%f,posY=%f.", data->getName().c_str(), double(x), double(y));
+    return data;
+}
+
+AirframeGroupData* readGroupData(TalvorLoader* loader, FILE* pfile)
+{
+    AirframeGroupData* data = AirframeGroupData::create();
+    data->setName(IOHelper::readUTF8String(pfile));
+    data->setDesc(IOHelper::readUTF8String(pfile));
+    data->setTag(IOHelper::readInt(pfile));
+    const auto x = float(IOHelper::readInt(pfile));
+    const auto y = float(IOHelper::readInt(pfile));
+    data->setPosition({x, y});
+    data->setZOrder(IOHelper::readInt(pfile));
+    data->setDontUse(IOHelper::readBool(pfile));
+    data->setKeepType(IOHelper::readInt(pfile));
+    data->setKeepDuration(IOHelper::readFloat(pfile));
+    const int linkCount = IOHelper::readCount(pfile);
+    for (int i = 0; i < linkCount && !IOHelper::atEnd(pfile); ++i)
+        data->getLinks().push_back(IOHelper::readInt(pfile));
+    loader->readProperties(pfile, data->getProperty());
+    return data;
+}
+
+// Magic, tools code and random code, with the caller's messages.
+void readHeader(FILE* pfile, const char* magic, const char* formatError, const char* toolsError)
+{
+    const std::string fileMagic = IOHelper::readUTF8String(pfile);
+    VX_ASSERT(fileMagic == magic, formatError);
+    const int toolsCode = IOHelper::readInt(pfile);
+    VX_ASSERT(toolsCode == TalvorLoader::kToolsCode, toolsError);
+    const int randomCode = IOHelper::readInt(pfile);
+    if (__debugInfo__)
+        VX_LOG_DEBUG("TalvorLoader - load data,random code is %d.", randomCode);
+}
+
+template <class Event>
+void readEventList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Event>>& events,
+                   void (TalvorLoader::*readCommands)(FILE*, decltype(Event::create()->getCommands())&))
+{
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        Event* event = Event::create();
+        event->setDurationConditionValue(IOHelper::readFloat(pfile));
+        event->setDurationConditionOperator(IOHelper::readInt(pfile));
+        event->setLoop(IOHelper::readBool(pfile));
+        event->setLoopIncrement(IOHelper::readFloat(pfile));
+        event->setConditionDataType(IOHelper::readInt(pfile));
+        event->setConditionOperator(IOHelper::readInt(pfile));
+        int valueType = 0;
+        float value = 0.0f;
+        loader->readValue(pfile, valueType, value);
+        event->setConditionValueType(valueType);
+        event->setConditionValue(value);
+        (loader->*readCommands)(pfile, event->getCommands());
+        events.push_back(event);
+    }
+}
+
+template <class Command>
+void readCommandList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Command>>& commands)
+{
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        Command* command = Command::create();
+        command->setDataType(IOHelper::readInt(pfile));
+        command->setOperator(IOHelper::readInt(pfile));
+        int valueType = 0;
+        float value = 0.0f;
+        loader->readValue(pfile, valueType, value);
+        command->setValueType(valueType);
+        command->setValue(value);
+        command->setDuration(IOHelper::readFloat(pfile));
+        command->setMethodType(IOHelper::readInt(pfile));
+        command->setTimes(IOHelper::readInt(pfile));
+        commands.push_back(command);
+    }
+}
+
+TraceNode* readTraceNode(FILE* pfile, vx::Point startEditor, vx::Point start, vx::Size window)
+{
+    TraceNode* node = TraceNode::create();
+    const auto dx = float(IOHelper::readInt(pfile));
+    const auto dy = float(IOHelper::readInt(pfile));
+    node->setPosition(editorToWindow(startEditor.x + dx, startEditor.y + dy, window) - start);
+    node->setAttackMark(IOHelper::readBool(pfile));
+    node->setGodMark(IOHelper::readBool(pfile));
+    node->setSmoothStart(IOHelper::readBool(pfile));
+    node->setSmoothEnd(IOHelper::readBool(pfile));
+    node->setKeyMark(IOHelper::readBool(pfile));
+    node->setDelayType(IOHelper::readInt(pfile));
+    node->setDirectionType(IOHelper::readInt(pfile));
+    node->setFadeType(IOHelper::readInt(pfile));
+    node->setScaleType(IOHelper::readInt(pfile));
+    node->setSpecialDelay(IOHelper::readFloat(pfile));
+    node->setSpecialDanmakuName(IOHelper::readUTF8String(pfile));
+    node->setAttackDelay(IOHelper::readFloat(pfile));
+    return node;
+}
+
+Trace* readTrace(FILE* pfile, vx::Size window)
+{
+    Trace* trace = Trace::create();
+    trace->setName(IOHelper::readUTF8String(pfile));
+    const vx::Point startEditor{float(IOHelper::readInt(pfile)), float(IOHelper::readInt(pfile))};
+    const vx::Point start = editorToWindow(startEditor.x, startEditor.y, window);
+    trace->setPosition(start);
+    const int nodeCount = IOHelper::readCount(pfile);
+    for (int i = 0; i < nodeCount && !IOHelper::atEnd(pfile); ++i)
+        trace->addChild(readTraceNode(pfile, startEditor, start, window));
+    return trace;
+}
+
+} // namespace
+
+TalvorLoader* TalvorLoader::create() { return vx::createAutoreleased<TalvorLoader>(); }
+
+bool TalvorLoader::init() { return true; }
+
+void TalvorLoader::readData(const char* name)
+{
+    const std::string path = IOHelper::copyData2WriteablePath(name);
+    FILE* pfile = std::fopen(path.c_str(), "rb");
+    VX_ASSERT(pfile, "TalvorLoader::readData(const char* name)-cannot read data!");
+    if (!pfile)
+        return;
+    readProject(pfile, vx::Director::shared().getWinSize());
+    std::fclose(pfile);
+}
+
+void TalvorLoader::readProject(FILE* pfile, vx::Size window)
+{
+    if (!pfile)
+        return;
+    readHeader(pfile, kProjectMagic, "TalvorLoader::readData(const char* name) - file format error!",
+               "TalvorLoader::readData(const char* name) - tools code error!");
+    readAirframeModelList(pfile);
+    readDanmakuList(pfile);
+    readTraceGroups(pfile, window);
+}
+
+TalvorLevel* TalvorLoader::loadLevel(const char* name)
+{
+    const std::string path = IOHelper::copyData2WriteablePath(name);
+    FILE* pfile = std::fopen(path.c_str(), "rb");
+    VX_ASSERT(pfile, "TalvorLoader::loadLevel(const char *name)-cannot read data!");
+    if (!pfile)
+        return TalvorLevel::create();
+    TalvorLevel* level = readLevel(pfile);
+    std::fclose(pfile);
+    return level;
+}
+
+TalvorLevel* TalvorLoader::readLevel(FILE* pfile)
+{
+    TalvorLevel* level = TalvorLevel::create();
+    if (!pfile)
+        return level;
+    readHeader(pfile, kLevelMagic, "TalvorLoader::loadLevel(const char *name) - file format error!",
+               "TalvorLoader::loadLevel(const char *name) - tools code error!");
+    level->setName(IOHelper::readUTF8String(pfile));
+    level->setBackgroundTextureName(IOHelper::readUTF8String(pfile));
+    level->setWidth(IOHelper::readInt(pfile));
+    level->setHeight(IOHelper::readInt(pfile));
+    level->setBackgroundScrollSpeed(IOHelper::readInt(pfile));
+    level->setCameraSpeed(IOHelper::readInt(pfile));
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        const int type = IOHelper::readInt(pfile);
+        if (type == kObjectAirframe) {
+            AirframeData* data = readAirframeData(this, pfile);
+            if (!data)
+                break;
+            level->getObjects().push_back(data);
+        } else if (type == kObjectGroup) {
+            level->getObjects().push_back(readGroupData(this, pfile));
+        }
+    }
+    return level;
+}
+
+void TalvorLoader::readAirframeModelList(FILE* pfile)
+{
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        AirframeModel* model = AirframeModel::create();
+        model->setName(IOHelper::readUTF8String(pfile));
+        model->setDesc(IOHelper::readUTF8String(pfile));
+        model->setTextureName(IOHelper::readUTF8String(pfile));
+        model->setTextureBaseAngle(IOHelper::readFloat(pfile));
+        model->setTag(IOHelper::readInt(pfile));
+        model->setTextureColor(colorFromInt(IOHelper::readInt(pfile)));
+        readProperties(pfile, model->getProperty());
+        const int shootPointCount = IOHelper::readCount(pfile);
+        for (int p = 0; p < shootPointCount && !IOHelper::atEnd(pfile); ++p) {
+            ShootPoint* point = ShootPoint::create();
+            point->setX(IOHelper::readInt(pfile));
+            point->setY(IOHelper::readInt(pfile));
+            model->getShootPoints().push_back(point);
+        }
+        const int rectCount = IOHelper::readCount(pfile);
+        for (int r = 0; r < rectCount && !IOHelper::atEnd(pfile); ++r) {
+            CollideRect* rect = CollideRect::create();
+            rect->setX(IOHelper::readInt(pfile));
+            rect->setY(IOHelper::readInt(pfile));
+            rect->setWidth(IOHelper::readInt(pfile));
+            rect->setHeight(IOHelper::readInt(pfile));
+            model->getCollideRects().push_back(rect);
+        }
+        AirframeModel::Models.push_back(model);
+        if (__debugInfo__)
+            VX_LOG_DEBUG("airframe:name=%s,desc=%s,texture=%s,texture_angle=%f,tag=%d,sp count=%d.",
+                         model->getName().c_str(), model->getDesc().c_str(), model->getTextureName().c_str(),
+                         double(model->getTextureBaseAngle()), model->getTag(), int(model->getShootPoints().size()));
+    }
+}
+
+void TalvorLoader::readDanmakuList(FILE* pfile)
+{
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        Danmaku* danmaku = Danmaku::create();
+        danmaku->setName(IOHelper::readUTF8String(pfile));
+        readBulletList(pfile, danmaku);
+        Danmaku::m_pDanmakus.push_back(danmaku);
+    }
+}
+
+void TalvorLoader::readBulletList(FILE* pfile, Danmaku* danmaku)
+{
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        BulletModel* m = BulletModel::create();
+        m->setName(IOHelper::readUTF8String(pfile));
+        m->setDesc(IOHelper::readUTF8String(pfile));
+        m->setStartTime(IOHelper::readFloat(pfile));
+        m->setKeepDuration(IOHelper::readFloat(pfile));
+        m->setDontUse(IOHelper::readBool(pfile));
+        const auto x = float(IOHelper::readInt(pfile));
+        const auto y = float(IOHelper::readInt(pfile));
+        m->setPosition({x, y});
+        m->setEmitXType(IOHelper::readInt(pfile));
+        m->setEmitYType(IOHelper::readInt(pfile));
+        m->setEmitterDirection(IOHelper::readFloat(pfile));
+        m->setEmitterDirectionType(IOHelper::readInt(pfile));
+        m->setEmitterRange(IOHelper::readFloat(pfile));
+        m->setEmitterInterval(IOHelper::readFloat(pfile));
+        m->setEmitterRadius(float(IOHelper::readInt(pfile)));
+        m->setEmitterStripCount(IOHelper::readInt(pfile));
+        m->setBulletTextureName(IOHelper::readUTF8String(pfile));
+        m->setBulletTextureBaseAngle(IOHelper::readFloat(pfile));
+        m->setBulletLifeDuration(IOHelper::readFloat(pfile));
+        m->setBulletSpeed(float(IOHelper::readInt(pfile)));
+        m->setBulletFaceDirection(IOHelper::readFloat(pfile));
+        m->setBulletFaceDirectionType(IOHelper::readInt(pfile));
+        m->setBulletAcceleration(float(IOHelper::readInt(pfile)));
+        m->setBulletAccelerationDirection(IOHelper::readFloat(pfile));
+        m->setBulletAccelerationDirectionType(IOHelper::readInt(pfile));
+        m->setBulletColor(colorFromInt(IOHelper::readInt(pfile)));
+        m->setBulletOpacity(IOHelper::readInt(pfile));
+        m->setBulletScale(IOHelper::readFloat(pfile));
+        m->setBulletAngular(IOHelper::readFloat(pfile));
+        m->setBulletAngularAcceleration(IOHelper::readFloat(pfile));
+        m->setBulletBlending(IOHelper::readBool(pfile));
+        m->setBulletAppearEffect(IOHelper::readBool(pfile));
+        m->setBulletDisappearEffect(IOHelper::readBool(pfile));
+        m->setBulletTailing(IOHelper::readBool(pfile));
+        m->setBulletExplodeMoney(IOHelper::readBool(pfile));
+        m->setBulletFaceToSpeed(IOHelper::readBool(pfile));
+        m->setBulletOutScreenToDie(IOHelper::readBool(pfile));
+        readEmitterEventList(pfile, m->getEmitterEvents());
+        readBulletEventList(pfile, m->getBulletEvents());
+        danmaku->getBulletModels().push_back(m);
+    }
+}
+
+void TalvorLoader::readEmitterEventList(FILE* pfile, std::vector<vx::RefPtr<EmitterEvent>>& events)
+{
+    readEventList<EmitterEvent>(this, pfile, events, &TalvorLoader::readEmitterEventCommandList);
+}
+
+void TalvorLoader::readBulletEventList(FILE* pfile, std::vector<vx::RefPtr<BulletEvent>>& events)
+{
+    readEventList<BulletEvent>(this, pfile, events, &TalvorLoader::readBulletEventCommandList);
+}
+
+void TalvorLoader::readEmitterEventCommandList(FILE* pfile, std::vector<vx::RefPtr<EmitterEventCommand>>& commands)
+{
+    readCommandList<EmitterEventCommand>(this, pfile, commands);
+}
+
+void TalvorLoader::readBulletEventCommandList(FILE* pfile, std::vector<vx::RefPtr<BulletEventCommand>>& commands)
+{
+    readCommandList<BulletEventCommand>(this, pfile, commands);
+}
+
+void TalvorLoader::readTraceGroups(FILE* pfile) { readTraceGroups(pfile, vx::Director::shared().getWinSize()); }
+
+void TalvorLoader::readTraceGroups(FILE* pfile, vx::Size window)
+{
+    const int count = IOHelper::readCount(pfile);
+    TraceGroup::setWidthModulus(IOHelper::readInt(pfile));
+    TraceGroup::setHeightModulus(IOHelper::readInt(pfile));
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        vx::RefPtr<TraceGroup> group = TraceGroup::create();
+        group->setName(IOHelper::readUTF8String(pfile));
+        const int traceCount = IOHelper::readCount(pfile);
+        for (int t = 0; t < traceCount && !IOHelper::atEnd(pfile); ++t) {
+            Trace* trace = readTrace(pfile, window);
+            group->getTraces()[trace->getName()] = trace;
+        }
+        TraceGroup::m_pGroups[group->getName()] = group;
+    }
+}
+
+void TalvorLoader::readProperties(FILE* pfile, vx::PlistValue& dict)
+{
+    if (!dict.isDict())
+        dict = vx::PlistValue::makeDict();
+    const int count = IOHelper::readCount(pfile);
+    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+        std::string key = IOHelper::readUTF8String(pfile);
+        dict.asDict()[std::move(key)] = vx::PlistValue::makeString(IOHelper::readUTF8String(pfile));
+    }
+}
+
+void TalvorLoader::readValue(FILE* pfile, int& id, float& value)
+{
+    id = IOHelper::readInt(pfile);
+    value = 0.0f;
+    if (id == kValueLiteral) {
+        value = IOHelper::readFloat(pfile);
+        return;
+    }
+    IOHelper::readUTF8String(pfile); // the value's name is not kept
+}

@@ -1,0 +1,5 @@
+#include "TraceNode.hpp"
+
+TraceNode* TraceNode::create() { return vx::createAutoreleased<TraceNode>(); }
+
+bool TraceNode::init() { return vx::Node::init(); }

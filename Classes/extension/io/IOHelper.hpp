@@ -1,0 +1,45 @@
+#pragma once
+// Stateless little-endian read and write primitives for the game's binary
+// files (editor project, level files, save record), on stdio streams.
+//
+// Every read checks what is left in the stream: past the end a value reads as
+// 0 (0.0, false, ""), and a string length or a count larger than the bytes
+// that are left reads as empty or 0 without allocating. The caller owns the
+// FILE*; nothing here closes it.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+class IOHelper {
+public:
+    IOHelper() = delete;
+
+    // An int byte count, then that many bytes of UTF-8; the text ends before
+    // an embedded NUL, but all bytes are consumed.
+    static std::string readUTF8String(FILE* pfile);
+    static int readInt(FILE* pfile);
+    static float readFloat(FILE* pfile);
+    // Any non-zero byte is true.
+    static bool readBool(FILE* pfile);
+
+    static void writeInt(FILE* pfile, const int& value);
+    static void writeBool(FILE* pfile, const bool& value);
+
+    // Copies the packaged file `name` into the writable directory ('/'
+    // becomes '_') and returns the copy's full path; overwritten every call.
+    static std::string copyData2WriteablePath(const char* name);
+
+    // Bytes between the stream's position and its end; 0 for a null or
+    // unseekable stream.
+    static long bytesLeft(FILE* pfile);
+    // True when no byte is left to read.
+    static bool atEnd(FILE* pfile);
+    // A count int, read as 0 when negative or larger than the bytes left:
+    // every counted record takes at least one byte, so a larger count cannot
+    // be real and must not drive an allocation.
+    static int readCount(FILE* pfile);
+
+    // A read-only stream over a memory buffer (for fuzzing and tests); the
+    // buffer must outlive the stream. Close it with fclose.
+    static FILE* openMemory(const void* data, size_t size);
+};

@@ -53,18 +53,20 @@ void ActionInterval::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     m_elapsed = 0;
+    m_time = 0;
 }
 
 void ActionInterval::step(float dt)
 {
-    m_elapsed += dt;
-    float t = m_duration > 0 ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
+    m_time += dt;
+    m_elapsed = static_cast<float>(m_time);
+    float t = m_duration > 0 ? static_cast<float>(std::min(1.0, m_time / m_duration)) : 1.0f;
     if (isDone())
         t = 1;
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const { return m_time + kTimeEpsilon >= m_duration; }
 
 // ---- Sequence ---------------------------------------------------------------
 
@@ -404,7 +406,9 @@ void RotateTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     m_start = std::fmod(target->getRotation(), 360.0f);
-    m_diff = m_dest - m_start;
+    // The turn is the difference brought into [-180, 180], whatever turns
+    // the destination itself includes (720 is the same as 0).
+    m_diff = std::fmod(m_dest - m_start, 360.0f);
     if (m_diff > 180)
         m_diff -= 360;
     if (m_diff < -180)

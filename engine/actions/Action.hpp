@@ -34,6 +34,10 @@ public:
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
+    // ActionManager bookkeeping: the first tick this action may step in.
+    unsigned long firstTick() const { return m_firstTick; }
+    void setFirstTick(unsigned long tick) { m_firstTick = tick; }
+
 protected:
     Action() = default;
 
@@ -41,6 +45,9 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = kInvalidTag;
+
+private:
+    unsigned long m_firstTick = 0;
 };
 
 class FiniteTimeAction : public Action {
@@ -72,6 +79,11 @@ public:
 
 protected:
     float m_elapsed = 0;
+
+private:
+    // The running sum in double: float sums of 1/60 drift by a frame within
+    // some twenty seconds; m_elapsed mirrors it.
+    double m_time = 0;
 };
 
 // ---- composition ----------------------------------------------------------

@@ -21,15 +21,22 @@ void ActionManager::addTarget(Node* target)
     m_targets.push_back(target);
 }
 
+void ActionManager::dropSlot(size_t slot)
+{
+    m_targets[slot]->setActionSlot(-1);
+    m_targets[slot] = nullptr;
+    ++m_holes;
+}
+
 void ActionManager::removeTarget(Node* target)
 {
     const int slot = target->actionSlot();
     if (slot < 0)
         return;
-    m_targets[static_cast<size_t>(slot)] = nullptr;
-    target->setActionSlot(-1);
-    m_needsCompact = true;
-    if (!m_inTick)
+    dropSlot(static_cast<size_t>(slot));
+    // Compacting on every removal made freeing n nodes O(n^2); holes are
+    // cheap to skip, so compact only once they are half the list.
+    if (!m_inTick && m_holes * 2 > m_targets.size())
         compact();
 }
 
@@ -40,7 +47,7 @@ size_t ActionManager::targetCount() const
 
 void ActionManager::compact()
 {
-    m_needsCompact = false;
+    m_holes = 0;
     size_t out = 0;
     for (Node* n : m_targets) {
         if (!n)
@@ -54,6 +61,7 @@ void ActionManager::compact()
 void ActionManager::update(float dt)
 {
     m_inTick = true;
+    ++m_tick;
     const size_t count = m_targets.size();
     for (size_t i = 0; i < count; ++i) {
         Node* target = m_targets[i];
@@ -64,28 +72,24 @@ void ActionManager::update(float dt)
         auto& actions = target->runningActions();
         for (size_t k = 0; k < actions.size(); ++k) {
             RefPtr<Action> action = actions[k];
-            if (!action)
+            if (!action || action->firstTick() > m_tick)
                 continue;
             action->step(dt);
-            if (!action->isDone())
-                continue;
-            // Still in its slot unless a callback stopped it already.
-            if (k < actions.size() && actions[k] == action) {
+            if (action->isDone() && k < actions.size() && actions[k] == action) {
+                // Still in its slot unless a callback stopped it already.
                 actions[k] = nullptr;
                 action->stop();
             }
+            // A callback paused the node (its layer exited): the rest waits.
             if (target->areActionsPaused())
                 break;
         }
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (actions.empty()) {
-            m_targets[i] = nullptr;
-            target->setActionSlot(-1);
-            m_needsCompact = true;
-        }
+        if (actions.empty() && m_targets[i] == target)
+            dropSlot(i);
     }
     m_inTick = false;
-    if (m_needsCompact)
+    if (m_holes > 0)
         compact();
 }
 

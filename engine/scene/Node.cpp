@@ -359,6 +359,7 @@ Action* Node::runAction(Action* action)
     if (!action)
         return nullptr;
     ActionManager::shared().addTarget(this);
+    action->setFirstTick(ActionManager::shared().firstTickForNewAction());
     m_actions.emplace_back(action);
     action->startWithTarget(this);
     return action;

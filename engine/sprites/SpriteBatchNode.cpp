@@ -1,0 +1,73 @@
+#include "engine/sprites/SpriteBatchNode.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/sprites/Sprite.hpp"
+#include "engine/textures/TextureCache.hpp"
+
+namespace vx {
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& file, size_t capacity)
+{
+    Texture2D* texture = TextureCache::shared().addImage(file);
+    if (!texture)
+        return nullptr;
+    return createWithTexture(texture, capacity);
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity)
+{
+    return createAutoreleased<SpriteBatchNode>(texture, capacity);
+}
+
+bool SpriteBatchNode::init(Texture2D* texture, size_t capacity)
+{
+    if (!texture || !Node::init())
+        return false;
+    m_texture = texture;
+    m_quads.reserve(capacity);
+    return true;
+}
+
+void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
+{
+    const Sprite* sprite = dynamic_cast<const Sprite*>(child);
+    VX_ASSERT(sprite != nullptr, "SpriteBatchNode only supports Sprites as children");
+    if (!sprite)
+        return;
+    VX_ASSERT(sprite->getTexture() == m_texture.get(), "Sprite is not using the same texture id");
+    if (sprite->getTexture() != m_texture.get())
+        return;
+    Node::addChild(child, zOrder, tag);
+}
+
+void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!isVisible())
+        return;
+    const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
+    m_quads.clear();
+    for (const auto& child : m_children)
+        gather(child.get(), world);
+    if (!m_quads.empty())
+        renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
+}
+
+// Scene-graph order: children below z 0, the node itself, then the rest.
+// Nested sprites of another texture cannot join the one call and are skipped.
+void SpriteBatchNode::gather(Node* node, const AffineTransform& parentToWorld)
+{
+    if (!node->isVisible())
+        return;
+    const AffineTransform world = node->nodeToParentTransform().concat(parentToWorld);
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        gather(children[i].get(), world);
+    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
+    if (sprite && sprite->getTexture() == m_texture.get())
+        m_quads.push_back(sprite->makeQuad(world));
+    for (; i < children.size(); ++i)
+        gather(children[i].get(), world);
+}
+
+} // namespace vx

@@ -1,0 +1,52 @@
+#pragma once
+// Draws all its sprite children (and the sprites nested under them) with one
+// texture in one drawQuads call per frame. Children must share the batch's
+// texture; a sprite with another texture is refused with an assertion line.
+//
+// Ownership: the batch retains its texture and its children. The vertex
+// array is a member that only grows, so a warm batch allocates nothing per
+// frame.
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/textures/Texture2D.hpp"
+
+namespace vx {
+
+class Sprite;
+
+class SpriteBatchNode : public Node {
+public:
+    static constexpr size_t kDefaultCapacity = 29;
+
+    // Through the texture cache; a missing picture gives null (logged by the cache).
+    static SpriteBatchNode* create(const std::string& file, size_t capacity = kDefaultCapacity);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture, size_t capacity = kDefaultCapacity);
+    bool init(Texture2D* texture, size_t capacity);
+
+    using Node::addChild;
+    // Only sprites of the batch's texture are accepted.
+    void addChild(Node* child, int zOrder, int tag) override;
+
+    Texture2D* getTexture() const { return m_texture.get(); }
+    BlendFunc getBlendFunc() const { return m_blend; }
+    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+
+    // Quads the vertex array holds without growing.
+    size_t getCapacity() const { return m_quads.capacity(); }
+    void reserveCapacity(size_t quads) { m_quads.reserve(quads); }
+
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+private:
+    void gather(Node* node, const AffineTransform& parentToWorld);
+
+    RefPtr<Texture2D> m_texture;
+    BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+    std::vector<Quad> m_quads;
+};
+
+} // namespace vx

@@ -1,0 +1,985 @@
+// vexaris-artgen: draws the game's pictures procedurally.
+//   vexaris-artgen render GROUP OUTDIR   one PNG per picture of the group
+//   vexaris-artgen list GROUP            the group's picture names
+//   vexaris-artgen contact OUT.png DIR.. every PNG of the folders, labelled
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Paint.hpp"
+
+namespace fs = std::filesystem;
+using namespace art;
+
+namespace {
+
+using Painter = std::function<void(cairo_t*, double w, double h)>;
+struct Picture {
+    std::string name;
+    int w, h;
+    Painter paint;
+};
+using Group = std::vector<Picture>;
+
+constexpr double kDesignWidth = 480;
+constexpr double kDesignHeight = 800;
+constexpr int kBackgroundHeight = 1024;
+
+// ---- aircraft -------------------------------------------------------------
+
+struct CraftShape {
+    double bodyWidth;  // fuselage half-width, fraction of w
+    double wingSpan;   // wing half-span, fraction of w
+    double wingRoot;   // where the wing meets the body, fraction of h from the nose
+    double wingSweep;  // how far back the wing tip sits, fraction of h
+    double wingChord;  // wing depth at the root, fraction of h
+    double tailSpan;   // tailplane half-span
+    int engines;       // glowing nozzles at the tail
+};
+
+// A craft seen from above with its nose at the top of the box.
+void craft(cairo_t* cr, double w, double h, const CraftShape& s, Rgb body, Rgb accent, Rgb flame)
+{
+    const double cx = w / 2;
+    auto mirrored = [&](auto&& half) {
+        for (int side = -1; side <= 1; side += 2)
+            half(static_cast<double>(side));
+    };
+    // Engine flames first, under the hull.
+    for (int i = 0; i < s.engines; ++i) {
+        const double ex = cx + (s.engines == 1 ? 0 : (i - (s.engines - 1) / 2.0) * w * s.bodyWidth * 1.1);
+        glow(cr, ex, h * 0.93, w * 0.08 + 3, flame, 0.9);
+    }
+    // Wings and tailplanes.
+    mirrored([&](double side) {
+        cairo_move_to(cr, cx + side * w * s.bodyWidth * 0.8, h * s.wingRoot);
+        cairo_line_to(cr, cx + side * w * s.wingSpan, h * (s.wingRoot + s.wingSweep));
+        cairo_line_to(cr, cx + side * w * s.wingSpan, h * (s.wingRoot + s.wingSweep + s.wingChord * 0.35));
+        cairo_line_to(cr, cx + side * w * s.bodyWidth * 0.8, h * (s.wingRoot + s.wingChord));
+        cairo_close_path(cr);
+        cairo_move_to(cr, cx + side * w * s.bodyWidth * 0.6, h * 0.78);
+        cairo_line_to(cr, cx + side * w * s.tailSpan, h * 0.9);
+        cairo_line_to(cr, cx + side * w * s.tailSpan, h * 0.95);
+        cairo_line_to(cr, cx + side * w * s.bodyWidth * 0.6, h * 0.92);
+        cairo_close_path(cr);
+    });
+    cairo_pattern_t* wingGrad = cairo_pattern_create_linear(0, 0, w, 0);
+    const Rgb dark = darker(body, 0.35), light = lighter(body, 0.15);
+    cairo_pattern_add_color_stop_rgb(wingGrad, 0, dark.r, dark.g, dark.b);
+    cairo_pattern_add_color_stop_rgb(wingGrad, 0.5, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(wingGrad, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, wingGrad);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(wingGrad);
+    setColor(cr, darker(body, 0.6));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Accent stripes near the wing tips.
+    mirrored([&](double side) {
+        cairo_move_to(cr, cx + side * w * s.wingSpan * 0.7, h * (s.wingRoot + s.wingSweep * 0.7));
+        cairo_line_to(cr, cx + side * w * s.wingSpan * 0.7, h * (s.wingRoot + s.wingSweep * 0.7 + s.wingChord * 0.45));
+        setColor(cr, accent);
+        cairo_set_line_width(cr, std::max(1.5, w * 0.025));
+        cairo_stroke(cr);
+    });
+    // Fuselage: pointed nose, tapered tail.
+    const double bw = w * s.bodyWidth;
+    cairo_move_to(cr, cx, h * 0.02);
+    cairo_curve_to(cr, cx + bw, h * 0.15, cx + bw, h * 0.3, cx + bw, h * 0.5);
+    cairo_line_to(cr, cx + bw * 0.7, h * 0.94);
+    cairo_line_to(cr, cx - bw * 0.7, h * 0.94);
+    cairo_line_to(cr, cx - bw, h * 0.5);
+    cairo_curve_to(cr, cx - bw, h * 0.3, cx - bw, h * 0.15, cx, h * 0.02);
+    cairo_close_path(cr);
+    cairo_pattern_t* bodyGrad = cairo_pattern_create_linear(cx - bw, 0, cx + bw, 0);
+    const Rgb hi = lighter(body, 0.45);
+    cairo_pattern_add_color_stop_rgb(bodyGrad, 0, dark.r, dark.g, dark.b);
+    cairo_pattern_add_color_stop_rgb(bodyGrad, 0.45, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(bodyGrad, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, bodyGrad);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(bodyGrad);
+    setColor(cr, darker(body, 0.6));
+    cairo_stroke(cr);
+    // Canopy.
+    cairo_save(cr);
+    cairo_translate(cr, cx, h * 0.25);
+    cairo_scale(cr, bw * 0.5, h * 0.09);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* glass = cairo_pattern_create_radial(cx - bw * 0.15, h * 0.22, 0, cx, h * 0.25, h * 0.1);
+    cairo_pattern_add_color_stop_rgb(glass, 0, 0.85, 0.95, 1);
+    cairo_pattern_add_color_stop_rgb(glass, 1, 0.1, 0.25, 0.45);
+    cairo_set_source(cr, glass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+}
+
+// Hostile craft fly nose down: the same drawing, flipped.
+Painter enemyCraft(CraftShape s, Rgb body, Rgb accent)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, h);
+        cairo_scale(cr, 1, -1);
+        craft(cr, w, h, s, body, accent, {1.0, 0.35, 0.1});
+        cairo_restore(cr);
+    };
+}
+
+Painter heroCraft(CraftShape s, Rgb body, Rgb accent)
+{
+    return [=](cairo_t* cr, double w, double h) { craft(cr, w, h, s, body, accent, {0.3, 0.7, 1.0}); };
+}
+
+// A saucer-like hostile: a disc with a dome and a ring of lights.
+Painter saucer(Rgb body, Rgb lights)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
+        const Rgb hi = lighter(body, 0.4), lo = darker(body, 0.5);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            glow(cr, cx + std::cos(a) * r * 0.75, cy + std::sin(a) * r * 0.75, r * 0.16, lights);
+        }
+        cairo_arc(cr, cx, cy, r * 0.35, 0, 2 * M_PI);
+        setColor(cr, {0.2, 0.05, 0.05});
+        cairo_fill(cr);
+        glow(cr, cx, cy + r * 0.1, r * 0.3, {1, 0.2, 0.1});
+    };
+}
+
+// A boss: a wide armoured hull, nose down, with turrets and a glowing core.
+Painter bossHull(Rgb body, Rgb core, int turrets)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double cx = w / 2;
+        cairo_move_to(cr, cx, h * 0.98);
+        cairo_line_to(cr, w * 0.7, h * 0.75);
+        cairo_line_to(cr, w * 0.98, h * 0.55);
+        cairo_line_to(cr, w * 0.9, h * 0.2);
+        cairo_line_to(cr, w * 0.65, h * 0.05);
+        cairo_line_to(cr, w * 0.35, h * 0.05);
+        cairo_line_to(cr, w * 0.1, h * 0.2);
+        cairo_line_to(cr, w * 0.02, h * 0.55);
+        cairo_line_to(cr, w * 0.3, h * 0.75);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        const Rgb lo = darker(body, 0.5), hi = lighter(body, 0.25);
+        cairo_pattern_add_color_stop_rgb(p, 0, lo.r, lo.g, lo.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        setColor(cr, darker(body, 0.7));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        // Armour plates.
+        setColor(cr, darker(body, 0.6), 0.8);
+        cairo_set_line_width(cr, 2);
+        for (double y : {0.3, 0.5}) {
+            cairo_move_to(cr, w * 0.15, h * y);
+            cairo_line_to(cr, w * 0.85, h * y);
+        }
+        cairo_stroke(cr);
+        for (int i = 0; i < turrets; ++i) {
+            const double tx = w * (0.18 + 0.64 * i / std::max(1, turrets - 1));
+            const double ty = h * (i % 2 ? 0.62 : 0.42);
+            cairo_arc(cr, tx, ty, w * 0.045, 0, 2 * M_PI);
+            setColor(cr, {0.25, 0.25, 0.3});
+            cairo_fill_preserve(cr);
+            setColor(cr, {0.1, 0.1, 0.1});
+            cairo_stroke(cr);
+            cairo_rectangle(cr, tx - w * 0.01, ty, w * 0.02, h * 0.1);
+            setColor(cr, {0.15, 0.15, 0.18});
+            cairo_fill(cr);
+        }
+        glow(cr, cx, h * 0.45, w * 0.16, core);
+        glow(cr, cx, h * 0.45, w * 0.06, {1, 1, 1});
+        for (double ex : {0.35, 0.65})
+            glow(cr, w * ex, h * 0.06, w * 0.07, {1.0, 0.4, 0.1});
+    };
+}
+
+// ---- bullets, lights, bursts ---------------------------------------------
+
+const Rgb kRed{1, 0.2, 0.2}, kBlue{0.25, 0.5, 1}, kGreen{0.2, 1, 0.35}, kPurple{0.75, 0.3, 1}, kYellow{1, 0.85, 0.2},
+    kOrange{1, 0.55, 0.1}, kCyan{0.2, 0.95, 1}, kWhite{1, 1, 1};
+
+Painter roundGlow(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        glow(cr, w / 2, h / 2, w / 2, c);
+        glow(cr, w / 2, h / 2, w * 0.22, kWhite);
+    };
+}
+
+// An elongated glow (rice grain or needle), long axis vertical.
+Painter ellipseGlow(Rgb c, double coreWidth)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / h, 1);
+        glow(cr, 0, 0, h / 2, c);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, coreWidth, h * 0.36);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, kWhite, 0.95);
+        cairo_fill(cr);
+    };
+}
+
+Painter starGlow(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        glow(cr, w / 2, h / 2, w / 2, c, 0.6);
+        starPath(cr, w / 2, h / 2, w * 0.42, w * 0.18, 5);
+        setColor(cr, lighter(c, 0.3));
+        cairo_fill_preserve(cr);
+        setColor(cr, kWhite, 0.8);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        glow(cr, w / 2, h / 2, w * 0.15, kWhite);
+    };
+}
+
+Painter ringGlow(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        for (double lw : {w * 0.22, w * 0.1}) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.34, 0, 2 * M_PI);
+            setColor(cr, lw > w * 0.15 ? c : kWhite, lw > w * 0.15 ? 0.6 : 0.95);
+            cairo_set_line_width(cr, lw);
+            cairo_stroke(cr);
+        }
+    };
+}
+
+// A bright vertical streak (player shots point up).
+Painter streak(Rgb c, double coreWidth)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        roundedRect(cr, 0, 0, w, h, w / 2);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        roundedRect(cr, w / 2 - coreWidth / 2, 1, coreWidth, h * 0.7, coreWidth / 2);
+        setColor(cr, kWhite, 0.95);
+        cairo_fill(cr);
+    };
+}
+
+// An explosion: a ragged fireball; the dark partner is the smoke behind it.
+Painter burst(uint32_t seed, Rgb inner, Rgb outer, bool dark)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        Rng rng(seed);
+        const double cx = w / 2, cy = h / 2, r = w / 2;
+        for (int i = 0; i < 14; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d = rng.range(0.1, 0.5) * r;
+            if (dark) {
+                cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.3, 0.5) * r, 0, 2 * M_PI);
+                setColor(cr, mix({0.12, 0.1, 0.1}, outer, 0.25), 0.35);
+                cairo_fill(cr);
+            } else {
+                glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.3, 0.5) * r, outer, 0.8);
+            }
+        }
+        if (!dark) {
+            glow(cr, cx, cy, r * 0.6, inner);
+            glow(cr, cx, cy, r * 0.25, kWhite);
+        }
+    };
+}
+
+Painter debris(uint32_t seed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        Rng rng(seed);
+        cairo_move_to(cr, w * rng.range(0.1, 0.4), h * rng.range(0.05, 0.3));
+        for (int i = 0; i < 5; ++i)
+            cairo_line_to(cr, w * rng.range(0.05, 0.95), h * rng.range(0.05, 0.95));
+        cairo_close_path(cr);
+        setColor(cr, {0.45, 0.42, 0.4});
+        cairo_fill_preserve(cr);
+        setColor(cr, {1, 0.6, 0.2}, 0.9);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    };
+}
+
+// Score and money stars, four frames of a spin (the star narrows and widens).
+Painter spinningStar(Rgb c, int frame)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double squeeze[4] = {1.0, 0.7, 0.35, 0.7};
+        glow(cr, w / 2, h / 2, w / 2, c, 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, squeeze[frame], 1);
+        starPath(cr, 0, 0, w * 0.42, w * 0.18, 5);
+        cairo_restore(cr);
+        setColor(cr, lighter(c, 0.2));
+        cairo_fill_preserve(cr);
+        setColor(cr, darker(c, 0.4));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        glow(cr, w / 2 - w * 0.06, h / 2 - h * 0.08, w * 0.12, kWhite, 0.9);
+    };
+}
+
+Painter ring(Rgb c, double thickness)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double r = w / 2 - thickness;
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        setColor(cr, c, 0.5);
+        cairo_set_line_width(cr, thickness * 2);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        setColor(cr, kWhite, 0.9);
+        cairo_set_line_width(cr, thickness * 0.6);
+        cairo_stroke(cr);
+    };
+}
+
+Painter reticle()
+{
+    return [](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2, r = w * 0.38;
+        setColor(cr, {1, 0.2, 0.2});
+        cairo_set_line_width(cr, 3);
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 2 + M_PI / 4;
+            cairo_arc(cr, cx, cy, r, a - 0.5, a + 0.5);
+            cairo_stroke(cr);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 2;
+            cairo_move_to(cr, cx + std::cos(a) * w * 0.48, cy + std::sin(a) * w * 0.48);
+            cairo_line_to(cr, cx + std::cos(a) * w * 0.25, cy + std::sin(a) * w * 0.25);
+        }
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, 3, 0, 2 * M_PI);
+        cairo_fill(cr);
+    };
+}
+
+Painter textPicture(const std::string& text, Rgb fill, Rgb outline)
+{
+    return [=](cairo_t* cr, double w, double h) { caption(cr, text, 0, 0, w, h, fill, outline, 2.5); };
+}
+
+Painter buttonPicture(Rgb base, const std::string& text, bool highlighted)
+{
+    return [=](cairo_t* cr, double w, double h) { button(cr, 0, 0, w, h, base, text, highlighted); };
+}
+
+Painter medal(bool earned)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const Rgb c = earned ? Rgb{1, 0.78, 0.15} : Rgb{0.35, 0.35, 0.4};
+        cairo_arc(cr, w / 2, h / 2, w * 0.45, 0, 2 * M_PI);
+        setColor(cr, darker(c, 0.3));
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * M_PI);
+        setColor(cr, c);
+        cairo_fill(cr);
+        starPath(cr, w / 2, h / 2, w * 0.28, w * 0.12, 5);
+        setColor(cr, earned ? lighter(c, 0.5) : darker(c, 0.3));
+        cairo_fill(cr);
+    };
+}
+
+Painter speaker(bool on, bool pressed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        button(cr, 0, 0, w, h, pressed ? Rgb{0.15, 0.35, 0.6} : Rgb{0.2, 0.5, 0.85}, "", pressed);
+        setColor(cr, kWhite);
+        cairo_move_to(cr, w * 0.22, h * 0.4);
+        cairo_line_to(cr, w * 0.35, h * 0.4);
+        cairo_line_to(cr, w * 0.5, h * 0.25);
+        cairo_line_to(cr, w * 0.5, h * 0.75);
+        cairo_line_to(cr, w * 0.35, h * 0.6);
+        cairo_line_to(cr, w * 0.22, h * 0.6);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, w * 0.05);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (on) {
+            for (double r : {0.14, 0.24}) {
+                cairo_arc(cr, w * 0.5, h * 0.5, w * r, -0.8, 0.8);
+                cairo_stroke(cr);
+            }
+        } else {
+            setColor(cr, {1, 0.3, 0.3});
+            cairo_move_to(cr, w * 0.6, h * 0.38);
+            cairo_line_to(cr, w * 0.8, h * 0.62);
+            cairo_move_to(cr, w * 0.8, h * 0.38);
+            cairo_line_to(cr, w * 0.6, h * 0.62);
+            cairo_stroke(cr);
+        }
+    };
+}
+
+// A skill button icon: bomb (skill 1) or shield (skill 2).
+Painter skillIcon(bool bomb)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * M_PI);
+        setColor(cr, bomb ? Rgb{0.6, 0.15, 0.1} : Rgb{0.1, 0.3, 0.6});
+        cairo_fill_preserve(cr);
+        setColor(cr, kWhite, 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        if (bomb) {
+            cairo_arc(cr, w * 0.47, h * 0.56, w * 0.22, 0, 2 * M_PI);
+            setColor(cr, {0.1, 0.1, 0.12});
+            cairo_fill(cr);
+            cairo_move_to(cr, w * 0.6, h * 0.38);
+            cairo_line_to(cr, w * 0.7, h * 0.26);
+            setColor(cr, {0.8, 0.7, 0.5});
+            cairo_stroke(cr);
+            glow(cr, w * 0.72, h * 0.24, w * 0.1, kYellow);
+        } else {
+            cairo_move_to(cr, w * 0.5, h * 0.2);
+            cairo_line_to(cr, w * 0.75, h * 0.3);
+            cairo_curve_to(cr, w * 0.75, h * 0.6, w * 0.6, h * 0.75, w * 0.5, h * 0.82);
+            cairo_curve_to(cr, w * 0.4, h * 0.75, w * 0.25, h * 0.6, w * 0.25, h * 0.3);
+            cairo_close_path(cr);
+            setColor(cr, kCyan);
+            cairo_fill(cr);
+        }
+    };
+}
+
+// ---- whole pictures --------------------------------------------------------
+
+// Periodic value noise: tiles seamlessly in both directions.
+class TileNoise {
+public:
+    TileNoise(uint32_t seed, int cells) : m_cells(cells), m_values(static_cast<size_t>(cells * cells))
+    {
+        Rng rng(seed);
+        for (double& v : m_values)
+            v = rng.next();
+    }
+    double at(double u, double v) const // u, v in [0, 1)
+    {
+        const double x = u * m_cells, y = v * m_cells;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const double fx = smooth(x - x0), fy = smooth(y - y0);
+        auto val = [&](int i, int j) {
+            return m_values[static_cast<size_t>(((j % m_cells + m_cells) % m_cells) * m_cells + (i % m_cells + m_cells) % m_cells)];
+        };
+        const double a = val(x0, y0) + (val(x0 + 1, y0) - val(x0, y0)) * fx;
+        const double b = val(x0, y0 + 1) + (val(x0 + 1, y0 + 1) - val(x0, y0 + 1)) * fx;
+        return a + (b - a) * fy;
+    }
+
+private:
+    static double smooth(double t) { return t * t * (3 - 2 * t); }
+    int m_cells;
+    std::vector<double> m_values;
+};
+
+struct Biome {
+    Rgb low, mid, high; // colours by noise height
+    double waterLevel;  // below: water colour
+    Rgb water;
+    bool space;
+};
+
+// A background that tiles vertically: terrain (or deep space) from periodic
+// noise, with stars or details drawn wrapped around the seam.
+Painter background(uint32_t seed, Biome b)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_surface_t* s = cairo_get_target(cr);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const TileNoise n1(seed, 4), n2(seed + 1, 8), n3(seed + 2, 16), n4(seed + 3, 32);
+        for (int y = 0; y < static_cast<int>(h); ++y) {
+            for (int x = 0; x < static_cast<int>(w); ++x) {
+                const double u = x / w, v = y / h;
+                const double t = n1.at(u, v) * 0.5 + n2.at(u, v) * 0.25 + n3.at(u, v) * 0.15 + n4.at(u, v) * 0.1;
+                Rgb c;
+                if (b.space)
+                    c = mix(b.low, b.mid, std::pow(t, 3) * 1.6);
+                else if (t < b.waterLevel)
+                    c = mix(darker(b.water, 0.4), b.water, t / b.waterLevel);
+                else if (t < 0.6)
+                    c = mix(b.low, b.mid, (t - b.waterLevel) / (0.6 - b.waterLevel));
+                else
+                    c = mix(b.mid, b.high, std::min(1.0, (t - 0.6) / 0.25));
+                unsigned char* px = data + y * stride + x * 4;
+                px[0] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255);
+                px[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255);
+                px[2] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255);
+                px[3] = 255;
+            }
+        }
+        cairo_surface_mark_dirty(s);
+        Rng rng(seed + 7);
+        const int count = b.space ? 220 : 40;
+        for (int i = 0; i < count; ++i) {
+            const double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(0.5, b.space ? 1.8 : 6);
+            for (double dy : {-h, 0.0, h}) { // wrap across the seam
+                if (b.space)
+                    glow(cr, x, y + dy, r * 2, lighter(b.high, rng.next() * 0.0 + 0.5), 0.9);
+                else
+                    glow(cr, x, y + dy, r * 3, darker(b.low, 0.5), 0.35);
+            }
+        }
+    };
+}
+
+Painter menuBackdrop(uint32_t seed, Rgb top, Rgb bottom, bool planet)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        Rng rng(seed);
+        for (int i = 0; i < 160; ++i)
+            glow(cr, rng.range(0, w), rng.range(0, h), rng.range(1, 3), kWhite, rng.range(0.4, 1));
+        if (planet) {
+            cairo_arc(cr, w * 0.8, h * 0.85, w * 0.45, 0, 2 * M_PI);
+            cairo_pattern_t* q = cairo_pattern_create_radial(w * 0.65, h * 0.75, 0, w * 0.8, h * 0.85, w * 0.45);
+            cairo_pattern_add_color_stop_rgb(q, 0, 0.4, 0.6, 0.9);
+            cairo_pattern_add_color_stop_rgb(q, 1, 0.05, 0.1, 0.25);
+            cairo_set_source(cr, q);
+            cairo_fill(cr);
+            cairo_pattern_destroy(q);
+        }
+        glow(cr, w * 0.3, h * 0.3, w * 0.5, {0.5, 0.2, 0.7}, 0.25);
+    };
+}
+
+Painter digitAtlas(const std::string& chars, Rgb fill)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double cw = w / static_cast<double>(chars.size());
+        for (size_t i = 0; i < chars.size(); ++i)
+            glyph(cr, chars[i], i * cw + 1, 1, cw - 2, h - 2, fill);
+    };
+}
+
+Painter cloud(uint32_t seed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        Rng rng(seed);
+        for (int i = 0; i < 18; ++i)
+            glow(cr, rng.range(w * 0.25, w * 0.75), rng.range(h * 0.3, h * 0.7), rng.range(0.15, 0.28) * w,
+                 {0.8, 0.85, 0.95}, 0.25);
+    };
+}
+
+Painter softStreak()
+{
+    return [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        // Fade the two ends too.
+        cairo_pattern_t* ends = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgba(ends, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(ends, 0.15, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(ends, 0.85, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(ends, 1, 0, 0, 0, 1);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source(cr, ends);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(ends);
+    };
+}
+
+// A comet tail hanging down from its top edge.
+Painter cometTail(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, w * 0.1, h * 0.4, w * 0.4, h * 0.8, w / 2, h);
+        cairo_curve_to(cr, w * 0.6, h * 0.8, w * 0.9, h * 0.4, w, 0);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, c.r, c.g, c.b, 0.7);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    };
+}
+
+// ---- the groups ------------------------------------------------------------
+
+std::string num2(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+Group enemyGroup()
+{
+    const Rgb hostile[] = {{0.7, 0.15, 0.15}, {0.55, 0.2, 0.5}, {0.5, 0.45, 0.2}, {0.6, 0.25, 0.1},
+                           {0.3, 0.3, 0.35},  {0.45, 0.1, 0.25}, {0.25, 0.35, 0.2}, {0.5, 0.1, 0.1}};
+    const int sizes[][2] = {{44, 44}, {52, 50}, {60, 58}, {64, 64}, {84, 80}, {96, 90}, {120, 110}, {150, 140}};
+    const CraftShape shapes[] = {
+        {0.12, 0.48, 0.35, 0.25, 0.25, 0.25, 1}, // dart
+        {0.14, 0.49, 0.2, 0.55, 0.5, 0.2, 1},    // delta
+        {0.1, 0.48, 0.4, 0.0, 0.3, 0.4, 2},      // straight wing
+        {0, 0, 0, 0, 0, 0, 0},                   // saucer (drawn apart)
+        {0.16, 0.49, 0.3, 0.15, 0.35, 0.3, 2},   // bomber
+        {0.14, 0.47, 0.5, -0.3, 0.3, 0.25, 2},   // forward-swept "crab"
+        {0.2, 0.49, 0.25, 0.25, 0.45, 0.35, 3},  // gunship
+        {0.22, 0.49, 0.2, 0.4, 0.55, 0.4, 4},    // cruiser
+    };
+    Group g;
+    for (int i = 0; i < 8; ++i) {
+        const Painter p = i == 3 ? saucer(hostile[i], kOrange) : enemyCraft(shapes[i], hostile[i], kYellow);
+        g.push_back({"enemy_" + num2(i + 1) + ".png", sizes[i][0], sizes[i][1], p});
+    }
+    g.push_back({"boss_01.png", 260, 200, bossHull({0.45, 0.15, 0.15}, kRed, 4)});
+    g.push_back({"boss_02.png", 320, 240, bossHull({0.25, 0.2, 0.45}, kPurple, 6)});
+    return g;
+}
+
+Group bulletGroup()
+{
+    Group g;
+    const Rgb rounds[] = {kRed, kBlue, kGreen, kPurple};
+    for (int i = 0; i < 4; ++i)
+        g.push_back({"bullet_" + num2(i + 1) + ".png", 20, 20, roundGlow(rounds[i])});
+    g.push_back({"bullet_05.png", 12, 22, ellipseGlow(kOrange, 2.5)});
+    g.push_back({"bullet_06.png", 12, 22, ellipseGlow(kCyan, 2.5)});
+    g.push_back({"bullet_07.png", 8, 30, ellipseGlow(kRed, 1.2)});
+    g.push_back({"bullet_08.png", 8, 30, ellipseGlow(kGreen, 1.2)});
+    g.push_back({"bullet_09.png", 24, 24, starGlow(kYellow)});
+    g.push_back({"bullet_10.png", 24, 24, starGlow(kPurple)});
+    g.push_back({"bullet_11.png", 24, 24, ringGlow(kBlue)});
+    g.push_back({"bullet_12.png", 24, 24, ringGlow(kRed)});
+    g.push_back({"mw1_bullet.png", 12, 32, streak(kCyan, 3)});
+    g.push_back({"mw2_bullet.png", 14, 36, streak(kYellow, 4)});
+    g.push_back({"mw3_bullet.png", 16, 40, streak({1, 0.4, 0.8}, 5)});
+    const Rgb secondary[] = {kGreen, kOrange, kBlue, kPurple, kRed, kWhite};
+    for (int i = 0; i < 6; ++i)
+        g.push_back({"sw" + std::to_string(i + 1) + "_bullet.png", 8, 22, streak(secondary[i], 2.5)});
+    g.push_back({"bullet_explode.png", 32, 32, burst(11, kWhite, kOrange, false)});
+    g.push_back({"gun_light.png", 40, 40, [](cairo_t* cr, double w, double h) {
+                     starPath(cr, w / 2, h / 2, w / 2, w * 0.12, 6);
+                     setColor(cr, kYellow, 0.8);
+                     cairo_fill(cr);
+                     glow(cr, w / 2, h / 2, w * 0.3, kWhite);
+                 }});
+    g.push_back({"tail.png", 16, 40, cometTail(kOrange)});
+    return g;
+}
+
+Group explodeGroup()
+{
+    Group g;
+    g.push_back({"explode_1.png", 96, 96, burst(21, kYellow, kOrange, false)});
+    g.push_back({"explode_1_dark.png", 96, 96, burst(21, kYellow, kOrange, true)});
+    g.push_back({"explode_2.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, false)});
+    g.push_back({"explode_2_dark.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, true)});
+    for (int i = 1; i <= 4; ++i)
+        g.push_back({"pick" + std::to_string(i) + ".png", 16, 16, debris(30 + static_cast<uint32_t>(i))});
+    return g;
+}
+
+Group dropGroup()
+{
+    Group g;
+    for (int i = 1; i <= 4; ++i)
+        g.push_back({"starblue" + std::to_string(i) + ".png", 24, 24, spinningStar({0.3, 0.6, 1}, i - 1)});
+    for (int i = 1; i <= 4; ++i)
+        g.push_back({"staryellow" + std::to_string(i) + ".png", 24, 24, spinningStar({1, 0.8, 0.1}, i - 1)});
+    return g;
+}
+
+Group bishaGroup()
+{
+    return {
+        {"ring1.png", 128, 128, ring({0.5, 0.8, 1}, 8)},
+        {"ring2.png", 128, 128, ring({1, 0.7, 0.3}, 10)},
+        {"black_ring.png", 128, 128, ring({0.3, 0.3, 0.35}, 14)},
+        {"taiku.png", 256, 256, [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, {0.7, 0.85, 1}, 0.9); }},
+    };
+}
+
+Group gameGroup()
+{
+    Group g;
+    const CraftShape heroes[] = {{0.12, 0.48, 0.38, 0.2, 0.3, 0.25, 2},
+                                 {0.13, 0.49, 0.25, 0.45, 0.45, 0.2, 1},
+                                 {0.11, 0.47, 0.42, -0.15, 0.28, 0.3, 2}};
+    const Rgb heroColors[] = {{0.85, 0.3, 0.15}, {0.2, 0.45, 0.9}, {0.6, 0.6, 0.7}};
+    for (int i = 0; i < 3; ++i)
+        g.push_back({"hero_" + std::to_string(i + 1) + ".png", 80, 90, heroCraft(heroes[i], heroColors[i], kYellow)});
+    const Rgb guarders[] = {{0.2, 0.7, 0.3}, {0.9, 0.6, 0.1}, {0.3, 0.5, 0.9}, {0.7, 0.3, 0.8}, {0.8, 0.2, 0.2}, {0.8, 0.8, 0.85}};
+    for (int i = 0; i < 6; ++i) {
+        const CraftShape s{0.14, 0.48, 0.35 + 0.03 * i, 0.1 + 0.05 * i, 0.3, 0.3, 1};
+        g.push_back({"guarder_" + std::to_string(i + 1) + ".png", 36, 40, heroCraft(s, guarders[i], kWhite)});
+    }
+    g.push_back({"point.png", 12, 12, [](cairo_t* cr, double w, double h) {
+                     cairo_arc(cr, w / 2, h / 2, w * 0.42, 0, 2 * M_PI);
+                     setColor(cr, kWhite);
+                     cairo_fill_preserve(cr);
+                     setColor(cr, kRed);
+                     cairo_set_line_width(cr, 2);
+                     cairo_stroke(cr);
+                 }});
+    g.push_back({"hero_explode2.png", 64, 64, [](cairo_t* cr, double w, double h) {
+                     glow(cr, w / 2, h / 2, w / 2, {0.9, 0.95, 1}, 1.0);
+                 }});
+    g.push_back({"suoding.png", 64, 64, reticle()});
+    g.push_back({"e_3.png", 64, 64, skillIcon(true)});
+    g.push_back({"e_2.png", 64, 64, skillIcon(false)});
+    const Rgb banner{1, 0.85, 0.2}, edge{0.5, 0.15, 0.05};
+    g.push_back({"zi_ls.png", 200, 60, textPicture("STAGE", banner, edge)});
+    g.push_back({"zi_go.png", 110, 60, textPicture("GO!", banner, edge)});
+    g.push_back({"ZI_You.png", 150, 60, textPicture("YOU", banner, edge)});
+    g.push_back({"ZI_win.png", 150, 60, textPicture("WIN!", banner, edge)});
+    return g;
+}
+
+const Rgb kCaption{1, 0.95, 0.8}, kCaptionEdge{0.15, 0.1, 0.3};
+
+Group ui1Group() // captions of the menus
+{
+    Group g;
+    auto text = [&](const std::string& name, int w, int h, const std::string& t) {
+        g.push_back({name, w, h, textPicture(t, kCaption, kCaptionEdge)});
+    };
+    text("zi_zhanji_fenghuang.png", 160, 36, "PHOENIX");
+    text("zi_zhanji_leishen.png", 160, 36, "THUNDER");
+    text("zi_zhanji_shenfa.png", 160, 36, "SPECTRE");
+    for (int i = 1; i <= 4; ++i)
+        text("zi_lv" + std::to_string(i) + ".png", 60, 28, "LV" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i)
+        text("zi_fuwuqi_" + num2(i) + ".png", 160, 32, "WINGMAN " + std::to_string(i));
+    text("zi_xzgq.png", 220, 44, "SELECT STAGE");
+    text("zi_zpwq.png", 220, 44, "HANGAR");
+    text("zi_wzpb.png", 220, 44, "SUPPLIES");
+    text("zi_manji.png", 120, 32, "MAX");
+    text("zi_goumai.png", 120, 32, "BUY");
+    text("zi_shengji.png", 120, 32, "UPGRADE");
+    text("zi_sjxh.png", 300, 36, "Upgrade for this cost?");
+    text("zi_gmxh.png", 300, 36, "Buy for this cost?");
+    text("zi_zdsl.png", 300, 50, "MISSION COMPLETE");
+    text("zi_zdsb.png", 300, 50, "MISSION FAILED");
+    return g;
+}
+
+Group ui2Group() // level choice
+{
+    Group g;
+    const Rgb chapters[] = {{0.2, 0.5, 0.85}, {0.75, 0.45, 0.15}, {0.25, 0.65, 0.35}, {0.6, 0.25, 0.7}};
+    const char* files[] = {"d_1", "d_3", "d_4", "d_2"}; // chapter index 0..3
+    for (int c = 0; c < 4; ++c) {
+        const std::string label = "CHAPTER " + std::to_string(c + 1);
+        g.push_back({std::string(files[c]) + ".png", 200, 70, buttonPicture(chapters[c], label, false)});
+        g.push_back({std::string(files[c]) + ".1.png", 200, 70, buttonPicture(chapters[c], label, true)});
+    }
+    g.push_back({"d_5.png", 400, 90, buttonPicture({0.2, 0.3, 0.5}, "", false)});
+    g.push_back({"d_5.1.png", 400, 90, buttonPicture({0.2, 0.3, 0.5}, "", true)});
+    g.push_back({"d_10.png", 130, 56, buttonPicture({0.45, 0.45, 0.5}, "", false)});
+    g.push_back({"d_10.1.png", 130, 56, buttonPicture({0.85, 0.55, 0.1}, "", true)});
+    g.push_back({"a_12da.png", 36, 36, medal(true)});
+    g.push_back({"tu_huizhang.png", 36, 36, medal(false)});
+    g.push_back({"defen.png", 300, 24, [](cairo_t* cr, double w, double h) {
+                     roundedRect(cr, 1, 1, w - 2, h - 2, h / 2);
+                     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+                     cairo_pattern_add_color_stop_rgb(p, 0, 0.9, 0.2, 0.1);
+                     cairo_pattern_add_color_stop_rgb(p, 0.5, 1, 0.8, 0.1);
+                     cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.95, 0.3);
+                     cairo_set_source(cr, p);
+                     cairo_fill(cr);
+                     cairo_pattern_destroy(p);
+                     roundedRect(cr, 4, 3, w - 8, h * 0.35, h / 4);
+                     setColor(cr, kWhite, 0.35);
+                     cairo_fill(cr);
+                 }});
+    return g;
+}
+
+Group ui3Group() // plane and guarder buttons
+{
+    Group g;
+    g.push_back({"a_4.png", 130, 130, buttonPicture({0.2, 0.3, 0.45}, "", false)});
+    g.push_back({"a_4.1.png", 130, 130, buttonPicture({0.25, 0.5, 0.8}, "", true)});
+    const Rgb guarders[] = {{0.2, 0.7, 0.3}, {0.9, 0.6, 0.1}, {0.3, 0.5, 0.9}, {0.7, 0.3, 0.8}, {0.8, 0.2, 0.2}, {0.8, 0.8, 0.85}};
+    for (int i = 0; i < 6; ++i) {
+        for (bool selected : {false, true}) {
+            const CraftShape s{0.14, 0.48, 0.35 + 0.03 * i, 0.1 + 0.05 * i, 0.3, 0.3, 1};
+            const Painter icon = heroCraft(s, guarders[i], kWhite);
+            const std::string name = "a_3_" + std::to_string(i + 1) + (selected ? ".1.png" : ".png");
+            g.push_back({name, 90, 90, [=](cairo_t* cr, double w, double h) {
+                             button(cr, 0, 0, w, h, selected ? Rgb{0.25, 0.5, 0.8} : Rgb{0.2, 0.3, 0.45}, "", selected);
+                             cairo_save(cr);
+                             cairo_translate(cr, w * 0.2, h * 0.15);
+                             icon(cr, w * 0.6, h * 0.7);
+                             cairo_restore(cr);
+                         }});
+        }
+    }
+    return g;
+}
+
+Group ui4Group() // dialogs and main menu
+{
+    Group g;
+    g.push_back({"b_3.png", 260, 56, textPicture("UPGRADE", kCaption, kCaptionEdge)});
+    g.push_back({"tu_qdgmm.png", 260, 56, textPicture("PURCHASE", kCaption, kCaptionEdge)});
+    g.push_back({"tu_3.png", 64, 64, speaker(true, false)});
+    g.push_back({"tu_3_.png", 64, 64, speaker(true, true)});
+    g.push_back({"tu_4.png", 64, 64, speaker(false, false)});
+    g.push_back({"tu_4_.png", 64, 64, speaker(false, true)});
+    return g;
+}
+
+Group looseGroup()
+{
+    const int W = static_cast<int>(kDesignWidth), H = static_cast<int>(kDesignHeight);
+    Group g;
+    g.push_back({"zi_jiazai.png", 240, 60, textPicture("Loading", {0.2, 0.3, 0.6}, {0.85, 0.9, 1})});
+    g.push_back({"cpLg.png", 256, 128, textPicture("VEXARIS", {0.9, 0.3, 0.1}, {0.2, 0.2, 0.2})});
+    g.push_back({"beijing.png", W, H, menuBackdrop(41, {0.02, 0.02, 0.1}, {0.1, 0.15, 0.35}, true)});
+    g.push_back({"a_17.png", W, H, menuBackdrop(42, {0.1, 0.02, 0.1}, {0.3, 0.1, 0.2}, false)});
+    g.push_back({"pic/cloud.png", 256, 128, cloud(51)});
+    g.push_back({"pic/streak.png", 64, 16, softStreak()});
+    g.push_back({"UI/zi_11x19.png", 11 * 11, 19, digitAtlas("0123456789:", kWhite)});
+    g.push_back({"UI/zi_14x23.png", 14 * 11, 23, digitAtlas("0123456789:", kYellow)});
+    g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
+    g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
+    g.push_back({"particle/fire.png", 32, 32, [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
+    const Biome biomes[] = {
+        {{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, 0, {}, true},                     // deep space
+        {{0.75, 0.7, 0.45}, {0.2, 0.55, 0.2}, {0.15, 0.35, 0.15}, 0.42, {0.1, 0.3, 0.6}, false}, // islands
+        {{0.75, 0.6, 0.35}, {0.6, 0.42, 0.22}, {0.45, 0.3, 0.18}, 0.0, {}, false},               // desert
+        {{0.25, 0.25, 0.28}, {0.4, 0.4, 0.45}, {0.85, 0.85, 0.9}, 0.3, {0.3, 0.35, 0.45}, false},// ice and rock
+        {{0.25, 0.08, 0.05}, {0.15, 0.1, 0.1}, {0.35, 0.3, 0.3}, 0.35, {1, 0.4, 0.05}, false},   // lava
+    };
+    for (int i = 0; i < 5; ++i)
+        g.push_back({"bg/level_" + std::to_string(i + 1) + ".png", W, kBackgroundHeight,
+                     background(61 + static_cast<uint32_t>(i) * 10, biomes[i])});
+    return g;
+}
+
+const std::map<std::string, Group (*)()> kGroups = {
+    {"ui1", ui1Group},     {"ui2", ui2Group},   {"ui3", ui3Group},         {"ui4", ui4Group},
+    {"game", gameGroup},   {"enemy", enemyGroup}, {"bullet", bulletGroup}, {"explode", explodeGroup},
+    {"drop", dropGroup},   {"bisha", bishaGroup}, {"loose", looseGroup},
+};
+
+int render(const Group& group, const fs::path& outDir)
+{
+    for (const Picture& p : group) {
+        const fs::path out = outDir / p.name;
+        fs::create_directories(out.parent_path());
+        Canvas canvas(p.w, p.h);
+        p.paint(canvas.cr(), p.w, p.h);
+        if (!canvas.save(out.string())) {
+            std::fprintf(stderr, "vexaris-artgen: cannot write %s\n", out.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Every PNG of the folders on a dark checkerboard, each with its name.
+int contact(const fs::path& out, const std::vector<fs::path>& dirs)
+{
+    std::vector<fs::path> files;
+    for (const fs::path& d : dirs)
+        for (const auto& e : fs::recursive_directory_iterator(d))
+            if (e.path().extension() == ".png")
+                files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    constexpr int kCell = 140, kColumns = 10, kLabel = 14;
+    const int rows = static_cast<int>((files.size() + kColumns - 1) / kColumns);
+    Canvas sheet(kCell * kColumns, std::max(1, rows) * kCell);
+    cairo_t* cr = sheet.cr();
+    setColor(cr, {0.12, 0.12, 0.16});
+    cairo_paint(cr);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const double x = static_cast<double>(i % kColumns) * kCell, y = static_cast<double>(i / kColumns) * kCell;
+        cairo_surface_t* img = cairo_image_surface_create_from_png(files[i].c_str());
+        const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+        if (w > 0 && h > 0) {
+            const double s = std::min(1.0, std::min((kCell - 8.0) / w, (kCell - kLabel - 8.0) / h));
+            cairo_save(cr);
+            cairo_translate(cr, x + (kCell - w * s) / 2, y + 4 + (kCell - kLabel - 8 - h * s) / 2);
+            cairo_scale(cr, s, s);
+            cairo_set_source_surface(cr, img, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(img);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 10);
+        setColor(cr, {0.9, 0.9, 0.9});
+        cairo_move_to(cr, x + 4, y + kCell - 4);
+        cairo_show_text(cr, files[i].filename().c_str());
+    }
+    if (out.has_parent_path())
+        fs::create_directories(out.parent_path());
+    return sheet.save(out.string()) ? 0 : 1;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vexaris-artgen render GROUP OUTDIR | list GROUP | contact OUT.png DIR...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "contact") {
+        std::vector<fs::path> dirs(argv + 3, argv + argc);
+        return contact(argv[2], dirs);
+    }
+    const auto it = kGroups.find(argv[2]);
+    if (it == kGroups.end()) {
+        std::fprintf(stderr, "vexaris-artgen: unknown group %s\n", argv[2]);
+        return 2;
+    }
+    if (cmd == "list") {
+        for (const Picture& p : it->second())
+            std::printf("%s\n", p.name.c_str());
+        return 0;
+    }
+    if (cmd == "render" && argc == 4)
+        return render(it->second(), argv[3]);
+    return usage();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Drawing helpers of the art generator, on cairo. Every picture is drawn
+// from fixed numbers and a seeded generator, so a rebuild gives the same bytes.
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+namespace art {
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, double t);
+Rgb lighter(Rgb c, double t); // towards white
+Rgb darker(Rgb c, double t);  // towards black
+
+// A small deterministic generator (the pictures must not change between runs).
+class Rng {
+public:
+    explicit Rng(uint32_t seed) : m_state(seed * 2654435761u + 1) {}
+    double next(); // [0, 1)
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+
+private:
+    uint32_t m_state;
+};
+
+// An ARGB surface with its context; writes itself as PNG.
+class Canvas {
+public:
+    Canvas(int w, int h);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    cairo_t* cr() const { return m_cr; }
+    cairo_surface_t* surface() const { return m_surface; }
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    bool save(const std::string& path) const;
+
+private:
+    int m_w, m_h;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cr;
+};
+
+void setColor(cairo_t* cr, Rgb c, double a = 1.0);
+// A radial glow: opaque-ish core fading to transparent at radius r.
+void glow(cairo_t* cr, double x, double y, double r, Rgb c, double coreAlpha = 1.0);
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
+// Text centred in the box, scaled to fill it whatever the font's metrics.
+void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill,
+             Rgb outline, double outlineWidth = 2.0);
+// A glossy rounded button with a caption (empty caption: plain).
+void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text,
+            bool highlighted);
+// A seven-segment style glyph for '0'..'9', ':', ';' (a dash), '<', '=', '>':
+// digit atlases must not depend on the installed fonts.
+void glyph(cairo_t* cr, char c, double x, double y, double w, double h, Rgb fill);
+
+} // namespace art

@@ -1,21 +1,92 @@
-// Temporary entry: runs the engine's demo scene headless.
+// The vexaris executable: parses the command line, makes the application,
+// and runs it in the desktop window or, with --headless, in the fixed-step
+// runner. Exit status: 0 done, 1 a failed expectation or step, 2 bad usage.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "engine/director/Director.hpp"
-#include "engine/scene/Scene.hpp"
+#include "host/common/GameApp.hpp"
+#include "host/common/HeadlessRun.hpp"
+#include "host/common/HostSetup.hpp"
+#include "host/common/Options.hpp"
+#include "host/common/Script.hpp"
+
+#if VEXARIS_HAS_DESKTOP
+#include "host/desktop/DesktopHost.hpp"
+#endif
+
+namespace {
+
+constexpr int kDesignWidth = 480;
+constexpr int kDesignHeight = 800;
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "vexaris: %s\n", message.c_str());
+    return vxhost::kExitUsage;
+}
+
+#if VEXARIS_HAS_DESKTOP
+int runWindow(const vxhost::Options& options, vx::Application& app)
+{
+    vxhost::DesktopOptions desktop;
+    desktop.quitAfterFrames = options.frames.value_or(0);
+    if (!options.screenshots.empty()) {
+        desktop.screenshotFrame = options.screenshots.front().frame;
+        desktop.screenshotPath = options.screenshots.front().path;
+    }
+    return vxhost::runDesktopHost(app, desktop);
+}
+#endif
+
+int runHeadless(const vxhost::Options& options, vx::Application& app, vxhost::ScriptPlayer* player)
+{
+    const std::unique_ptr<vx::Renderer> renderer = vxhost::createOffscreenRenderer(kDesignWidth, kDesignHeight);
+    const vxhost::HeadlessResult result = vxhost::runHeadless(options, app, player, renderer.get());
+    if (!result.failure.empty())
+        std::fprintf(stderr, "%s\n", result.failure.c_str());
+    std::printf("%s\n", vxhost::summaryLine(result).c_str());
+    return result.status;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    unsigned frames = 600;
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
-            frames = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    vx::Director& d = vx::Director::shared();
-    d.runWithScene(vx::Scene::create());
-    d.stepFrames(frames);
-    std::printf("frames=%lu scene=Scene\n", d.getTotalFrames());
-    d.end();
-    return 0;
+    const vxhost::ParsedOptions parsed = vxhost::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok())
+        return usageError(parsed.error);
+    const vxhost::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(vxhost::usageText().c_str(), stdout);
+        return vxhost::kExitOk;
+    }
+    vxhost::applyHostOptions(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    if (!app) {
+        std::fprintf(stderr, "vexaris: the game could not be created\n");
+        return vxhost::kExitFailed;
+    }
+    // The whole script is checked before the first frame.
+    std::optional<vxhost::ScriptPlayer> player;
+    if (!options.scriptPath.empty()) {
+        vxhost::ParsedScript script = vxhost::loadScript(options.scriptPath);
+        if (!script.ok()) {
+            std::fprintf(stderr, "%s\n", script.error.c_str());
+            return vxhost::kExitUsage;
+        }
+        player.emplace(std::move(script.script));
+    }
+    if (!options.headless) {
+#if VEXARIS_HAS_DESKTOP
+        if (player)
+            return usageError("--script needs --headless");
+        return runWindow(options, *app);
+#else
+        std::fprintf(stderr, "vexaris: this build has no window host; running headless\n");
+#endif
+    }
+    return runHeadless(options, *app, player ? &*player : nullptr);
 }

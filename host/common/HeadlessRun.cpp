@@ -1,0 +1,117 @@
+#include "host/common/HeadlessRun.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/director/Director.hpp"
+#include "engine/textures/PngIO.hpp"
+#include "host/common/SceneInspect.hpp"
+#include "host/common/Script.hpp"
+
+#ifndef VEXARIS_HAS_HEADLESS_RENDERER
+#define VEXARIS_HAS_HEADLESS_RENDERER 0
+#endif
+
+namespace vxhost {
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+std::string screenshotFailure(const ScreenshotRequest& shot, const std::string& reason)
+{
+    return "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + ": " + reason;
+}
+
+// Empty on success, else the reason.
+std::string writeFrame(const ScreenshotRequest& shot)
+{
+    vx::Renderer* renderer = vx::Director::shared().getRenderer();
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!renderer || !renderer->readPixels(rgba, width, height))
+        return screenshotFailure(shot, "no pixels are available (this renderer does not draw)");
+    std::string error;
+    if (!vx::writePng(shot.path, width, height, rgba, &error))
+        return screenshotFailure(shot, "cannot write the file: " + error);
+    return {};
+}
+
+HeadlessResult finish(HeadlessResult result, unsigned long frames)
+{
+    result.frames = frames;
+    result.scene = runningSceneClass();
+    if (!result.failure.empty())
+        result.status = kExitFailed;
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height)
+{
+#if VEXARIS_HAS_HEADLESS_RENDERER
+    return vx::createHeadlessRenderer(width, height);
+#else
+    (void)width;
+    (void)height;
+    return nullptr;
+#endif
+}
+
+HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
+{
+    vx::Director& director = vx::Director::shared();
+    const unsigned long start = director.getTotalFrames();
+    const unsigned long target = options.frames.value_or(player ? 0 : Options::kDefaultFrames);
+    HeadlessResult result;
+    auto framesRun = [&] { return director.getTotalFrames() - start; };
+    while (!director.isEnded()) {
+        if (player && !player->runDue()) {
+            result.failure = player->failure();
+            return finish(result, framesRun());
+        }
+        const bool scriptDone = !player || player->isFinished();
+        if (scriptDone && framesRun() >= target)
+            break;
+        director.drawFrame(kStep);
+        for (const ScreenshotRequest& shot : options.screenshots)
+            if (shot.frame == framesRun())
+                if (std::string failure = writeFrame(shot); !failure.empty()) {
+                    result.failure = failure;
+                    return finish(result, framesRun());
+                }
+    }
+    for (const ScreenshotRequest& shot : options.screenshots)
+        if (shot.frame > framesRun()) {
+            result.failure = screenshotFailure(shot, "the run ended at frame " + std::to_string(framesRun()));
+            break;
+        }
+    return finish(result, framesRun());
+}
+
+HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
+                           vx::Renderer* renderer)
+{
+    vx::Director& director = vx::Director::shared();
+    if (renderer)
+        director.setRenderer(renderer);
+    HeadlessResult result;
+    if (!app.applicationDidFinishLaunching()) {
+        result.status = kExitFailed;
+        result.failure = "the application did not start";
+    } else {
+        result = runFrames(options, player);
+    }
+    director.end();
+    director.setRenderer(nullptr);
+    return result;
+}
+
+std::string summaryLine(const HeadlessResult& result)
+{
+    return "frames=" + std::to_string(result.frames) + " scene=" + result.scene;
+}
+
+} // namespace vxhost

@@ -1,0 +1,45 @@
+#pragma once
+// The headless frame loop: the application's frames at fixed 1/60 s steps,
+// with no window, an offscreen renderer when one can be made (else the null
+// renderer), the script's steps before each frame's update, and the
+// --screenshot frames written right after they are drawn.
+#include <memory>
+#include <string>
+
+#include "engine/platform/Application.hpp"
+#include "engine/render/Renderer.hpp"
+#include "host/common/Options.hpp"
+
+namespace vxhost {
+
+class ScriptPlayer;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1; // an expectation failed or a step could not be carried out
+constexpr int kExitUsage = 2;  // bad command line or bad script
+
+struct HeadlessResult {
+    int status = kExitOk;
+    std::string failure; // one line, set when status is kExitFailed
+    unsigned long frames = 0;
+    std::string scene; // class name of the running scene at the end
+};
+
+// The offscreen GL renderer when the engine provides one and a context can
+// be made; null otherwise.
+std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height);
+
+// Runs frames until the script is done and the --frames count is reached
+// (600 without a script). The player may be null. The director must have a
+// running scene (or a scene to run); the loop stops early if it ends.
+HeadlessResult runFrames(const Options& options, ScriptPlayer* player);
+
+// Launches the application on `renderer` (null: the director's null renderer),
+// runs the frames, and ends the director. The renderer must outlive the call.
+HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
+                           vx::Renderer* renderer);
+
+// "frames=N scene=CLASS"
+std::string summaryLine(const HeadlessResult& result);
+
+} // namespace vxhost

@@ -1,0 +1,46 @@
+#include "host/common/HostSetup.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Random.hpp"
+#include "engine/platform/FileUtils.hpp"
+
+namespace vxhost {
+
+namespace fs = std::filesystem;
+
+std::string executablePath()
+{
+    std::error_code ec;
+    const fs::path path = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string{} : path.string();
+}
+
+std::vector<std::string> resourceSearchPaths(const Options& options, const std::string& executable,
+                                             const std::string& workingDirectory)
+{
+    std::vector<std::string> paths;
+    if (!options.resourcesDir.empty())
+        paths.push_back(options.resourcesDir);
+    if (!executable.empty())
+        paths.push_back((fs::path(executable).parent_path().parent_path() / "resources").string());
+    if (!workingDirectory.empty())
+        paths.push_back(workingDirectory);
+    return paths;
+}
+
+void applyHostOptions(const Options& options)
+{
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    vx::FileUtils& files = vx::FileUtils::shared();
+    files.setSearchPaths(resourceSearchPaths(options, executablePath(), ec ? std::string{} : cwd.string()));
+    if (!options.dataDir.empty())
+        files.setWritablePath(options.dataDir);
+    if (options.seed)
+        vx::Clock::fix({*options.seed, 0});
+    vx::seedRandomFromClock();
+}
+
+} // namespace vxhost

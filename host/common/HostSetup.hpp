@@ -1,0 +1,22 @@
+#pragma once
+// What every host does with the shared options before the application starts:
+// the resource search paths, the writable directory and the clock.
+#include <string>
+#include <vector>
+
+#include "host/common/Options.hpp"
+
+namespace vxhost {
+
+// The running executable (/proc/self/exe); empty when it cannot be read.
+std::string executablePath();
+
+// In order: --resources, <directory of the executable>/../resources, the working directory.
+std::vector<std::string> resourceSearchPaths(const Options& options, const std::string& executable,
+                                             const std::string& workingDirectory);
+
+// Search paths, writable directory (--data-dir), the fixed clock (--seed),
+// and the random generator seeded from that clock.
+void applyHostOptions(const Options& options);
+
+} // namespace vxhost

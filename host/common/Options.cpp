@@ -1,0 +1,159 @@
+#include "host/common/Options.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "host/common/TextParse.hpp"
+
+namespace vxhost {
+
+namespace {
+
+// Applies an option's value; returns what is expected of the value when it is bad.
+using Apply = std::string (*)(Options& options, const std::string& name, const std::string& value);
+
+struct OptionSpec {
+    const char* name;    // without the leading dashes
+    const char* valueOf; // null for a flag, else the value's placeholder
+    const char* help;
+    Apply apply;
+};
+
+std::string ok() { return {}; }
+
+// For options the game adds: stored by name, read with Options::flag / text.
+[[maybe_unused]] std::string storeFlag(Options& o, const std::string& name, const std::string&)
+{
+    o.extra[name] = "1";
+    return ok();
+}
+[[maybe_unused]] std::string storeText(Options& o, const std::string& name, const std::string& value)
+{
+    o.extra[name] = value;
+    return ok();
+}
+
+std::string setFrames(Options& o, const std::string&, const std::string& v)
+{
+    const auto n = parseCount(v);
+    if (!n)
+        return "a whole number of frames";
+    o.frames = *n;
+    return ok();
+}
+
+std::string setSeed(Options& o, const std::string&, const std::string& v)
+{
+    const auto n = parseInteger(v);
+    if (!n)
+        return "a whole number";
+    o.seed = *n;
+    return ok();
+}
+
+std::string setScreenshot(Options& o, const std::string&, const std::string& v)
+{
+    const size_t colon = v.find(':');
+    const auto frame = colon == std::string::npos ? std::nullopt : parseCount(std::string_view(v).substr(0, colon));
+    if (!frame || *frame == 0 || colon + 1 >= v.size())
+        return "FRAME:PATH with a frame of 1 or more";
+    o.screenshots.push_back({*frame, v.substr(colon + 1)});
+    return ok();
+}
+
+std::string nonEmpty(std::string& field, const std::string& v)
+{
+    if (v.empty())
+        return "a non-empty path";
+    field = v;
+    return ok();
+}
+
+// clang-format off
+const OptionSpec kOptions[] = {
+    {"headless",   nullptr,      "run without a window or GPU, at fixed 1/60 s steps",
+        [](Options& o, const std::string&, const std::string&) { o.headless = true; return ok(); }},
+    {"frames",     "N",          "stop after N frames (default: the script's length, else 600)", setFrames},
+    {"seed",       "N",          "fix the clock that seeds the random generator at N seconds", setSeed},
+    {"data-dir",   "DIR",        "writable directory (the save file)",
+        [](Options& o, const std::string&, const std::string& v) { return nonEmpty(o.dataDir, v); }},
+    {"resources",  "DIR",        "resource folder searched before the shipped ones",
+        [](Options& o, const std::string&, const std::string& v) { return nonEmpty(o.resourcesDir, v); }},
+    {"script",     "FILE",       "play the commands of FILE (see docs/scripting.md)",
+        [](Options& o, const std::string&, const std::string& v) { return nonEmpty(o.scriptPath, v); }},
+    {"screenshot", "FRAME:PATH", "write frame FRAME as a PNG to PATH (repeatable)", setScreenshot},
+    {"mute",       nullptr,      "no sound",
+        [](Options& o, const std::string&, const std::string&) { o.mute = true; return ok(); }},
+    {"help",       nullptr,      "show this help",
+        [](Options& o, const std::string&, const std::string&) { o.help = true; return ok(); }},
+    // Options of the game: one line each, e.g.
+    // {"autopilot", nullptr, "let the fighter fly itself", storeFlag},
+    // {"stage", "C:L:D", "start in that stage", storeText},
+};
+// clang-format on
+
+const OptionSpec* findOption(std::string_view name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args)
+{
+    ParsedOptions result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+            result.error = "unexpected argument '" + arg + "' (see --help)";
+            return result;
+        }
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            result.error = "unknown option '--" + name + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (!spec->valueOf) {
+            if (eq != std::string::npos) {
+                result.error = "--" + name + " takes no value";
+                return result;
+            }
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = "--" + name + " needs a value: " + spec->valueOf;
+            return result;
+        }
+        const std::string expected = spec->apply(result.options, name, value);
+        if (!expected.empty()) {
+            result.error = "bad value '" + value + "' for --" + name + ": expected " + expected;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText()
+{
+    std::string text = "usage: vexaris [options]\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string left = std::string("  --") + spec.name;
+        if (spec.valueOf)
+            left += std::string(" ") + spec.valueOf;
+        constexpr size_t kHelpColumn = 26;
+        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        text += left + spec.help + "\n";
+    }
+    return text;
+}
+
+} // namespace vxhost

@@ -1,0 +1,82 @@
+#pragma once
+// The headless script language (docs/scripting.md): parsing into a flat list
+// of steps, and the player that carries them out frame by frame.
+//
+// A whole file is parsed before the run starts, so a bad line stops the run
+// before its first frame. Commands that take time are expanded into steps
+// separated by waits: `tap X Y` is down, wait 1, up; `drag` is down, then N
+// times (wait 1, move), then up.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Types.hpp"
+
+namespace vxhost {
+
+struct ScriptStep {
+    enum class Kind {
+        Wait,       // frames
+        TouchDown,  // point
+        TouchMove,  // point
+        TouchUp,    // point
+        TapNameDown, // text: the widget name; the point is found when the step runs
+        TapNameUp,  // lifts at the point TapNameDown found
+        KeyDown,    // text
+        KeyUp,      // text
+        Dump,       // text: path
+        Screenshot, // text: path
+        Expect,     // text: subject; args
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    unsigned long frames = 0;
+    vx::Point point;
+    std::string text;
+    std::vector<std::string> args;
+};
+
+struct Script {
+    std::string file; // as given, for messages
+    std::vector<ScriptStep> steps;
+};
+
+struct ParsedScript {
+    Script script;
+    std::string error; // "FILE:LINE: reason", or "FILE: reason" when unreadable
+    bool ok() const { return error.empty(); }
+};
+
+ParsedScript parseScript(std::string_view text, const std::string& file);
+ParsedScript loadScript(const std::string& path);
+
+// The key names `key` accepts (those of engine/input/Keyboard.hpp).
+bool isKnownKeyName(const std::string& name);
+
+// Plays a script against the director, the touch and keyboard dispatchers.
+// Call runDue() before every frame's update; the steps due at that frame run.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(Script script);
+
+    // False when a step failed (an expectation or a command that could not be
+    // carried out); failure() says why as "FILE:LINE: reason". Nothing runs after.
+    bool runDue();
+    // Every step has run and the frames of the last wait have passed.
+    bool isFinished() const;
+    bool hasFailed() const { return !m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    // Empty on success, else the reason.
+    std::string execute(const ScriptStep& step);
+    std::string expect(const ScriptStep& step) const;
+
+    Script m_script;
+    size_t m_next = 0;
+    unsigned long m_resumeAt = 0; // director frame count at which the next step is due
+    vx::Point m_tapPoint;
+    std::string m_failure;
+};
+
+} // namespace vxhost

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "host/common/Script.hpp"
+#include "host/common/ScriptHooks.hpp"
+
+namespace {
+
+using vxhost::parseScript;
+using Kind = vxhost::ScriptStep::Kind;
+
+TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"jump 3", "s.vxs:1: unknown command 'jump'"},
+        {"# intro\n\nwait 2\nwait", "s.vxs:4: wait takes 1 argument: wait N"},
+        {"wait -1", "s.vxs:1: '-1' is not a frame count"},
+        {"wait 1.5", "s.vxs:1: '1.5' is not a frame count"},
+        {"touch-down 10", "s.vxs:1: touch-down takes 2 arguments: touch-down X Y"},
+        {"touch-move 10 y", "s.vxs:1: 'y' is not a number"},
+        {"touch-up 1 nan", "s.vxs:1: 'nan' is not a number"},
+        {"drag 0 0 10 10", "s.vxs:1: drag takes 5 arguments: drag X1 Y1 X2 Y2 N"},
+        {"drag 0 0 10 10 0", "s.vxs:1: drag needs at least 1 frame"},
+        {"drag 0 0 10 10 2.5", "s.vxs:1: '2.5' is not a frame count"},
+        {"tap", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
+        {"tap 1 2 3", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
+        {"tap 1 x", "s.vxs:1: 'x' is not a number"},
+        {"key", "s.vxs:1: key takes 1 argument: key NAME"},
+        {"key warp", "s.vxs:1: unknown key 'warp'"},
+        {"dump", "s.vxs:1: dump takes 1 argument: dump PATH"},
+        {"screenshot a.png b.png", "s.vxs:1: screenshot takes 1 argument: screenshot PATH"},
+        {"expect", "s.vxs:1: expect needs a subject: scene, node, frames or one the game adds"},
+        {"expect weather sunny", "s.vxs:1: unknown expect subject 'weather'"},
+        {"expect scene", "s.vxs:1: wrong number of arguments: expect scene CLASS"},
+        {"expect node ship", "s.vxs:1: wrong number of arguments: expect node NAME visible|hidden|exists|missing"},
+        {"expect node ship shiny", "s.vxs:1: the state must be visible, hidden, exists or missing, not 'shiny'"},
+        {"expect frames soon", "s.vxs:1: 'soon' is not a frame count"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseScript(c.text, "s.vxs");
+        EXPECT_EQ(parsed.error, c.error) << c.text;
+        EXPECT_TRUE(parsed.script.steps.empty()) << c.text;
+    }
+}
+
+TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndStepsKeepTheirLines)
+{
+    const auto parsed = parseScript("# a comment\n\n   \nwait 3  # settle\r\ntap 10 20\nkey space\n", "s.vxs");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& steps = parsed.script.steps;
+    const std::vector<std::pair<Kind, int>> expected = {
+        {Kind::Wait, 4},      {Kind::TouchDown, 5}, {Kind::Wait, 5}, {Kind::TouchUp, 5},
+        {Kind::KeyDown, 6},   {Kind::Wait, 6},      {Kind::KeyUp, 6},
+    };
+    ASSERT_EQ(steps.size(), expected.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].kind, expected[i].first) << i;
+        EXPECT_EQ(steps[i].line, expected[i].second) << i;
+    }
+    EXPECT_EQ(steps[0].frames, 3u);
+    EXPECT_EQ(steps[1].point, (vx::Point{10, 20}));
+}
+
+TEST(ScriptParse, RegisteredExpectSubjectsAreCheckedAtParseTime)
+{
+    vxhost::ExpectSubject score;
+    score.usage = "expect score N";
+    score.minArgs = score.maxArgs = 1;
+    score.validate = [](const std::vector<std::string>& args) {
+        return args[0] == "lots" ? std::string("'lots' is not a score") : std::string{};
+    };
+    score.check = [](const std::vector<std::string>&) { return std::string{}; };
+    vxhost::registerExpectSubject("score", score);
+
+    EXPECT_TRUE(parseScript("expect score 100", "s.vxs").ok());
+    EXPECT_EQ(parseScript("expect score lots", "s.vxs").error, "s.vxs:1: 'lots' is not a score");
+    EXPECT_EQ(parseScript("expect score", "s.vxs").error, "s.vxs:1: wrong number of arguments: expect score N");
+
+    vxhost::unregisterExpectSubject("score");
+    EXPECT_EQ(parseScript("expect score 100", "s.vxs").error, "s.vxs:1: unknown expect subject 'score'");
+}
+
+TEST(ScriptParse, AnUnreadableFileNamesTheFile)
+{
+    const auto parsed = vxhost::loadScript("/nonexistent/run.vxs");
+    EXPECT_EQ(parsed.error.rfind("/nonexistent/run.vxs: cannot read the script: ", 0), 0u) << parsed.error;
+}
+
+} // namespace

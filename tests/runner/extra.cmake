@@ -1,0 +1,14 @@
+# The runner's tests link the host library; the binary itself is checked by
+# running it (run_vexaris.cmake) the way a person or CI would.
+target_link_libraries(runner_tests PRIVATE vexaris_host_common)
+
+set(run_vexaris ${CMAKE_CURRENT_LIST_DIR}/run_vexaris.cmake)
+set(runner_work ${CMAKE_BINARY_DIR}/test-data/runner)
+add_test(NAME vexaris_headless_demo
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/demo -DCASE=demo -P ${run_vexaris})
+add_test(NAME vexaris_bad_script
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/bad -DCASE=bad_script -P ${run_vexaris})
+add_test(NAME vexaris_script_run
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/script -DCASE=script -P ${run_vexaris})
+add_test(NAME vexaris_bad_option
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})

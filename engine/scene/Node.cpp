@@ -419,14 +419,21 @@ unsigned Node::numberOfRunningActions() const
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    Scheduler::shared().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
+    // Held for the call: an update may remove the node from its last owner.
+    Scheduler::shared().scheduleUpdate(this, priority, !m_running, [this](float dt) {
+        const RefPtr<Node> keep(this);
+        update(dt);
+    });
 }
 
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned times, float delay)
 {
-    Scheduler::shared().schedule(this, key, std::move(fn), interval, times, delay, !m_running);
+    Scheduler::shared().schedule(this, key, [this, fn = std::move(fn)](float dt) {
+        const RefPtr<Node> keep(this);
+        fn(dt);
+    }, interval, times, delay, !m_running);
 }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay)

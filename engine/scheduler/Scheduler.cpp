@@ -38,6 +38,27 @@ const Scheduler::TargetInfo* Scheduler::info(const void* target) const
     return it == m_targets.end() ? nullptr : &it->second;
 }
 
+Scheduler::TargetInfo& Scheduler::targetInfo(const void* target, bool paused)
+{
+    auto [it, added] = m_targets.try_emplace(target);
+    if (added)
+        it->second.paused = paused;
+    return it->second;
+}
+
+void Scheduler::noteDead(size_t count)
+{
+    if (count == 0)
+        return;
+    m_hasDead = true;
+    m_deadCount += count;
+    // Sweeping on every removal made unscheduling n targets O(n^2) (a wave of
+    // bullets cleaned up by their actions). Dead entries are never called, so
+    // they wait for the end of the tick, or until they are half the lists.
+    if (!m_inTick && m_deadCount * 2 > m_updates.size() + m_timers.size())
+        removeDead();
+}
+
 void Scheduler::dropTargetIfEmpty(const void* target)
 {
     TargetInfo* ti = info(target);
@@ -56,7 +77,7 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb)
 {
     unscheduleUpdate(target);
-    TargetInfo& ti = m_targets[target];
+    TargetInfo& ti = targetInfo(target, paused);
     auto* entry = new UpdateEntry{target, priority, m_nextOrder++, std::move(cb), paused};
     ti.update = entry;
     if (m_inTick)
@@ -72,9 +93,7 @@ void Scheduler::unscheduleUpdate(const void* target)
         return;
     ti->update->dead = true;
     ti->update = nullptr;
-    m_hasDead = true;
-    if (!m_inTick)
-        removeDead();
+    noteDead(1);
     dropTargetIfEmpty(target);
 }
 
@@ -84,7 +103,7 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback cb
     unschedule(target, key);
     if (times == 0)
         return;
-    TargetInfo& ti = m_targets[target];
+    TargetInfo& ti = targetInfo(target, paused);
     auto* timer = new TimerEntry{target, key, std::move(cb), std::max(0.0f, interval), times, std::max(0.0f, delay),
                                  delay > 0, 0, paused};
     ti.timers.push_back(timer);
@@ -101,9 +120,7 @@ void Scheduler::unschedule(const void* target, const std::string& key)
         return;
     (*it)->dead = true;
     ti->timers.erase(it);
-    m_hasDead = true;
-    if (!m_inTick)
-        removeDead();
+    noteDead(1);
     dropTargetIfEmpty(target);
 }
 
@@ -120,17 +137,17 @@ void Scheduler::unscheduleAllForTarget(const void* target)
     TargetInfo* ti = info(target);
     if (!ti)
         return;
+    size_t dead = ti->timers.size();
     if (ti->update) {
         ti->update->dead = true;
         ti->update = nullptr;
+        ++dead;
     }
     for (TimerEntry* t : ti->timers)
         t->dead = true;
     ti->timers.clear();
-    m_hasDead = true;
-    if (!m_inTick)
-        removeDead();
     m_targets.erase(target);
+    noteDead(dead);
 }
 
 void Scheduler::removeTarget(const void* target) { unscheduleAllForTarget(target); }
@@ -184,31 +201,31 @@ void Scheduler::runTimer(TimerEntry& timer, float dt)
         return;
     const float elapsed = timer.elapsed;
     timer.elapsed -= due;
-    if (timer.elapsed >= timer.interval)
-        timer.elapsed = 0; // never let a backlog build up behind a short interval
+    // A remainder within the tolerance is rounding, not time: keeping it
+    // would drift a k-frame interval by a frame over a few hundred calls.
+    if (timer.elapsed < kTimeEpsilon || timer.elapsed >= timer.interval)
+        timer.elapsed = 0; // nor let a backlog build up behind a short interval
     timer.waitingDelay = false;
     if (timer.remaining != kRepeatForever)
         --timer.remaining;
-    const bool last = timer.remaining == 0;
-    // Copy: the callback may reschedule this key, which replaces the entry.
-    Callback cb = timer.callback;
-    const void* target = timer.target;
-    const std::string key = timer.key;
-    if (last)
-        unschedule(target, key);
-    cb(elapsed);
+    if (timer.remaining == 0)
+        unschedule(timer.target, timer.key);
+    // Called in place: during a tick an entry that is unscheduled or replaced
+    // (even by its own callback) is only marked dead, never freed.
+    timer.callback(elapsed);
 }
 
 void Scheduler::update(float dt)
 {
     m_inTick = true;
+    // Timers scheduled by this tick's updates wait for the next tick too.
+    const size_t timerCountAtStart = m_timers.size();
     const size_t updateCountAtStart = m_updates.size();
     for (size_t i = 0; i < updateCountAtStart; ++i) {
         UpdateEntry* e = m_updates[i];
         if (!e->dead && !e->paused)
             e->callback(dt);
     }
-    const size_t timerCountAtStart = m_timers.size();
     for (size_t i = 0; i < timerCountAtStart; ++i) {
         TimerEntry* t = m_timers[i];
         if (!t->dead && !t->paused)
@@ -230,6 +247,7 @@ void Scheduler::removeDead()
     if (!m_hasDead)
         return;
     m_hasDead = false;
+    m_deadCount = 0;
     auto deadUpdate = [](UpdateEntry* e) {
         if (!e->dead)
             return false;

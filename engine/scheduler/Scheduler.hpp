@@ -85,6 +85,8 @@ private:
     void insertUpdate(UpdateEntry* entry);
     void runTimer(TimerEntry& timer, float dt);
     void removeDead();
+    TargetInfo& targetInfo(const void* target, bool paused);
+    void noteDead(size_t count);
     TargetInfo* info(const void* target);
     const TargetInfo* info(const void* target) const;
     void dropTargetIfEmpty(const void* target);
@@ -96,6 +98,7 @@ private:
     unsigned long m_nextOrder = 0;
     bool m_inTick = false;
     bool m_hasDead = false;
+    size_t m_deadCount = 0;
 };
 
 } // namespace vx

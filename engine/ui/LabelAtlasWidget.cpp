@@ -30,17 +30,33 @@ bool LabelAtlasWidget::init(const std::string& text, const std::string& charMapF
 void LabelAtlasWidget::setProperty(const std::string& text, const std::string& charMapFile, unsigned glyphWidth,
                                    unsigned glyphHeight, char startChar)
 {
+    const bool remake = !m_label || charMapFile != m_charMap || glyphWidth != m_glyphWidth ||
+                        glyphHeight != m_glyphHeight || startChar != m_startChar;
     m_charMap = charMapFile;
     m_glyphWidth = glyphWidth;
     m_glyphHeight = glyphHeight;
     m_startChar = startChar;
+    if (remake) {
+        LabelAtlas* label = LabelAtlas::create(text, charMapFile, glyphWidth, glyphHeight,
+                                               static_cast<unsigned char>(startChar));
+        replacePicture(m_label.get(), label);
+        m_label = label;
+    }
     setStringValue(text);
 }
 
 void LabelAtlasWidget::setStringValue(const std::string& text)
 {
     m_text = text;
+    if (m_label)
+        m_label->setString(text);
     refreshSize();
+}
+
+void LabelAtlasWidget::forEachPicture(const std::function<void(Node*)>& fn) const
+{
+    if (m_label)
+        fn(m_label.get());
 }
 
 void LabelAtlasWidget::setSize(Size /*size*/) { refreshSize(); }

@@ -82,6 +82,31 @@ const vx::PlistValue* FighterDatas::getSecondaryWeaponData(const std::string& na
     return level(kSecondaryWeapons, name, lv);
 }
 
+FighterDatas::UpgradeCost FighterDatas::cost(const char* section, const std::string& name, int storedLevel) const
+{
+    UpgradeCost out;
+    const int next = storedLevel < 0 ? 0 : storedLevel + 1;
+    if (next >= kLevelCount)
+        return out;
+    const vx::PlistValue* element = level(section, name, next);
+    if (!element)
+        return out;
+    out.medal = element->intForKey("medal");
+    out.price = element->intForKey("price");
+    out.nextLevel = next;
+    return out;
+}
+
+FighterDatas::UpgradeCost FighterDatas::getMainWeaponCost(const std::string& name, int storedLevel) const
+{
+    return cost(kMainWeapons, name, storedLevel);
+}
+
+FighterDatas::UpgradeCost FighterDatas::getSecondaryWeaponCost(const std::string& name, int storedLevel) const
+{
+    return cost(kSecondaryWeapons, name, storedLevel);
+}
+
 const char* FighterDatas::getFighterName(int index)
 {
     return index >= 0 && index < kFighterCount ? kFighterNames[index] : nullptr;

@@ -35,6 +35,20 @@ public:
     const vx::PlistValue* getMainWeaponData(const std::string& name, int level) const;
     const vx::PlistValue* getSecondaryWeaponData(const std::string& name, int level) const;
 
+    // What the next purchase of a fighter or guarder costs, from the level
+    // stored in the player record: -1 (not owned) buys level 0 at element
+    // 0's price; 0..2 upgrade to the next level at that element's price; the
+    // top level and above cost nothing and offer nothing.
+    struct UpgradeCost {
+        int medal = 0;
+        int price = 0;
+        int nextLevel = -1; // -1 when there is nothing more to buy
+    };
+    UpgradeCost getMainWeaponCost(const std::string& name, int storedLevel) const;
+    UpgradeCost getSecondaryWeaponCost(const std::string& name, int storedLevel) const;
+    // The level element whose bars the menus show for a stored level.
+    static int getBarLevel(int storedLevel) { return storedLevel < 0 ? 0 : storedLevel; }
+
     // "hero1".."hero3" for 0..2, "guarder1".."guarder6" for 0..5; null otherwise.
     static const char* getFighterName(int index);
     static const char* getGuarderName(int index);
@@ -44,6 +58,7 @@ public:
 private:
     const vx::PlistValue* entry(const char* section, const std::string& name) const;
     const vx::PlistValue* level(const char* section, const std::string& name, int level) const;
+    UpgradeCost cost(const char* section, const std::string& name, int storedLevel) const;
 
     vx::PlistValue m_root = vx::PlistValue::makeDict();
 };

@@ -1,0 +1,57 @@
+#pragma once
+// Finds, opens and durably replaces the save file in the writable directory.
+//
+// The record of a name lives at <writable path><name>"_db". A write never
+// touches that file directly: openRecordStore(name, RMS_WRITE) opens a
+// temporary file beside it (the same name plus ".tmp"), and
+// commitRecordStore flushes and syncs it, renames it over the record and
+// syncs the directory. A crash or power loss at any point therefore leaves
+// either the old record or the new one, never a torn mix. A temporary file
+// left by an interrupted save is never read and is overwritten by the next.
+//
+// The caller owns every FILE* returned here; commitRecordStore and
+// abandonRecordStore close it.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+enum RMS_Operator {
+    RMS_READ = 0,
+    RMS_WRITE = 1,
+};
+
+class RecordStore {
+public:
+    RecordStore() = delete;
+
+    static constexpr const char* kSuffix = "_db";
+    static constexpr const char* kTempSuffix = ".tmp";
+
+    // <writable path><name>"_db"; empty when there is no writable directory.
+    static std::string recordPath(const char* name);
+    // Whether the record of `name` is a regular file that can be opened for reading.
+    static bool isExis(const char* name);
+    // RMS_READ opens the record "rb"; RMS_WRITE opens its temporary file "wb".
+    // Null (logged) on failure.
+    static FILE* openRecordStore(const char* name, RMS_Operator op);
+
+    // The same by path, for tools that name the file themselves.
+    static bool isExisPath(const std::string& path);
+    static FILE* openPath(const std::string& path, RMS_Operator op);
+    static std::string tempPathFor(const std::string& path);
+
+    // Finishes a write opened with RMS_WRITE: flush, fsync, close, rename
+    // over the record, fsync the directory. Closes `file` in every case.
+    // False (logged, the temporary file removed) when any step fails; the
+    // record on disk is then the previous one.
+    static bool commitRecordStore(const char* name, FILE* file);
+    static bool commitPath(const std::string& path, FILE* file);
+    // Drops a write opened with RMS_WRITE: closes it and removes the temporary file.
+    static void abandonPath(const std::string& path, FILE* file);
+
+    // Test hook run after the temporary file is synced and closed, before
+    // the rename. Returning false simulates the process dying there: the
+    // commit stops, leaves the temporary file and reports false.
+    using CommitHook = std::function<bool(const std::string& tempPath)>;
+    static void setCommitHook(CommitHook hook);
+};

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/director/Director.hpp"
+#include "host/common/DemoApp.hpp"
+#include "host/common/HeadlessRun.hpp"
+#include "host/common/SceneInspect.hpp"
+#include "host/common/Script.hpp"
+
+namespace {
+
+using vxhost::HeadlessResult;
+using vxhost::Options;
+
+// Each test launches an application on a fresh director and must leave nothing alive.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vx::Director::shared().reset();
+        m_live = vx::Ref::liveObjects();
+    }
+    void TearDown() override
+    {
+        vx::Director::shared().reset();
+        vx::AutoreleasePool::current().drain();
+        EXPECT_EQ(vx::Ref::liveObjects(), m_live) << "objects leaked";
+    }
+
+    HeadlessResult run(Options options, const char* script = nullptr)
+    {
+        vxhost::DemoApplication app;
+        if (!script)
+            return vxhost::runHeadless(options, app, nullptr, nullptr);
+        auto parsed = vxhost::parseScript(script, "t.vxs");
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        vxhost::ScriptPlayer player(parsed.script);
+        return vxhost::runHeadless(options, app, &player, nullptr);
+    }
+
+private:
+    long m_live = 0;
+};
+
+TEST_F(HeadlessRunTest, RunLengthComesFromFramesThenTheScriptThenTheDefault)
+{
+    Options frames;
+    frames.frames = 120;
+    const struct {
+        Options options;
+        const char* script;
+        unsigned long frames;
+    } cases[] = {
+        {{}, nullptr, Options::kDefaultFrames},
+        {frames, nullptr, 120},
+        {{}, "wait 30\ntap 240 150\n", 31},
+        {frames, "wait 30\n", 120},           // --frames asks for more
+        {frames, "wait 200\nexpect frames 200\n", 200}, // the script still runs to its end
+    };
+    for (const auto& c : cases) {
+        vx::Director::shared().reset(); // frame counts start at 0, as in a fresh process
+        const HeadlessResult result = run(c.options, c.script);
+        EXPECT_EQ(result.status, vxhost::kExitOk) << result.failure;
+        EXPECT_EQ(result.frames, c.frames) << (c.script ? c.script : "no script");
+        EXPECT_EQ(vxhost::summaryLine(result), "frames=" + std::to_string(c.frames) + " scene=DemoScene");
+    }
+    EXPECT_TRUE(vx::Director::shared().isEnded());
+}
+
+TEST_F(HeadlessRunTest, TheDemoShipFollowsADrag)
+{
+    vxhost::DemoApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    auto parsed = vxhost::parseScript("wait 5\nexpect node ship visible\ndrag 240 100 300 160 6\n", "t.vxs");
+    vxhost::ScriptPlayer player(parsed.script);
+    const HeadlessResult result = vxhost::runFrames({}, &player);
+    ASSERT_EQ(result.status, vxhost::kExitOk) << result.failure;
+    const vx::Node* ship = vxhost::findNodeByName(vx::Director::shared().getRunningScene(), "ship");
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->getPosition(), (vx::Point{220 + 60, 140 + 60}));
+}
+
+TEST_F(HeadlessRunTest, ScreenshotsNeedPixelsAndAFrameWithinTheRun)
+{
+    Options options;
+    options.frames = 10;
+    options.screenshots = {{5, "/tmp/never-written.png"}};
+    const HeadlessResult noPixels = run(options);
+    EXPECT_EQ(noPixels.status, vxhost::kExitFailed);
+    EXPECT_EQ(noPixels.failure,
+              "--screenshot 5:/tmp/never-written.png: no pixels are available (this renderer does not draw)");
+    EXPECT_EQ(noPixels.frames, 5u);
+
+    options.screenshots = {{11, "late.png"}};
+    const HeadlessResult late = run(options);
+    EXPECT_EQ(late.failure, "--screenshot 11:late.png: the run ended at frame 10");
+    EXPECT_EQ(late.frames, 10u);
+}
+
+TEST_F(HeadlessRunTest, ClassNamesDropTheirNamespace)
+{
+    EXPECT_EQ(vxhost::classNameOf(nullptr), "none");
+    const vx::RefPtr<vx::Node> demo = vxhost::DemoScene::create();
+    EXPECT_EQ(vxhost::classNameOf(demo.get()), "DemoScene");
+    const vx::RefPtr<vx::Node> node = vx::Node::create();
+    EXPECT_EQ(vxhost::classNameOf(node.get()), "Node");
+}
+
+} // namespace

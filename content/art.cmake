@@ -1,0 +1,80 @@
+# Generated art and sound: drawn, packed and synthesized at build time from
+# the generators in tools/assets/ (nothing generated is checked in). Each
+# output depends on the tool that makes it, so a rebuild redoes only what a
+# changed tool affects. Index and regeneration: docs/assets.md.
+find_program(VEXARIS_LAME lame REQUIRED)
+find_program(VEXARIS_OGGENC oggenc REQUIRED)
+
+set(ART_WORK_DIR ${CMAKE_BINARY_DIR}/asset-work)
+set(ART_PREVIEW ${CMAKE_BINARY_DIR}/resources-preview/contact.png)
+set(R ${VEXARIS_RESOURCES_DIR})
+set(ART_OUTPUTS "")
+set(ART_STAMPS "")
+
+# Sprite sheets: artgen group = sheet path (without extension).
+set(ART_SHEETS
+  ui1=ui_res/UIData1 ui2=ui_res/UIData2 ui3=ui_res/UIData3 ui4=ui_res/UIData4
+  game=ui_res/gameData enemy=plane/enemy_plane bullet=bullet/bullet
+  explode=pic/explode drop=pic/dropitems bisha=pic/bisha)
+foreach(entry ${ART_SHEETS})
+  string(REPLACE "=" ";" parts ${entry})
+  list(GET parts 0 group)
+  list(GET parts 1 sheet)
+  set(frames ${ART_WORK_DIR}/frames/${group})
+  add_custom_command(OUTPUT ${R}/${sheet}.png ${R}/${sheet}.plist
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${frames}
+    COMMAND vexaris-artgen render ${group} ${frames}
+    COMMAND vexaris-pack ${frames} ${R}/${sheet}.png ${R}/${sheet}.plist
+    DEPENDS vexaris-artgen vexaris-pack
+    COMMENT "Drawing and packing ${sheet}.plist")
+  list(APPEND ART_OUTPUTS ${R}/${sheet}.png ${R}/${sheet}.plist)
+endforeach()
+
+# Loose pictures (the artgen group "loose"); the list must match it.
+set(ART_LOOSE
+  zi_jiazai.png cpLg.png beijing.png a_17.png pic/cloud.png pic/streak.png
+  UI/zi_11x19.png UI/zi_14x23.png UI/f_9.png UI/zi_24x38_02.png particle/fire.png
+  bg/level_1.png bg/level_2.png bg/level_3.png bg/level_4.png bg/level_5.png)
+set(loose_outputs "")
+foreach(f ${ART_LOOSE})
+  list(APPEND loose_outputs ${R}/${f})
+endforeach()
+add_custom_command(OUTPUT ${loose_outputs}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ART_WORK_DIR}/frames/loose
+  COMMAND vexaris-artgen render loose ${ART_WORK_DIR}/frames/loose
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ART_WORK_DIR}/frames/loose ${R}
+  DEPENDS vexaris-artgen
+  COMMENT "Drawing the loose pictures and level backgrounds")
+list(APPEND ART_OUTPUTS ${loose_outputs})
+
+# The designers' contact sheet of every picture, outside the resource tree.
+add_custom_command(OUTPUT ${ART_PREVIEW}
+  COMMAND vexaris-artgen contact ${ART_PREVIEW} ${ART_WORK_DIR}/frames
+  DEPENDS vexaris-artgen ${ART_OUTPUTS}
+  COMMENT "Writing the contact sheet ${ART_PREVIEW}")
+
+# Sounds: synthesized to WAV, then encoded as the file name says.
+set(ART_SOUNDS
+  mainmenu.mp3 stage.mp3 boss.mp3 title.mp3 warning.ogg laser1.ogg laser2.ogg
+  power_full.mp3 power_up.mp3 bullet.mp3 explosion_1.mp3 explosion_2.mp3
+  button.ogg button_back.ogg coin.ogg win.mp3)
+foreach(f ${ART_SOUNDS})
+  get_filename_component(name ${f} NAME_WE)
+  get_filename_component(ext ${f} LAST_EXT)
+  set(wav ${ART_WORK_DIR}/sfx/${name}.wav)
+  if(ext STREQUAL ".mp3")
+    set(encode ${VEXARIS_LAME} --quiet -b 32 ${wav} ${R}/sfx/${f})
+  else()
+    set(encode ${VEXARIS_OGGENC} -Q -q 0 --serial 1 -o ${R}/sfx/${f} ${wav})
+  endif()
+  add_custom_command(OUTPUT ${R}/sfx/${f}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK_DIR}/sfx ${R}/sfx
+    COMMAND vexaris-sfxgen ${name} ${wav}
+    COMMAND ${encode}
+    DEPENDS vexaris-sfxgen
+    COMMENT "Synthesizing sfx/${f}")
+  list(APPEND ART_OUTPUTS ${R}/sfx/${f})
+endforeach()
+
+add_custom_target(vexaris_art DEPENDS ${ART_OUTPUTS} ${ART_PREVIEW})
+add_dependencies(vexaris_resources vexaris_art)

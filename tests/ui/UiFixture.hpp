@@ -1,0 +1,74 @@
+#pragma once
+// A running scene with a few solid-colour sprite frames in the cache, a
+// temporary directory for layout files, and touch helpers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
+#include "engine/touch/Touch.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace vxtest {
+
+struct FrameSpec {
+    const char* name;
+    int width;
+    int height;
+};
+
+// Sizes differ so that a test can tell which picture a widget shows.
+inline const std::vector<FrameSpec> kFrames = {
+    {"a.png", 20, 10}, {"b.png", 30, 40}, {"btn.png", 40, 20}, {"btn_p.png", 42, 22}, {"btn_d.png", 44, 24},
+};
+
+class UiTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        for (const FrameSpec& f : kFrames) {
+            std::vector<uint8_t> pixels(static_cast<size_t>(f.width * f.height * 4), 255);
+            vx::Texture2D* tex = vx::Texture2D::createWithPixels(f.width, f.height, std::move(pixels), f.name);
+            vx::SpriteFrameCache::shared().addSpriteFrame(
+                vx::SpriteFrame::create(tex, {0, 0, float(f.width), float(f.height)}, false, {},
+                                        {float(f.width), float(f.height)}),
+                f.name);
+        }
+        char tmpl[] = "/tmp/vexaris-ui-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        vx::SpriteFrameCache::shared().removeAll();
+        vx::TextureCache::shared().removeAllTextures();
+        std::filesystem::remove_all(dir);
+        EngineTest::TearDown();
+    }
+
+    std::string writeFile(const std::string& name, const std::string& text) const
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static void tap(vx::Point p, int id = 1)
+    {
+        vx::TouchDispatcher::shared().touchBegan(id, p);
+        vx::TouchDispatcher::shared().touchEnded(id, p);
+    }
+    static void down(vx::Point p, int id = 1) { vx::TouchDispatcher::shared().touchBegan(id, p); }
+    static void move(vx::Point p, int id = 1) { vx::TouchDispatcher::shared().touchMoved(id, p); }
+    static void up(vx::Point p, int id = 1) { vx::TouchDispatcher::shared().touchEnded(id, p); }
+
+    std::string dir;
+};
+
+} // namespace vxtest

@@ -5,6 +5,18 @@
 
 namespace vx {
 
+namespace {
+Texture2D::GlReleaseHook s_glReleaseHook = nullptr;
+} // namespace
+
+void Texture2D::setGlReleaseHook(GlReleaseHook hook) { s_glReleaseHook = hook; }
+
+Texture2D::~Texture2D()
+{
+    if (m_glName != 0 && s_glReleaseHook)
+        s_glReleaseHook(m_glName, m_glGeneration);
+}
+
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name)
 {
     return createAutoreleased<Texture2D>(width, height, std::move(rgba), name);

@@ -27,21 +27,39 @@ public:
     const std::string& getName() const { return m_name; }
     bool hasPremultipliedAlpha() const { return true; }
 
-    // Renderer bookkeeping: the GL texture name (0 until uploaded) and a
-    // generation that changes when the GL context was lost.
+    // Renderer bookkeeping: the GL texture name (0 until uploaded) and the
+    // generation of the GL context that made it. A renderer treats the name
+    // as valid only when the generation is its own, so a lost context or a
+    // second renderer uploads again. Logically const: drawing a const
+    // texture may upload it.
     unsigned glName() const { return m_glName; }
-    void setGlName(unsigned name) { m_glName = name; }
+    unsigned glGeneration() const { return m_glGeneration; }
+    void setGlName(unsigned name) const { m_glName = name; }
+    void setGlName(unsigned name, unsigned generation) const
+    {
+        m_glName = name;
+        m_glGeneration = generation;
+    }
+    // Called with (name, generation) when a texture with a GL name is
+    // destroyed, so the renderer that owns the name can delete it. One hook
+    // for the process; null (the default) does nothing.
+    using GlReleaseHook = void (*)(unsigned name, unsigned generation);
+    static void setGlReleaseHook(GlReleaseHook hook);
 
     void setAntiAliasTexParameters() { m_smooth = true; }
     void setAliasTexParameters() { m_smooth = false; }
     bool isSmooth() const { return m_smooth; }
+
+protected:
+    ~Texture2D() override;
 
 private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_pixels;
     std::string m_name;
-    unsigned m_glName = 0;
+    mutable unsigned m_glName = 0;
+    mutable unsigned m_glGeneration = 0;
     bool m_smooth = true;
 };
 

@@ -1,0 +1,203 @@
+// The GL renderer on an offscreen EGL context: Mesa's surfaceless platform
+// when it has one, else the default display with a small pbuffer. Either way
+// the frame is drawn into a framebuffer object of the requested size, so the
+// surface never matters. Software rendering is asked for, so it works as root
+// with no display and no GPU, and gives the same pixels everywhere.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.hpp"
+#include "engine/render/GLRenderer.hpp"
+
+namespace vx {
+
+namespace {
+
+constexpr EGLint kPbufferSide = 16;
+
+struct EglTarget {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+};
+
+// eglTerminate is per display, and Mesa hands every caller the same one:
+// terminate only when the last headless renderer goes.
+int s_liveDisplays = 0;
+
+bool hasExtension(const char* list, const char* name)
+{
+    if (!list)
+        return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+EGLDisplay surfacelessDisplay()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+        return EGL_NO_DISPLAY;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay)
+        return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+bool initialise(EGLDisplay display)
+{
+    if (display == EGL_NO_DISPLAY)
+        return false;
+    EGLint major = 0, minor = 0;
+    return eglInitialize(display, &major, &minor) == EGL_TRUE;
+}
+
+// A context on `display`, current, with a pbuffer when the display has
+// pbuffer configs, else without a surface (EGL_KHR_surfaceless_context).
+bool makeContext(EGLDisplay display, EglTarget& out)
+{
+    if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
+        return false;
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    for (const bool pbuffer : {true, false}) {
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                        EGL_SURFACE_TYPE,    pbuffer ? EGL_PBUFFER_BIT : 0,
+                                        EGL_RED_SIZE,        8,
+                                        EGL_GREEN_SIZE,      8,
+                                        EGL_BLUE_SIZE,       8,
+                                        EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint found = 0;
+        if (eglChooseConfig(display, configAttribs, &config, 1, &found) != EGL_TRUE || found < 1)
+            continue;
+        EGLSurface surface = EGL_NO_SURFACE;
+        if (pbuffer) {
+            const EGLint surfaceAttribs[] = {EGL_WIDTH, kPbufferSide, EGL_HEIGHT, kPbufferSide, EGL_NONE};
+            surface = eglCreatePbufferSurface(display, config, surfaceAttribs);
+            if (surface == EGL_NO_SURFACE)
+                continue;
+        }
+        EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+        if (context != EGL_NO_CONTEXT && eglMakeCurrent(display, surface, surface, context) == EGL_TRUE) {
+            out = {display, context, surface};
+            return true;
+        }
+        if (context != EGL_NO_CONTEXT)
+            eglDestroyContext(display, context);
+        if (surface != EGL_NO_SURFACE)
+            eglDestroySurface(display, surface);
+    }
+    return false;
+}
+
+void destroyTarget(EglTarget& target)
+{
+    if (target.display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(target.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (target.context != EGL_NO_CONTEXT)
+        eglDestroyContext(target.display, target.context);
+    if (target.surface != EGL_NO_SURFACE)
+        eglDestroySurface(target.display, target.surface);
+    if (--s_liveDisplays == 0)
+        eglTerminate(target.display);
+    target = {};
+}
+
+bool openTarget(EglTarget& out)
+{
+    // Ours to ask for only when the user has not chosen.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    const EGLDisplay candidates[] = {surfacelessDisplay(), eglGetDisplay(EGL_DEFAULT_DISPLAY)};
+    for (EGLDisplay display : candidates) {
+        if (!initialise(display))
+            continue;
+        ++s_liveDisplays;
+        if (makeContext(display, out))
+            return true;
+        EglTarget failed{display, EGL_NO_CONTEXT, EGL_NO_SURFACE};
+        destroyTarget(failed);
+    }
+    return false;
+}
+
+class HeadlessRenderer final : public GLRenderer {
+public:
+    ~HeadlessRenderer() override
+    {
+        if (m_target.display == EGL_NO_DISPLAY)
+            return;
+        makeCurrent();
+        releaseGl();
+        if (m_framebuffer)
+            glDeleteFramebuffers(1, &m_framebuffer);
+        if (m_colour)
+            glDeleteTextures(1, &m_colour);
+        destroyTarget(m_target);
+    }
+
+    bool init(int width, int height)
+    {
+        if (!openTarget(m_target)) {
+            VX_LOG_ERROR("Headless renderer: no EGL context could be made (error 0x%04x)", eglGetError());
+            return false;
+        }
+        if (!makeFramebuffer(width, height)) {
+            VX_LOG_ERROR("Headless renderer: cannot make a %dx%d framebuffer", width, height);
+            return false;
+        }
+        return initGl(width, height);
+    }
+
+protected:
+    void makeCurrent() override
+    {
+        if (eglGetCurrentContext() != m_target.context)
+            eglMakeCurrent(m_target.display, m_target.surface, m_target.surface, m_target.context);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    }
+
+private:
+    bool makeFramebuffer(int width, int height)
+    {
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+        if (width <= 0 || height <= 0 || width > maxSize || height > maxSize)
+            return false;
+        // A texture colour buffer: RGBA8 without needing OES_rgb8_rgba8.
+        glGenTextures(1, &m_colour);
+        glBindTexture(GL_TEXTURE_2D, m_colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    EglTarget m_target;
+    GLuint m_framebuffer = 0;
+    GLuint m_colour = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height)
+{
+    auto renderer = std::make_unique<HeadlessRenderer>();
+    if (!renderer->init(width, height))
+        return nullptr;
+    return renderer;
+}
+
+} // namespace vx

@@ -54,8 +54,11 @@ vx::Node* makeEnemy(int index)
     enemy->setTag(index);
     constexpr float kTop = 620;
     constexpr float kRowGap = 110;
-    enemy->setPosition(60 + 40 * static_cast<float>(index), kTop - kRowGap * static_cast<float>(index));
+    // Even rows start on the left and swing right, odd rows the other way.
     const float direction = index % 2 == 0 ? 1.0f : -1.0f;
+    constexpr float kMargin = 80;
+    const float startX = direction > 0 ? kMargin : kDesignWidth - kMargin - kEnemySize;
+    enemy->setPosition(startX, kTop - kRowGap * static_cast<float>(index));
     auto swing = vx::Sequence::create({vx::MoveBy::create(kEnemySwingSeconds, {kEnemySwing * direction, 0}),
                                        vx::MoveBy::create(kEnemySwingSeconds, {-kEnemySwing * direction, 0})});
     enemy->runAction(vx::RepeatForever::create(swing));

@@ -12,3 +12,5 @@ add_test(NAME vexaris_script_run
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/script -DCASE=script -P ${run_vexaris})
 add_test(NAME vexaris_bad_option
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
+add_test(NAME vexaris_screenshots
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})

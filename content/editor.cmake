@@ -1,0 +1,16 @@
+# Editor data: `talvor build` compiles the readable sources in content/editor/
+# into the project file and the level files, so the shipped binaries always
+# come from the sources.
+file(GLOB_RECURSE EDITOR_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.json)
+file(GLOB EDITOR_LEVELS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/levels/*.json)
+set(EDITOR_OUTPUTS ${VEXARIS_RESOURCES_DIR}/stage/helo.pi)
+foreach(level ${EDITOR_LEVELS})
+  get_filename_component(stem ${level} NAME_WE)
+  list(APPEND EDITOR_OUTPUTS ${VEXARIS_RESOURCES_DIR}/stage/${stem}.lvl)
+endforeach()
+add_custom_command(OUTPUT ${EDITOR_OUTPUTS}
+  COMMAND $<TARGET_FILE:talvor> build ${CMAKE_CURRENT_SOURCE_DIR}/editor ${VEXARIS_RESOURCES_DIR}
+  DEPENDS ${EDITOR_SOURCES} talvor
+  COMMENT "Compiling the editor data")
+add_custom_target(vexaris_editor_resources DEPENDS ${EDITOR_OUTPUTS})
+add_dependencies(vexaris_resources vexaris_editor_resources)

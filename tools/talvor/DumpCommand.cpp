@@ -1,0 +1,133 @@
+// talvor dump: prints a project or a level file as JSON on stdout, read by the
+// game's own loader (its log goes to stderr).
+#include <cstdio>
+#include <string>
+
+#include "AirframeModel.hpp"
+#include "Danmaku.hpp"
+#include "TalvorLoader.hpp"
+#include "TraceGroup.hpp"
+#include "engine/base/AutoreleasePool.hpp"
+#include "engine/base/RefPtr.hpp"
+#include "extension/io/IOHelper.hpp"
+#include "tools/talvor/Commands.hpp"
+#include "tools/talvor/core/Dump.hpp"
+
+namespace talvor {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kBadInput = 2;
+constexpr float kDefaultWidth = 480;
+constexpr float kDefaultHeight = 800;
+
+const char* const kHelp =
+    "usage: talvor dump FILE [--window WxH] [--project PROJECT]\n"
+    "\n"
+    "Reads FILE, a project file or a level file (told apart by its magic), with\n"
+    "the game's loader and prints it as JSON. Trace points are converted for the\n"
+    "window size (default 480x800). For a level, --project reads that project\n"
+    "file first, so placements resolve their model IDs as in the game.\n";
+
+enum class Kind { Unreadable, Project, Level, Unknown };
+
+Kind kindOf(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return Kind::Unreadable;
+    const std::string magic = IOHelper::readUTF8String(f);
+    std::fclose(f);
+    if (magic == TalvorLoader::kProjectMagic)
+        return Kind::Project;
+    if (magic == TalvorLoader::kLevelMagic)
+        return Kind::Level;
+    return Kind::Unknown;
+}
+
+bool parseWindow(const std::string& text, vx::Size& window)
+{
+    unsigned w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &extra) != 2 || w == 0 || h == 0)
+        return false;
+    window = {float(w), float(h)};
+    return true;
+}
+
+bool readProjectFile(TalvorLoader* loader, const std::string& path, vx::Size window)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    loader->readProject(f, window);
+    std::fclose(f);
+    return true;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "talvor dump: %s\n", message.c_str());
+    return kBadInput;
+}
+
+} // namespace
+
+int runDump(const Args& args)
+{
+    std::string file, project;
+    vx::Size window{kDefaultWidth, kDefaultHeight};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return kOk;
+        }
+        if (a == "--window" && i + 1 < args.size()) {
+            if (!parseWindow(args[++i], window))
+                return fail("bad window size '" + args[i] + "' (expected WxH, e.g. 480x800)");
+        } else if (a == "--project" && i + 1 < args.size()) {
+            project = args[++i];
+        } else if (file.empty() && !a.starts_with("--")) {
+            file = a;
+        } else {
+            return fail("unexpected argument '" + a + "'");
+        }
+    }
+    if (file.empty())
+        return fail("missing FILE (see talvor dump --help)");
+
+    const Kind kind = kindOf(file);
+    if (kind == Kind::Unreadable)
+        return fail(file + ": cannot be read");
+    if (kind == Kind::Unknown)
+        return fail(file + ": neither a project file nor a level file (bad magic)");
+
+    vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
+    nlohmann::json out;
+    if (kind == Kind::Project) {
+        readProjectFile(loader, file, window);
+        out = registriesToJson();
+    } else {
+        if (!project.empty() && kindOf(project) != Kind::Project)
+            return fail(project + ": not a readable project file");
+        if (!project.empty())
+            readProjectFile(loader, project, window);
+        FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f)
+            return fail(file + ": cannot be read");
+        vx::RefPtr<TalvorLevel> level = loader->readLevel(f);
+        std::fclose(f);
+        out = levelToJson(*level);
+    }
+    std::printf("%s\n", out.dump(2).c_str());
+    AirframeModel::purgeData();
+    Danmaku::purgeData();
+    TraceGroup::purgeData();
+    loader = nullptr;
+    vx::AutoreleasePool::current().drain();
+    return kOk;
+}
+
+} // namespace talvor

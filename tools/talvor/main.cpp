@@ -1,0 +1,66 @@
+// talvor: the content tool. Dispatches to the subcommands declared in
+// Commands.hpp; a subcommand whose source is not in this build says so.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/talvor/Commands.hpp"
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+using Runner = int (*)(const talvor::Args&);
+
+struct Subcommand {
+    const char* name;
+    Runner run;
+    const char* summary;
+};
+
+void printUsage(FILE* out)
+{
+    std::fputs("usage: talvor <command> [arguments]\n"
+               "\n"
+               "commands:\n"
+               "  dump FILE [--window WxH] [--project PROJECT]  print a project or level file as JSON\n"
+               "  build SRC OUT                                 compile the editor sources in SRC into OUT/stage/\n"
+               "  save show|new FILE                            read or write a save file\n"
+               "  lint RESOURCES                                check a resource tree for broken references\n"
+               "  preview ...                                   preview content\n"
+               "\n"
+               "`talvor <command> --help` describes one command.\n",
+               out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printUsage(stderr);
+        return kBadArguments;
+    }
+    const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        printUsage(stdout);
+        return 0;
+    }
+    const Subcommand subcommands[] = {
+        {"dump", talvor::runDump, "dump"},     {"build", talvor::runBuild, "build"}, {"save", talvor::runSave, "save"},
+        {"lint", talvor::runLint, "lint"},     {"preview", talvor::runPreview, "preview"},
+    };
+    const talvor::Args args(argv + 2, argv + argc);
+    for (const Subcommand& sub : subcommands) {
+        if (command != sub.name)
+            continue;
+        if (!sub.run) {
+            std::fprintf(stderr, "talvor %s: not available in this build\n", sub.name);
+            return kBadArguments;
+        }
+        return sub.run(args);
+    }
+    std::fprintf(stderr, "talvor: unknown command '%s'\n", command.c_str());
+    printUsage(stderr);
+    return kBadArguments;
+}

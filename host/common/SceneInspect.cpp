@@ -70,9 +70,9 @@ std::optional<vx::Point> findShownNodeCentre(const std::string& name)
     return node->convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
-nlohmann::json nodeToJson(const vx::Node& node)
+nlohmann::ordered_json nodeToJson(const vx::Node& node)
 {
-    nlohmann::json children = nlohmann::json::array();
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const auto& child : node.getChildren())
         children.push_back(nodeToJson(*child));
     return {
@@ -85,14 +85,14 @@ nlohmann::json nodeToJson(const vx::Node& node)
     };
 }
 
-nlohmann::json sceneSnapshot()
+nlohmann::ordered_json sceneSnapshot()
 {
     const vx::Director& director = vx::Director::shared();
     const vx::Scene* scene = director.getRunningScene();
     return {
         {"scene", classNameOf(scene)},
         {"frame", director.getTotalFrames()},
-        {"root", scene ? nodeToJson(*scene) : nlohmann::json()},
+        {"root", scene ? nodeToJson(*scene) : nlohmann::ordered_json()},
     };
 }
 

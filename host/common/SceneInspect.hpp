@@ -29,8 +29,8 @@ bool isShown(const vx::Node* node);
 std::optional<vx::Point> findShownNodeCentre(const std::string& name);
 
 // {"class", "name", "tag", "position": [x, y], "visible", "children": [...]}
-nlohmann::json nodeToJson(const vx::Node& node);
+nlohmann::ordered_json nodeToJson(const vx::Node& node);
 // {"scene": CLASS, "frame": N, "root": <the running scene>}; root null without a scene.
-nlohmann::json sceneSnapshot();
+nlohmann::ordered_json sceneSnapshot();
 
 } // namespace vxhost

@@ -1,0 +1,201 @@
+// The built resource tree holds every sheet, frame, picture and sound the
+// game names, and every atlas is consistent with its picture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/plist/PropertyList.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/textures/PngIO.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kResources = fs::path(VEXARIS_BINARY_DIR) / "resources";
+
+// Every sheet with the frames the game looks up in it.
+const std::map<std::string, std::vector<std::string>> kSheets = {
+    {"ui_res/UIData1.plist",
+     {"zi_zhanji_fenghuang.png", "zi_zhanji_leishen.png", "zi_zhanji_shenfa.png", "zi_lv1.png", "zi_lv2.png",
+      "zi_lv3.png", "zi_lv4.png", "zi_fuwuqi_01.png", "zi_fuwuqi_02.png", "zi_fuwuqi_03.png", "zi_fuwuqi_04.png",
+      "zi_fuwuqi_05.png", "zi_fuwuqi_06.png", "zi_xzgq.png", "zi_zpwq.png", "zi_wzpb.png", "zi_manji.png",
+      "zi_goumai.png", "zi_shengji.png", "zi_sjxh.png", "zi_gmxh.png", "zi_zdsl.png", "zi_zdsb.png"}},
+    {"ui_res/UIData2.plist",
+     {"d_1.png", "d_1.1.png", "d_2.png", "d_2.1.png", "d_3.png", "d_3.1.png", "d_4.png", "d_4.1.png", "d_5.png",
+      "d_5.1.png", "d_10.png", "d_10.1.png", "a_12da.png", "tu_huizhang.png", "defen.png"}},
+    {"ui_res/UIData3.plist",
+     {"a_4.png", "a_4.1.png", "a_3_1.png", "a_3_1.1.png", "a_3_2.png", "a_3_2.1.png", "a_3_3.png", "a_3_3.1.png",
+      "a_3_4.png", "a_3_4.1.png", "a_3_5.png", "a_3_5.1.png", "a_3_6.png", "a_3_6.1.png"}},
+    {"ui_res/UIData4.plist", {"b_3.png", "tu_qdgmm.png", "tu_3.png", "tu_3_.png", "tu_4.png", "tu_4_.png"}},
+    {"ui_res/gameData.plist",
+     {"hero_1.png", "hero_2.png", "hero_3.png", "guarder_1.png", "guarder_2.png", "guarder_3.png", "guarder_4.png",
+      "guarder_5.png", "guarder_6.png", "point.png", "hero_explode2.png", "suoding.png", "e_2.png", "e_3.png",
+      "zi_ls.png", "zi_go.png", "ZI_You.png", "ZI_win.png"}},
+    {"plane/enemy_plane.plist",
+     {"enemy_01.png", "enemy_02.png", "enemy_03.png", "enemy_04.png", "enemy_05.png", "enemy_06.png", "enemy_07.png",
+      "enemy_08.png", "boss_01.png", "boss_02.png"}},
+    {"bullet/bullet.plist",
+     {"bullet_01.png", "bullet_02.png", "bullet_03.png", "bullet_04.png", "bullet_05.png", "bullet_06.png",
+      "bullet_07.png", "bullet_08.png", "bullet_09.png", "bullet_10.png", "bullet_11.png", "bullet_12.png",
+      "mw1_bullet.png", "mw2_bullet.png", "mw3_bullet.png", "sw1_bullet.png", "sw2_bullet.png", "sw3_bullet.png",
+      "sw4_bullet.png", "sw5_bullet.png", "sw6_bullet.png", "bullet_explode.png", "gun_light.png", "tail.png"}},
+    {"pic/explode.plist",
+     {"explode_1.png", "explode_1_dark.png", "explode_2.png", "explode_2_dark.png", "pick1.png", "pick2.png",
+      "pick3.png", "pick4.png"}},
+    {"pic/dropitems.plist",
+     {"starblue1.png", "starblue2.png", "starblue3.png", "starblue4.png", "staryellow1.png", "staryellow2.png",
+      "staryellow3.png", "staryellow4.png"}},
+    {"pic/bisha.plist", {"ring1.png", "ring2.png", "black_ring.png", "taiku.png"}},
+};
+
+struct Picture {
+    const char* file;
+    int width, height; // 0: any
+};
+
+const Picture kPictures[] = {
+    {"beijing.png", 480, 800},      {"a_17.png", 480, 800},        {"zi_jiazai.png", 0, 0},
+    {"cpLg.png", 0, 0},             {"pic/cloud.png", 0, 0},       {"pic/streak.png", 0, 0},
+    {"UI/zi_11x19.png", 11 * 11, 19}, {"UI/zi_14x23.png", 14 * 11, 23}, {"UI/f_9.png", 16 * 10, 24},
+    {"UI/zi_24x38_02.png", 24 * 15, 38}, {"bg/level_1.png", 480, 0}, {"bg/level_2.png", 480, 0},
+    {"bg/level_3.png", 480, 0},     {"bg/level_4.png", 480, 0},   {"bg/level_5.png", 480, 0},
+    {"particle/fire.png", 0, 0},
+};
+
+const char* const kSounds[] = {
+    "sfx/mainmenu.mp3",    "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",   "sfx/warning.ogg",
+    "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",  "sfx/power_up.mp3", "sfx/bullet.mp3",
+    "sfx/explosion_1.mp3", "sfx/explosion_2.mp3", "sfx/button.ogg",      "sfx/button_back.ogg", "sfx/coin.ogg",
+    "sfx/win.mp3",
+};
+
+bool readImage(const fs::path& path, vx::Image& image)
+{
+    const auto data = vx::FileUtils::readFile(path.string());
+    std::string error;
+    return data && vx::decodePng(data->data(), data->size(), image, &error);
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+bool parseRect(const std::string& text, Rect& r)
+{
+    return std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h) == 4;
+}
+
+TEST(ResourceTree, EverySheetHasItsFramesInsideItsPicture)
+{
+    for (const auto& [sheet, frames] : kSheets) {
+        SCOPED_TRACE(sheet);
+        const auto data = vx::FileUtils::readFile((kResources / sheet).string());
+        ASSERT_TRUE(data) << "missing";
+        const vx::PlistResult parsed = vx::parsePlist(data->data(), data->size(), sheet);
+        ASSERT_TRUE(parsed.value) << parsed.error;
+        const vx::PlistValue* all = parsed.value->find("frames");
+        const vx::PlistValue* meta = parsed.value->find("metadata");
+        ASSERT_TRUE(all && meta);
+        vx::Image image;
+        const fs::path picture = (kResources / sheet).parent_path() / meta->stringForKey("texture");
+        ASSERT_TRUE(readImage(picture, image)) << picture;
+        for (const std::string& name : frames) {
+            const vx::PlistValue* frame = all->find(name);
+            ASSERT_TRUE(frame) << "no frame " << name;
+            Rect r{};
+            ASSERT_TRUE(parseRect(frame->stringForKey("rect"), r)) << name;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= image.width &&
+                        r.y + r.h <= image.height)
+                << name << " lies outside the picture";
+            // A packer fault shows as an empty rectangle: some pixel must be drawn.
+            bool drawn = false;
+            for (int y = r.y; y < r.y + r.h && !drawn; ++y)
+                for (int x = r.x; x < r.x + r.w && !drawn; ++x)
+                    drawn = image.rgba[static_cast<size_t>((y * image.width + x) * 4 + 3)] != 0;
+            EXPECT_TRUE(drawn) << name << " is blank";
+        }
+        EXPECT_EQ(all->count(), frames.size()) << "frames the table does not know";
+    }
+}
+
+TEST(ResourceTree, BulletSheetPictureIsTheBatchTexture)
+{
+    const auto plist = vx::loadPlist((kResources / "bullet/bullet.plist").string());
+    ASSERT_TRUE(plist);
+    EXPECT_EQ(plist->find("metadata")->stringForKey("texture"), "bullet.png");
+    EXPECT_TRUE(fs::exists(kResources / "bullet/bullet.png"));
+}
+
+TEST(ResourceTree, LoosePicturesHaveTheirSizes)
+{
+    for (const Picture& p : kPictures) {
+        vx::Image image;
+        ASSERT_TRUE(readImage(kResources / p.file, image)) << p.file;
+        if (p.width) {
+            EXPECT_EQ(image.width, p.width) << p.file;
+        }
+        if (p.height) {
+            EXPECT_EQ(image.height, p.height) << p.file;
+        }
+    }
+}
+
+TEST(ResourceTree, SoundsAreEncodedAsTheirNamesSay)
+{
+    for (const char* file : kSounds) {
+        const auto data = vx::FileUtils::readFile((kResources / file).string());
+        ASSERT_TRUE(data && data->size() > 4) << file;
+        const uint8_t* d = data->data();
+        if (std::string(file).ends_with(".ogg")) {
+            EXPECT_EQ(std::memcmp(d, "OggS", 4), 0) << file;
+        } else {
+            // An ID3 tag or an MPEG frame sync.
+            const bool mp3 = std::memcmp(d, "ID3", 3) == 0 || (d[0] == 0xFF && (d[1] & 0xE0) == 0xE0);
+            EXPECT_TRUE(mp3) << file;
+        }
+    }
+}
+
+TEST(ResourceTree, RocketFlameIsAnAdditiveGravityEmitterWithItsTexture)
+{
+    const fs::path file = kResources / "particle/rocket_engine_fire.plist";
+    const auto plist = vx::loadPlist(file.string());
+    ASSERT_TRUE(plist);
+    EXPECT_EQ(plist->intForKey("emitterType"), 0);
+    EXPECT_EQ(plist->intForKey("blendFuncDestination"), 1);
+    EXPECT_GT(plist->intForKey("maxParticles"), 0);
+    EXPECT_TRUE(fs::exists(file.parent_path() / plist->stringForKey("textureFileName")));
+}
+
+} // namespace
+
+#include "engine/sprites/SpriteFrame.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+// The engine's own reader accepts every generated sheet.
+TEST(ResourceTree, SpriteFrameCacheLoadsEverySheet)
+{
+    vxtest::LogCapture log;
+    auto& fileUtils = vx::FileUtils::shared();
+    const auto saved = fileUtils.getSearchPaths();
+    fileUtils.setSearchPaths({kResources.string() + "/"});
+    auto& cache = vx::SpriteFrameCache::shared();
+    cache.removeAll();
+    for (const auto& [sheet, frames] : kSheets) {
+        EXPECT_TRUE(cache.addSpriteFramesWithFile(sheet)) << sheet;
+        for (const std::string& name : frames)
+            EXPECT_TRUE(cache.hasFrame(name)) << sheet << ": " << name;
+    }
+    cache.removeAll();
+    fileUtils.setSearchPaths(saved);
+    EXPECT_TRUE(log.lines.empty()) << log.texts().front();
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// Scene-graph node: child order, lookup, geometry and colour cascading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.hpp"
+#include "engine/scene/Node.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+class NodeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_live = vx::Ref::liveObjects();
+        root = vx::Node::create();
+    }
+    void TearDown() override
+    {
+        root = nullptr;
+        vx::AutoreleasePool::current().drain();
+        EXPECT_EQ(vx::Ref::liveObjects(), m_live) << "objects leaked";
+    }
+    vx::Node* child(const std::string& name, int z)
+    {
+        vx::Node* n = vx::Node::create();
+        n->setName(name);
+        root->addChild(n, z);
+        return n;
+    }
+    std::string order() const
+    {
+        std::string out;
+        for (const auto& c : root->getChildren())
+            out += c->getName();
+        return out;
+    }
+    static void expectNear(vx::Point got, vx::Point want, const std::string& what)
+    {
+        EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+        EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+    }
+
+    vx::RefPtr<vx::Node> root;
+
+private:
+    long m_live = 0;
+};
+
+TEST_F(NodeTest, ChildrenAreOrderedByZThenInsertionAlsoAfterReorder)
+{
+    child("a", 0);
+    vx::Node* b = child("b", -1);
+    child("c", 0);
+    child("d", 2);
+    vx::Node* e = child("e", -1);
+    EXPECT_EQ(order(), "beacd");
+    root->reorderChild(b, -1); // same z: goes behind its equals
+    EXPECT_EQ(order(), "ebacd");
+    e->setZOrder(2);
+    EXPECT_EQ(order(), "bacde");
+    EXPECT_EQ(e->getZOrder(), 2);
+    root->reorderChild(b, 5);
+    EXPECT_EQ(order(), "acdeb");
+}
+
+TEST_F(NodeTest, TagsNamesAndLookup)
+{
+    vx::Node* a = vx::Node::create();
+    root->addChild(a, 0, 11);
+    vx::Node* b = child("bee", 0);
+    b->setTag(12);
+    EXPECT_EQ(root->getChildByTag(11), a);
+    EXPECT_EQ(root->getChildByTag(12), b);
+    EXPECT_EQ(root->getChildByTag(13), nullptr);
+    EXPECT_EQ(root->getChildByName("bee"), b);
+    EXPECT_EQ(root->getChildByName("wasp"), nullptr);
+    EXPECT_EQ(a->getParent(), root.get());
+    root->removeChildByTag(11);
+    EXPECT_EQ(root->getChildByTag(11), nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    root->removeAllChildren();
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(b->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, AddingAChildTwiceOrANullChildAssertsAndDoesNothing)
+{
+    vxtest::LogCapture log;
+    vx::Node* a = child("a", 0);
+    root->addChild(a);
+    root->addChild(nullptr);
+    EXPECT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_TRUE(log.contains("Assert failed: child already added. It can't be added again"));
+    EXPECT_TRUE(log.contains("Assert failed: Argument must be non-nil"));
+}
+
+TEST_F(NodeTest, BoundingBoxFollowsPositionAnchorScaleAndIgnoreAnchor)
+{
+    vx::Node* n = child("n", 0);
+    n->setContentSize({100, 50});
+    n->setPosition(200, 300);
+    EXPECT_EQ(n->getBoundingBox(), vx::Rect(200, 300, 100, 50)) << "anchor (0, 0) by default";
+    n->setAnchorPoint({0.5f, 0.5f});
+    EXPECT_EQ(n->getAnchorPointInPoints(), vx::Point(50, 25));
+    EXPECT_EQ(n->getBoundingBox(), vx::Rect(150, 275, 100, 50));
+    n->setScaleX(2);
+    n->setScaleY(3);
+    EXPECT_EQ(n->getBoundingBox(), vx::Rect(100, 225, 200, 150));
+    n->setScale(1);
+    n->ignoreAnchorPointForPosition(true);
+    EXPECT_EQ(n->getBoundingBox(), vx::Rect(200, 300, 100, 50)) << "the position places the bottom-left corner";
+    n->setContentSize({10, 10}); // the anchor in points follows the size
+    EXPECT_EQ(n->getAnchorPointInPoints(), vx::Point(5, 5));
+}
+
+TEST_F(NodeTest, RotationIsClockwiseInDegreesAboutTheAnchor)
+{
+    vx::Node* n = child("n", 0);
+    n->setRotation(90);
+    expectNear(n->convertToWorldSpace({1, 0}), {0, -1}, "a point to the right goes down");
+    expectNear(n->convertToWorldSpace({0, 1}), {1, 0}, "a point above goes right");
+    n->setContentSize({20, 10});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(100, 100);
+    expectNear(n->convertToWorldSpace({10, 5}), {100, 100}, "the anchor stays put");
+    expectNear(n->convertToWorldSpace({20, 5}), {100, 90}, "right edge midpoint");
+    const vx::Rect box = n->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 10, 1e-3);
+    EXPECT_NEAR(box.size.height, 20, 1e-3);
+}
+
+TEST_F(NodeTest, SkewShearsAlongEachAxis)
+{
+    vx::Node* n = child("n", 0);
+    n->setSkewX(45);
+    expectNear(n->convertToWorldSpace({0, 10}), {10, 10}, "skew x leans the y axis right");
+    n->setSkewX(0);
+    n->setSkewY(45);
+    expectNear(n->convertToWorldSpace({10, 0}), {10, 10}, "skew y lifts the x axis");
+    n->setSkewY(0);
+    expectNear(n->convertToWorldSpace({10, 0}), {10, 0}, "back to none");
+}
+
+TEST_F(NodeTest, ConversionsRoundTripThroughNestedTransforms)
+{
+    vx::Node* outer = child("outer", 0);
+    outer->setPosition(40, 60);
+    outer->setRotation(30);
+    outer->setScale(2);
+    vx::Node* inner = vx::Node::create();
+    outer->addChild(inner);
+    inner->setContentSize({50, 20});
+    inner->setAnchorPoint({0.5f, 1});
+    inner->setPosition(-10, 25);
+    inner->setRotation(-75);
+    inner->setScaleX(0.5f);
+    inner->setSkewY(10);
+    for (const vx::Point p : {vx::Point{0, 0}, vx::Point{13, -7}, vx::Point{300, 400}}) {
+        expectNear(inner->convertToWorldSpace(inner->convertToNodeSpace(p)), p, "world -> node -> world");
+        expectNear(inner->convertToNodeSpace(inner->convertToWorldSpace(p)), p, "node -> world -> node");
+        expectNear(inner->convertToWorldSpaceAR(inner->convertToNodeSpaceAR(p)), p, "AR round trip");
+    }
+    expectNear(inner->convertToNodeSpaceAR(inner->convertToWorldSpace({25, 20})), {0, 0}, "AR is relative to the anchor");
+    expectNear(inner->convertToWorldSpaceAR({0, 0}), inner->convertToWorldSpace({25, 20}), "AR origin is the anchor");
+    // The world transform is the parent's applied after the node's own.
+    const vx::Point local{3, 4};
+    expectNear(inner->convertToWorldSpace(local),
+               outer->convertToWorldSpace(inner->nodeToParentTransform().apply(local)), "composition");
+}
+
+TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhereEnabled)
+{
+    vx::Node* parent = child("p", 0);
+    vx::Node* kid = vx::Node::create();
+    parent->addChild(kid);
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 128});
+    EXPECT_EQ(kid->getDisplayedOpacity(), 255) << "no cascade by default";
+    EXPECT_EQ(kid->getDisplayedColor(), vx::Color3B::white());
+
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    EXPECT_EQ(kid->getDisplayedOpacity(), 128);
+    EXPECT_EQ(kid->getDisplayedColor(), (vx::Color3B{255, 0, 128}));
+    kid->setOpacity(128);
+    EXPECT_EQ(kid->getOpacity(), 128);
+    EXPECT_EQ(kid->getDisplayedOpacity(), 64);
+    parent->setOpacity(255);
+    EXPECT_EQ(kid->getDisplayedOpacity(), 128);
+
+    // A grandchild gets the product only through nodes that cascade.
+    vx::Node* grand = vx::Node::create();
+    kid->addChild(grand);
+    EXPECT_EQ(grand->getDisplayedOpacity(), 255) << "the kid itself does not cascade";
+    kid->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(grand->getDisplayedOpacity(), 128);
+    parent->setOpacity(0);
+    EXPECT_EQ(grand->getDisplayedOpacity(), 0);
+
+    parent->setCascadeColorEnabled(false);
+    EXPECT_EQ(kid->getDisplayedColor(), vx::Color3B::white());
+    // A child added later picks up the cascaded values at once.
+    vx::Node* late = vx::Node::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 0);
+}
+
+TEST_F(NodeTest, VisibilityAndUserObject)
+{
+    vx::Node* n = child("n", 0);
+    EXPECT_TRUE(n->isVisible());
+    n->setVisible(false);
+    EXPECT_FALSE(n->isVisible());
+    vx::Node* payload = vx::Node::create();
+    n->setUserObject(payload);
+    vx::AutoreleasePool::current().drain();
+    EXPECT_EQ(n->getUserObject(), payload) << "retained by the node";
+    EXPECT_EQ(payload->getReferenceCount(), 1u);
+}
+
+} // namespace

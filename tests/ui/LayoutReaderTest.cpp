@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "engine/ui/UI.hpp"
 #include "support/LogCapture.hpp"
@@ -192,4 +193,23 @@ TEST_F(LayoutReaderTest, MissingFileIsReportedByName)
     vxtest::LogCapture log;
     EXPECT_EQ(loadLayout("UI/NoSuchScreen.ExportJson"), nullptr);
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"UI layout \"UI/NoSuchScreen.ExportJson\": file not found"}));
+}
+
+TEST_F(LayoutReaderTest, DocumentedExampleLoadsWithTheDialogWidgets)
+{
+    const auto doc = FileUtils::readFile(std::string(VEXARIS_SOURCE_DIR) + "/docs/layouts.md");
+    ASSERT_TRUE(doc);
+    const std::string text(doc->begin(), doc->end());
+    const size_t begin = text.find("```json\n");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = text.find("```", begin + 8);
+    ASSERT_NE(end, std::string::npos);
+
+    vxtest::LogCapture log; // the example's pictures are not in this test's cache
+    Widget* root = loadLayoutFromText(text.substr(begin + 8, end - begin - 8), "docs example");
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"bg", "touchbg", "sure", "cancel", "title", "message", "message2", "info", "medalAtlas",
+                             "moneyAtlas"})
+        EXPECT_NE(seekWidgetByName(root, name), nullptr) << name;
+    EXPECT_FALSE(log.containsSubstring("UI layout"));
 }

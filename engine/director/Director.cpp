@@ -91,14 +91,16 @@ void Director::setNextScene()
 {
     RefPtr<Scene> next = std::move(m_nextScene);
     m_nextScene = nullptr;
-    const bool runningIsTransition = dynamic_cast<TransitionFade*>(m_runningScene.get()) != nullptr;
-    const bool nextIsTransition = dynamic_cast<TransitionFade*>(next.get()) != nullptr;
+    auto* runningFade = dynamic_cast<TransitionFade*>(m_runningScene.get());
+    auto* nextFade = dynamic_cast<TransitionFade*>(next.get());
+    const bool runningIsTransition = runningFade != nullptr;
     // A transition takes the outgoing scene over and exits it when it ends.
-    if (m_runningScene && !nextIsTransition) {
-        m_runningScene->onExitTransitionDidStart();
-        m_runningScene->onExit();
-        m_runningScene->cleanup();
-    }
+    // A running transition that is replaced exits its scenes now, except the
+    // one the next scene goes on from.
+    if (runningFade)
+        exitScene(runningFade, nextFade ? nextFade->getOutScene() : next.get());
+    else if (m_runningScene && !nextFade)
+        exitScene(m_runningScene, nullptr);
     RefPtr<Scene> old = m_runningScene; // released only after the switch
     m_runningScene = next;
     // The scene a transition leads to has already entered.
@@ -139,13 +141,26 @@ void Director::stepFrames(unsigned n)
         drawFrame(static_cast<float>(m_interval));
 }
 
+void Director::exitScene(Scene* scene, Scene* keep)
+{
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+    // A transition exits its outgoing scene itself; the incoming one has
+    // entered and must leave too unless it goes on running.
+    auto* fade = dynamic_cast<TransitionFade*>(scene);
+    Scene* in = fade ? fade->getInScene() : nullptr;
+    if (!in || in == keep || !in->isRunning())
+        return;
+    in->onExitTransitionDidStart();
+    in->onExit();
+    in->cleanup();
+}
+
 void Director::end()
 {
-    if (m_runningScene) {
-        m_runningScene->onExitTransitionDidStart();
-        m_runningScene->onExit();
-        m_runningScene->cleanup();
-    }
+    if (m_runningScene)
+        exitScene(m_runningScene, nullptr);
     m_runningScene = nullptr;
     m_nextScene = nullptr;
     TouchDispatcher::shared().removeAllDelegates();

@@ -75,6 +75,9 @@ public:
 private:
     Director();
     void setNextScene();
+    // Exits and cleans up a scene; for a transition, also its incoming scene
+    // unless that is `keep`.
+    void exitScene(Scene* scene, Scene* keep);
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;

@@ -74,8 +74,12 @@ Touch* TouchDispatcher::findTouch(int id)
 
 void TouchDispatcher::touchBegan(int id, Point location)
 {
-    if (!m_enabled || findTouch(id))
+    if (!m_enabled)
         return;
+    // The same id again means its end was lost (hosts reuse id 0 for every
+    // first finger): cancel the stale touch rather than ignore every later one.
+    if (findTouch(id))
+        dispatchClaimed(id, findTouch(id)->location, Phase::Cancelled);
     m_touches.push_back(Touch{id, location, location, location});
     const Touch touch = m_touches.back();
     ++m_dispatching;

@@ -1,0 +1,249 @@
+#include "GameWorld.hpp"
+
+#include "AirframeModel.hpp"
+#include "Danmaku.hpp"
+#include "FighterDatas.hpp"
+#include "GameSound.hpp"
+#include "JniMethods.hpp"
+#include "PlayerDatas.hpp"
+#include "StageDatas.hpp"
+#include "StageScene.hpp"
+#include "TalvorLoader.hpp"
+#include "TraceGroup.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/sprites/Sprite.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
+
+namespace {
+
+GameWorld* g_shared = nullptr;
+
+constexpr float kSceneFadeSeconds = 0.5f;
+constexpr float kMusicVolume = 80;
+constexpr float kEffectsVolume = 100;
+constexpr float kLogoSeconds = 1.5f;
+const vx::Rect kFullScreenFrame{0, 0, 480, 800};
+constexpr const char* kWholePictures[] = {"beijing.png", "a_17.png"};
+
+const char* boolText(bool b) { return b ? "true" : "false"; }
+
+// A cached layer leaves its previous scene before it is handed out again.
+vx::Layer* handOut(vx::Layer* layer)
+{
+    if (!layer)
+        return nullptr;
+    // initLayer() of the menu screens is called here once they exist.
+    layer->removeFromParentAndCleanup(false);
+    return layer;
+}
+
+} // namespace
+
+const char* const GameWorld::kSpriteSheets[] = {
+    "ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData3.plist",   "ui_res/UIData4.plist",
+    "ui_res/gameData.plist", "plane/enemy_plane.plist", "bullet/bullet.plist", "pic/explode.plist",
+    "pic/dropitems.plist",
+};
+const int GameWorld::kSpriteSheetCount = sizeof(kSpriteSheets) / sizeof(kSpriteSheets[0]);
+
+GameWorld* GameWorld::shared()
+{
+    if (!g_shared)
+        g_shared = new GameWorld();
+    return g_shared;
+}
+
+void GameWorld::purgeShared()
+{
+    if (!g_shared)
+        return;
+    GameWorld* world = g_shared;
+    g_shared = nullptr;
+    world->release();
+}
+
+GameWorld::GameWorld() = default;
+
+GameWorld::~GameWorld()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+void GameWorld::loadingData()
+{
+    for (const char* sheet : kSpriteSheets)
+        vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    for (const char* picture : kWholePictures) {
+        vx::Texture2D* texture = vx::TextureCache::shared().addImage(picture);
+        if (vx::SpriteFrame* frame = texture ? vx::SpriteFrame::create(texture, kFullScreenFrame) : nullptr)
+            vx::SpriteFrameCache::shared().addSpriteFrame(frame, picture);
+    }
+    checkSoundOn();
+    initShared();
+    createAllUILayer();
+}
+
+void GameWorld::initShared()
+{
+    FighterDatas::shared();
+    StageDatas::shared();
+    PlayerDatas::shared()->loadRecord();
+    if (TalvorLoader* loader = TalvorLoader::create())
+        loader->readData("stage/helo.pi");
+    vx::AudioEngine::shared().setBackgroundMusicVolume(kMusicVolume);
+    vx::AudioEngine::shared().setEffectsVolume(kEffectsVolume);
+    GameSound::preloadAllEffect();
+}
+
+vx::Scene* GameWorld::makeScene(vx::Layer* layer)
+{
+    if (!layer)
+        return nullptr;
+    vx::Scene* scene = vx::Scene::create();
+    if (scene)
+        scene->addChild(layer);
+    return scene;
+}
+
+void GameWorld::replaceToScene(vx::Scene* scene)
+{
+    if (!scene)
+        return;
+    vx::Director& director = vx::Director::shared();
+    if (!director.getRunningScene()) {
+        director.runWithScene(scene);
+        return;
+    }
+    director.replaceSceneWithFade(scene, kSceneFadeSeconds);
+}
+
+// The menu screens are not built yet: their factories give null, which
+// leaves the current scene on screen.
+vx::Layer* GameWorld::createMainMenu() { return nullptr; }
+
+void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }
+
+vx::Layer* GameWorld::createTitleLayer(vx::Ref*, vx::ObjectSelector, vx::ObjectSelector) { return handOut(m_titleLayer); }
+vx::Layer* GameWorld::createLevelChoice() { return handOut(m_levelChoice); }
+vx::Layer* GameWorld::createPlaneChoice() { return handOut(m_planeChoice); }
+vx::Layer* GameWorld::createPlaneDetailInfo() { return handOut(m_planeDetailInfo); }
+vx::Layer* GameWorld::createWeaponChoice() { return handOut(m_weaponChoice); }
+vx::Layer* GameWorld::createMeterialSuply() { return handOut(m_meterialSuply); }
+
+void GameWorld::createAllUILayer()
+{
+    createMeterialSuply();
+    createPlaneChoice();
+    createPlaneDetailInfo();
+    createLevelChoice();
+    createTitleLayer(nullptr, nullptr, nullptr);
+    createWeaponChoice();
+}
+
+vx::Layer* GameWorld::createGaming()
+{
+    PlayerDatas* record = PlayerDatas::shared();
+    const std::string name =
+        StageDatas::shared()->getStageName(record->getChapterIndex(), record->getLevelIndex(), record->getDifficulty());
+    return StageScene::createStage(name.c_str(), "");
+}
+
+int GameWorld::getCurrentStageIndex()
+{
+    PlayerDatas* record = PlayerDatas::shared();
+    return StageDatas::shared()->getStageIndex(record->getChapterIndex(), record->getLevelIndex(), record->getDifficulty());
+}
+
+vx::Layer* GameWorld::createPauseLayer() { return nullptr; }
+
+vx::Layer* GameWorld::createGameResult() { return nullptr; }
+
+vx::Layer* GameWorld::createGameResult(const GameResult& result)
+{
+    setLastResult(result);
+    return nullptr;
+}
+
+vx::Layer* GameWorld::createDialog(int, vx::Ref*, vx::ObjectSelector, vx::ObjectSelector) { return nullptr; }
+
+void GameWorld::gotoUIPlaneLayer() { replaceToScene(makeScene(createPlaneChoice())); }
+
+void GameWorld::gotoUIWeaponLayer() { replaceToScene(makeScene(createWeaponChoice())); }
+
+void GameWorld::restartStage()
+{
+    vx::AudioEngine::shared().stopBackgroundMusic();
+    GameSound::playBGM(GameSound::kMusicStage);
+    replaceToScene(makeScene(createGaming()));
+}
+
+vx::Scene* GameWorld::createLogoScene()
+{
+    vx::Scene* scene = vx::Scene::create();
+    vx::LayerColor* white = vx::LayerColor::create({255, 255, 255, 255}, 480, 800);
+    vx::Sprite* logo = vx::Sprite::create("cpLg.png");
+    if (!scene || !white)
+        return nullptr;
+    if (logo) {
+        logo->setPosition(240, 400);
+        white->addChild(logo, 1);
+    }
+    scene->addChild(white);
+    white->runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kLogoSeconds), vx::CallFunc::create([] { GameWorld::shared()->autoChangeToMainMenu(); })}));
+    return scene;
+}
+
+void GameWorld::setSoundOn(bool on)
+{
+    m_soundOn = on;
+    VX_LOG_DEBUG("set sound on ;%s", boolText(on));
+}
+
+void GameWorld::checkSoundOn()
+{
+    m_soundOn = JniMethods::isMusicEnable();
+    VX_LOG_DEBUG("check sound on ;%s", boolText(m_soundOn));
+}
+
+void GameWorld::onPause()
+{
+    vx::AudioEngine::shared().pauseBackgroundMusic();
+    vx::AudioEngine::shared().pauseAllEffects();
+}
+
+void GameWorld::onResume()
+{
+    if (!m_soundOn)
+        return;
+    vx::AudioEngine::shared().resumeBackgroundMusic();
+    vx::AudioEngine::shared().resumeAllEffects();
+}
+
+void GameWorld::setLastResult(const GameResult& result)
+{
+    m_lastResult = result;
+    m_hasLastResult = true;
+}
+
+void GameWorld::destroyGame()
+{
+    // The record first: nothing below may run before the player's progress is safe.
+    PlayerDatas::shared()->saveRecord();
+    PlayerDatas::purge();
+    FighterDatas::purgeShareData();
+    StageDatas::purgeData();
+    // The object pools (debris, drops, bullets, explosions) are purged here
+    // once they exist, in that order.
+    Danmaku::purgeData();
+    TraceGroup::purgeData();
+    AirframeModel::purgeData();
+    GameSound::releaseAllEffect();
+    GameWorld::purgeShared();
+    vx::Director::shared().end();
+}

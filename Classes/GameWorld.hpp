@@ -1,0 +1,76 @@
+#pragma once
+// The application-wide game world: switches whole scenes, owns the cached
+// menu layers for the whole run, keeps the sound flag and shuts the game down.
+//
+// Ownership: each cached layer is held by a RefPtr from its first request
+// until purgeShared(); the menu screens that are not cached (main menu,
+// pause, result, dialogs) are new autoreleased layers on every request.
+#include "engine/base/RefPtr.hpp"
+#include "engine/base/Selector.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include "GameResult.hpp"
+
+class GameWorld : public vx::Ref {
+public:
+    static GameWorld* shared();
+    static void purgeShared();
+
+    void loadingData();
+    void initShared();
+
+    vx::Scene* makeScene(vx::Layer* layer);
+    void replaceToScene(vx::Scene* scene);
+
+    vx::Layer* createMainMenu();
+    void autoChangeToMainMenu();
+    vx::Layer* createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
+    vx::Layer* createLevelChoice();
+    vx::Layer* createPlaneChoice();
+    vx::Layer* createPlaneDetailInfo();
+    vx::Layer* createWeaponChoice();
+    vx::Layer* createMeterialSuply();
+    void createAllUILayer();
+    vx::Layer* createGaming();
+    int getCurrentStageIndex();
+    vx::Layer* createPauseLayer();
+    vx::Layer* createGameResult();
+    vx::Layer* createGameResult(const GameResult& result);
+    vx::Layer* createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
+    void gotoUIPlaneLayer();
+    void gotoUIWeaponLayer();
+    void restartStage();
+    vx::Scene* createLogoScene();
+
+    bool isSoundOn() const { return m_soundOn; }
+    void setSoundOn(bool on);
+    void checkSoundOn();
+    void onPause();
+    void onResume();
+    void destroyGame();
+
+    // The last result of a stage, kept until the result screen exists to take it.
+    bool hasLastResult() const { return m_hasLastResult; }
+    const GameResult& lastResult() const { return m_lastResult; }
+    void setLastResult(const GameResult& result);
+
+    // Sprite sheets loaded at start-up, in order.
+    static const char* const kSpriteSheets[];
+    static const int kSpriteSheetCount;
+
+    GameWorld();
+
+protected:
+    ~GameWorld() override;
+
+private:
+    vx::RefPtr<vx::Layer> m_titleLayer;
+    vx::RefPtr<vx::Layer> m_levelChoice;
+    vx::RefPtr<vx::Layer> m_planeChoice;
+    vx::RefPtr<vx::Layer> m_planeDetailInfo;
+    vx::RefPtr<vx::Layer> m_weaponChoice;
+    vx::RefPtr<vx::Layer> m_meterialSuply;
+    bool m_soundOn = true;
+    bool m_hasLastResult = false;
+    GameResult m_lastResult;
+};

@@ -1,0 +1,509 @@
+#include "StageScene.hpp"
+
+#include <algorithm>
+
+#include "Airframe.hpp"
+#include "AirframeGroup.hpp"
+#include "CloudLayer.hpp"
+#include "GameSound.hpp"
+#include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
+#include "ScrollBackground.hpp"
+#include "StageDatas.hpp"
+#include "TalvorLoader.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/textures/TextureCache.hpp"
+
+namespace {
+
+StageScene* g_current = nullptr;
+
+// Reserved once so that rebuilding the in-screen table never allocates.
+constexpr size_t kInScreenReserve = 256;
+
+StageScene::ObjectFactory& objectFactory()
+{
+    static StageScene::ObjectFactory factory = [](vx::Ref* record) -> vx::Node* {
+        if (auto* data = dynamic_cast<AirframeData*>(record)) {
+            if (data->getModelID() < 0) {
+                VX_LOG_WARN("StageScene: enemy '%s' has no model '%s'; skipped", data->getName().c_str(),
+                            data->getModelName().c_str());
+                return nullptr;
+            }
+            return Airframe::create(data);
+        }
+        if (auto* group = dynamic_cast<AirframeGroupData*>(record))
+            return AirframeGroup::create(group);
+        return nullptr;
+    };
+    return factory;
+}
+
+bool isFinalWar(const AirframeGroup& group)
+{
+    const std::string& text = group.getData()->getProperty().stringForKey("final_war");
+    return !text.empty() && vx::textToInt(text) != 0;
+}
+
+} // namespace
+
+void StageScene::setObjectFactory(ObjectFactory factory)
+{
+    static const ObjectFactory standard = objectFactory();
+    objectFactory() = factory ? std::move(factory) : standard;
+}
+
+StageScene* StageScene::current() { return g_current; }
+
+StageScene::StageScene() { g_current = this; }
+
+StageScene::~StageScene()
+{
+    destroyStage();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+StageScene* StageScene::create() { return vx::createAutoreleased<StageScene>(); }
+
+StageScene* StageScene::createStage(TalvorLevel* level, const char* prefix)
+{
+    StageScene* stage = create();
+    if (!stage || !stage->initWithData(level, prefix ? prefix : ""))
+        return nullptr;
+    return stage;
+}
+
+StageScene* StageScene::createStage(const char* stageName, const char* prefix)
+{
+    const std::string path = StageDatas::shared()->getStageFilePath(stageName ? stageName : "");
+    TalvorLoader* loader = TalvorLoader::create();
+    TalvorLevel* level = loader ? loader->loadLevel(path.c_str()) : nullptr;
+    if (!level)
+        return nullptr;
+    return createStage(level, prefix);
+}
+
+bool StageScene::init()
+{
+    if (!vx::Layer::init())
+        return false;
+    vx::seedRandomFromClock();
+    scheduleUpdate();
+    // The bullet and explosion pools are made to exist here once they do.
+    m_inScreen.reserve(kInScreenReserve);
+    return true;
+}
+
+void StageScene::addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z)
+{
+    slot = vx::Layer::create();
+    parent->addChild(slot, z);
+}
+
+bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
+{
+    if (!level)
+        return false;
+    m_level = level;
+    m_levelSize = {static_cast<float>(level->getWidth()), static_cast<float>(level->getHeight())};
+    m_windowSize = vx::Director::shared().getWinSize();
+    m_cameraSpeed = static_cast<float>(level->getCameraSpeed());
+
+    addLayer(m_gamingLayer, this);
+
+    std::string picture = level->getBackgroundTextureName();
+    if (prefix && *prefix)
+        picture = std::string(prefix) + "/" + picture;
+    ScrollBackground* background = ScrollBackground::createWithTexture(vx::TextureCache::shared().addImage(picture));
+    if (background) {
+        background->setScrollSpeed(static_cast<float>(level->getBackgroundScrollSpeed()));
+        m_scrollBackground = background;
+        m_gamingLayer->addChild(background);
+    }
+    if (CloudLayer* clouds = CloudLayer::create()) {
+        m_cloudLayer = clouds;
+        m_gamingLayer->addChild(clouds);
+    }
+    addLayer(m_backgroundLayer, m_gamingLayer);
+    addLayer(m_objectLayer, m_gamingLayer);
+    addLayer(m_bulletLayer, m_gamingLayer);
+    if (vx::Texture2D* bullets = vx::TextureCache::shared().addImage(kBulletPicture))
+        m_bulletBatch = vx::SpriteBatchNode::createWithTexture(bullets, kBulletBatchCapacity);
+    if (m_bulletBatch)
+        m_bulletLayer->addChild(m_bulletBatch, 0, kBulletBatchTag);
+
+    initHero();
+    addLayer(m_foregroundLayer, m_gamingLayer);
+
+    initObjectTables();
+    initAllObjects();
+
+    PlayerDatas* record = PlayerDatas::shared();
+    m_stageIndex = GameWorld::shared()->getCurrentStageIndex();
+    if (const vx::PlistValue* stage = StageDatas::shared()->getStageData(m_stageIndex)) {
+        m_maxScore = stage->intForKey("max-score");
+        m_medalScores[0] = stage->intForKey("score-1");
+        m_medalScores[1] = stage->intForKey("score-2");
+        m_medalScores[2] = stage->intForKey("score-3");
+    }
+    m_bestScore = record->getLevelRecord(m_stageIndex);
+    m_ownedMedals = record->getLevelMedalCount(m_stageIndex);
+    m_earnedMedals = 0;
+    updateTargetScore();
+
+    ceaseHeroFire();
+    runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kOpenFireDelay), vx::CallFunc::create([this] { openHeroFire(); })}));
+    return true;
+}
+
+// The fighter and its two guarders are built here from the record's choices.
+void StageScene::initHero() {}
+
+vx::Point StageScene::getPlayerPosition() const { return m_player ? m_player->getPosition() : kHeroStart; }
+
+void StageScene::onEnter() { vx::Layer::onEnter(); }
+
+void StageScene::onExit()
+{
+    vx::Layer::onExit();
+    // The bullet pool is cleared here once it exists.
+}
+
+// ---- rows and objects ---------------------------------------------------------
+
+void StageScene::transPosition(vx::Node* node) const
+{
+    node->setPositionY(m_levelSize.height - node->getPositionY());
+}
+
+void StageScene::initObjectTables()
+{
+    const size_t rows = m_windowSize.height > 0 ? static_cast<size_t>(m_levelSize.height / m_windowSize.height + 1) : 0;
+    m_rows.assign(rows, {});
+}
+
+void StageScene::initAllObjects()
+{
+    for (const auto& record : m_level->getObjects()) {
+        vx::Node* node = record ? objectFactory()(record.get()) : nullptr;
+        // A skipped placement keeps its slot so that group links still
+        // point at the right objects.
+        m_allObjects.emplace_back(node);
+        if (!node)
+            continue;
+        transPosition(node);
+        const float y = node->getPositionY();
+        if (y < 0)
+            continue; // outside the level: no row
+        const size_t row = static_cast<size_t>(y / m_windowSize.height);
+        if (row < m_rows.size())
+            m_rows[row].push_back(node);
+    }
+}
+
+int StageScene::indexOfObject(const vx::Node* node) const
+{
+    for (size_t i = 0; i < m_allObjects.size(); ++i)
+        if (m_allObjects[i].get() == node)
+            return static_cast<int>(i);
+    return -1;
+}
+
+vx::Node* StageScene::getObject(int index)
+{
+    vx::Node* node = index >= 0 && static_cast<size_t>(index) < m_allObjects.size()
+                         ? m_allObjects[static_cast<size_t>(index)].get()
+                         : nullptr;
+    VX_ASSERT(node != nullptr, "obj isn't ccnode!");
+    return node;
+}
+
+void StageScene::activeObject(int index)
+{
+    vx::Node* node = getObject(index);
+    if (auto* object = dynamic_cast<IActivateProtocol*>(node))
+        activeObject(object);
+}
+
+void StageScene::activeObject(IActivateProtocol* object)
+{
+    if (!object)
+        return;
+    if (auto* node = dynamic_cast<vx::Node*>(object)) {
+        node->setPositionY(node->getPositionY() - m_cameraPosition + m_windowSize.height);
+        m_objectLayer->addChild(node);
+        m_activatedOrder.push_back(indexOfObject(node));
+    }
+    if (auto* group = dynamic_cast<AirframeGroup*>(object); group && isFinalWar(*group)) {
+        // The danger warning shows on the HUD here.
+        vx::AudioEngine::shared().stopBackgroundMusic();
+        GameSound::playBGM(GameSound::kMusicBoss);
+    }
+    object->activate();
+}
+
+void StageScene::releaseObject(int index)
+{
+    auto* object = dynamic_cast<IActivateProtocol*>(getObject(index));
+    VX_ASSERT(object != nullptr, "node isn't iactivate object!");
+    releaseObject(object);
+}
+
+void StageScene::releaseObject(IActivateProtocol* object)
+{
+    if (!object)
+        return;
+    object->close();
+    if (auto* node = dynamic_cast<vx::Node*>(object)) {
+        m_releasedOrder.push_back(indexOfObject(node));
+        if (node->getParent() == m_objectLayer.get())
+            m_objectLayer->removeChild(node, true);
+    }
+}
+
+bool StageScene::isAllAirframeDied()
+{
+    for (const auto& child : m_objectLayer->getChildren())
+        if (auto* airframe = dynamic_cast<Airframe*>(child.get()); airframe && !airframe->isReleased())
+            return false;
+    return true;
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+int StageScene::getCameraRow() const
+{
+    return m_windowSize.height > 0 ? static_cast<int>(m_cameraPosition / m_windowSize.height) : 0;
+}
+
+void StageScene::update(float dt)
+{
+    if (!m_gamingLayer || !m_gamingLayer->isRunning())
+        return;
+    m_stageTime += dt;
+    if (!m_gameOver) {
+        updateBattleLine(dt);
+        const int row = getCameraRow();
+        if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
+            return;
+        activateRow(row);
+    }
+    refreshInScreenTable();
+}
+
+void StageScene::activateRow(int row)
+{
+    // Index loop: activating a group may end the stage, but rows never change.
+    const std::vector<vx::Node*>& objects = m_rows[static_cast<size_t>(row)];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        vx::Node* node = objects[i];
+        auto* object = dynamic_cast<IActivateProtocol*>(node);
+        if (!object || object->isActivated() || !object->activateDecision(static_cast<int>(m_cameraPosition)))
+            continue;
+        activeObject(object);
+        if (auto* group = dynamic_cast<AirframeGroup*>(node)) {
+            group->setActivateTime(m_stageTime);
+            if (group->getData()->getKeepType() != -1)
+                m_battleLines.emplace_back(group);
+        }
+    }
+}
+
+void StageScene::refreshInScreenTable()
+{
+    m_inScreen.clear();
+    for (const auto& child : m_objectLayer->getChildren()) {
+        auto* airframe = dynamic_cast<Airframe*>(child.get());
+        if (!airframe || airframe->isDead())
+            continue;
+        const vx::Point p = airframe->getPosition();
+        if (p.x >= 0 && p.x <= m_windowSize.width && p.y >= 0 && p.y <= m_windowSize.height)
+            m_inScreen.emplace_back(airframe);
+    }
+}
+
+bool StageScene::battleLineHolds(vx::Node* entry)
+{
+    auto* group = dynamic_cast<AirframeGroup*>(entry);
+    VX_ASSERT(group != nullptr, "not is group!");
+    if (!group)
+        return true; // left alone
+    switch (group->getData()->getKeepType()) {
+    case 0: return m_stageTime - group->getActivateTime() < group->getData()->getKeepDuration();
+    case 1: return !group->isAllNodeDied();
+    case 2: return !isAllAirframeDied();
+    default: return true;
+    }
+}
+
+void StageScene::updateBattleLine(float dt)
+{
+    if (m_battleLines.empty()) {
+        m_cameraPosition += dt * m_cameraSpeed;
+        return;
+    }
+    m_battleLines.erase(std::remove_if(m_battleLines.begin(), m_battleLines.end(),
+                                       [this](const vx::RefPtr<vx::Node>& g) { return !battleLineHolds(g.get()); }),
+                        m_battleLines.end());
+}
+
+// ---- score, money, medals -------------------------------------------------------
+
+void StageScene::updateTargetScore()
+{
+    const int next = m_ownedMedals + m_earnedMedals + 1;
+    m_nextMedalScore = next <= kMedalScoreCount ? m_medalScores[next - 1] : INT_MAX;
+}
+
+void StageScene::addScore(int points)
+{
+    m_score += points;
+    if (m_score < m_nextMedalScore)
+        return;
+    m_earnedMedals += 1;
+    updateTargetScore();
+}
+
+void StageScene::addMoney(int amount) { m_money += amount; }
+
+// ---- skills, pause, fire ------------------------------------------------------
+
+void StageScene::useSkill1(bool on)
+{
+    m_bombActive = on;
+    if (!on)
+        return;
+    // The bomb starts here.
+    PlayerDatas* record = PlayerDatas::shared();
+    record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
+    GameSound::playEffect(GameSound::kEffectBomb);
+}
+
+void StageScene::useSkill2(bool on)
+{
+    m_shieldActive = on;
+    if (!on) {
+        GameSound::playEffect(GameSound::kEffectShieldEnd);
+        return;
+    }
+    // The shield starts here.
+    PlayerDatas* record = PlayerDatas::shared();
+    record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
+    GameSound::playEffect(GameSound::kEffectShieldStart);
+}
+
+void StageScene::biShaFreeze(bool on)
+{
+    if (on)
+        m_gamingLayer->onExit();
+    else
+        m_gamingLayer->onEnter();
+}
+
+vx::Node* StageScene::getPauseTarget() const
+{
+    return m_bombActive && m_bombSkill ? m_bombSkill.get() : m_gamingLayer.get();
+}
+
+void StageScene::gamePause()
+{
+    if (vx::Node* target = getPauseTarget(); target && target->isRunning())
+        target->onExit();
+}
+
+void StageScene::gameResume()
+{
+    if (vx::Node* target = getPauseTarget(); target && !target->isRunning())
+        target->onEnter();
+}
+
+void StageScene::openHeroFire() {}
+void StageScene::ceaseHeroFire() {}
+void StageScene::stopGuarder() {}
+void StageScene::resetGuard() {}
+void StageScene::setGamingBtnPressedEnable(bool) {}
+
+// ---- the end ------------------------------------------------------------------
+
+void StageScene::heroDied()
+{
+    PlayerDatas* record = PlayerDatas::shared();
+    const int lives = record->getItemCount(kItemLives);
+    if (lives > 0) {
+        record->setItemCount(kItemLives, lives - 1, true);
+        if (m_player)
+            m_player->setPosition(m_windowSize.width * 0.5f, kReviveY);
+        resetGuard();
+        return;
+    }
+    record->setGamePass(false);
+    onGameOver();
+}
+
+void StageScene::bossDied(vx::Node*)
+{
+    ceaseHeroFire();
+    vx::AudioEngine::shared().stopBackgroundMusic();
+    GameSound::playEffect(GameSound::kEffectWin);
+}
+
+void StageScene::stageClear()
+{
+    PlayerDatas::shared()->setGamePass(true);
+    onGameOver();
+}
+
+void StageScene::onGameOver()
+{
+    if (m_gameOver)
+        return;
+    m_gameOver = true;
+    runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kGameOverDelay), vx::CallFunc::create([this] { handleGameOver(); })}));
+}
+
+void StageScene::handleGameOver()
+{
+    GameResult result;
+    result.bestScore = m_bestScore;
+    result.score = m_score;
+    result.maxScore = m_maxScore;
+    result.money = m_money;
+    result.awardMoney = m_score / 4;
+    result.spare = 0;
+    result.medalCount = m_ownedMedals;
+    result.medalScore1 = m_medalScores[0];
+    result.medalScore2 = m_medalScores[1];
+    result.medalScore3 = m_medalScores[2];
+
+    PlayerDatas* record = PlayerDatas::shared();
+    record->levelPassed(m_stageIndex, m_score);
+    record->setMoneyCount(m_money + result.awardMoney, false);
+    record->setMedalCount(m_earnedMedals, false);
+    GameWorld* world = GameWorld::shared();
+    world->replaceToScene(world->makeScene(world->createGameResult(result)));
+}
+
+void StageScene::destroyStage()
+{
+    if (m_allObjects.empty())
+        return;
+    for (auto& object : m_allObjects)
+        if (auto* airframe = dynamic_cast<Airframe*>(object.get()))
+            airframe->destroy();
+    for (auto& object : m_allObjects)
+        if (object)
+            object->cleanup();
+    VX_LOG_DEBUG("destroy current stage!");
+    m_allObjects.clear();
+    m_rows.clear();
+    m_battleLines.clear();
+    m_inScreen.clear();
+    m_level = nullptr;
+}

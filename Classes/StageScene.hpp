@@ -1,0 +1,176 @@
+#pragma once
+// One stage: builds the stage from a level, owns the layer tree every stage
+// object lives in, climbs the camera, activates placed objects row by row,
+// keeps battle lines, score, money, medals and lives, pauses and resumes, and
+// ends with a GameResult. Exactly one stage is current at a time.
+//
+// Ownership: the stage retains its level and every object built from it (in
+// all objects, by object index); rows, battle lines and the in-screen table
+// refer to those objects.
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameResult.hpp"
+#include "IActivateProtocol.hpp"
+#include "TalvorLevel.hpp"
+#include "engine/base/RefPtr.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/sprites/SpriteBatchNode.hpp"
+
+class Airframe;
+class AirframeGroup;
+
+class StageScene : public vx::Layer {
+public:
+    static constexpr const char* kBulletPicture = "bullet/bullet.png";
+    static constexpr unsigned kBulletBatchCapacity = 29;
+    static constexpr int kBulletBatchTag = 1;
+    static constexpr int kShieldZ = 100;
+    static constexpr int kHudZ = 99999;
+    static constexpr float kDefaultCameraSpeed = 50;
+    static constexpr float kOpenFireDelay = 1.0f;
+    static constexpr float kGameOverDelay = 1.0f;
+    static constexpr int kMedalScoreCount = 3;
+    static constexpr int kItemBomb = 0;
+    static constexpr int kItemShield = 1;
+    static constexpr int kItemLives = 2;
+    static constexpr vx::Point kHeroStart{240, 200};
+    static constexpr float kReviveY = -100;
+
+    // Builds the run-time object of a placement record (an enemy for an
+    // AirframeData, a group for an AirframeGroupData); null skips it.
+    using ObjectFactory = std::function<vx::Node*(vx::Ref* record)>;
+    static void setObjectFactory(ObjectFactory factory);
+
+    static StageScene* current();
+    static StageScene* create();
+    static StageScene* createStage(TalvorLevel* level, const char* prefix);
+    static StageScene* createStage(const char* stageName, const char* prefix);
+
+    void update(float dt) override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    virtual bool initWithData(TalvorLevel* level, const char* prefix);
+
+    // ---- queries ----
+    vx::Node* getPlayer() const { return m_player.get(); }
+    vx::Point getPlayerPosition() const;
+    vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
+    vx::SpriteBatchNode* getBulletBatch() const { return m_bulletBatch.get(); }
+    vx::Layer* getObjectLayer() const { return m_objectLayer.get(); }
+    vx::Layer* getForegroundLayer() const { return m_foregroundLayer.get(); }
+    vx::Layer* getBackgroundLayer() const { return m_backgroundLayer.get(); }
+    vx::Layer* getGamingLayer() const { return m_gamingLayer.get(); }
+    const std::vector<vx::RefPtr<Airframe>>& getInScreenObjectTable() const { return m_inScreen; }
+    int getScore() const { return m_score; }
+    int getMoney() const { return m_money; }
+
+    // ---- objects ----
+    vx::Node* getObject(int index);
+    void activeObject(int index);
+    void activeObject(IActivateProtocol* object);
+    void releaseObject(int index);
+    void releaseObject(IActivateProtocol* object);
+    bool isAllAirframeDied();
+
+    // ---- play events ----
+    void addScore(int points);
+    void addMoney(int amount);
+    void useSkill1(bool on);
+    void useSkill2(bool on);
+    void biShaFreeze(bool on);
+    void gamePause();
+    void gameResume();
+    void openHeroFire();
+    void ceaseHeroFire();
+    void stopGuarder();
+    void resetGuard();
+    void heroDied();
+    void bossDied(vx::Node* node);
+    void stageClear();
+    void setGamingBtnPressedEnable(bool on);
+    void onGameOver();
+    void handleGameOver();
+
+    // ---- building blocks ----
+    void transPosition(vx::Node* node) const;
+    void initObjectTables();
+    void initAllObjects();
+    void updateBattleLine(float dt);
+    void updateTargetScore();
+    void destroyStage();
+
+    // ---- state, for the runner and tests ----
+    float getStageTime() const { return m_stageTime; }
+    float getCameraPosition() const { return m_cameraPosition; }
+    float getCameraSpeed() const { return m_cameraSpeed; }
+    int getCameraRow() const;
+    size_t getRowCount() const { return m_rows.size(); }
+    size_t getBattleLineCount() const { return m_battleLines.size(); }
+    const std::vector<int>& getActivatedOrder() const { return m_activatedOrder; }
+    const std::vector<int>& getReleasedOrder() const { return m_releasedOrder; }
+    int getOwnedMedals() const { return m_ownedMedals; }
+    int getEarnedMedals() const { return m_earnedMedals; }
+    int getNextMedalScore() const { return m_nextMedalScore; }
+    int getStageIndex() const { return m_stageIndex; }
+    bool isGameOver() const { return m_gameOver; }
+    bool isBombActive() const { return m_bombActive; }
+    bool isShieldActive() const { return m_shieldActive; }
+    TalvorLevel* getLevel() const { return m_level.get(); }
+    size_t getObjectCount() const { return m_allObjects.size(); }
+    // The node that pausing makes perform its exit: the bomb while it runs, else the gaming layer.
+    vx::Node* getPauseTarget() const;
+
+    StageScene();
+
+protected:
+    ~StageScene() override;
+
+private:
+    void initHero();
+    void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
+    int indexOfObject(const vx::Node* node) const;
+    void activateRow(int row);
+    void refreshInScreenTable();
+    bool battleLineHolds(vx::Node* entry);
+
+    vx::RefPtr<TalvorLevel> m_level;
+    vx::RefPtr<vx::Layer> m_gamingLayer;
+    vx::RefPtr<vx::Layer> m_scrollBackground;
+    vx::RefPtr<vx::Layer> m_cloudLayer;
+    vx::RefPtr<vx::Layer> m_bulletLayer;
+    vx::RefPtr<vx::Layer> m_objectLayer;
+    vx::RefPtr<vx::Layer> m_backgroundLayer;
+    vx::RefPtr<vx::Layer> m_foregroundLayer;
+    vx::RefPtr<vx::SpriteBatchNode> m_bulletBatch;
+    // The fighter, guarders, skills, finger steering and HUD join the tree here.
+    vx::RefPtr<vx::Node> m_player;
+    vx::RefPtr<vx::Node> m_bombSkill;
+
+    std::vector<std::vector<vx::Node*>> m_rows;  // weak: m_allObjects owns
+    std::vector<vx::RefPtr<vx::Node>> m_allObjects; // null where a placement was skipped
+    vx::Size m_windowSize;
+    vx::Size m_levelSize;
+    float m_cameraPosition = 0;
+    float m_cameraSpeed = kDefaultCameraSpeed;
+    std::vector<vx::RefPtr<vx::Node>> m_battleLines;
+    float m_stageTime = 0;
+    std::vector<vx::RefPtr<Airframe>> m_inScreen;
+    bool m_gameOver = false;
+    int m_score = 0;
+    int m_money = 0;
+    int m_ownedMedals = 0;
+    int m_earnedMedals = 0;
+    int m_nextMedalScore = INT_MAX;
+    int m_stageIndex = -1;
+    int m_maxScore = 0;
+    int m_bestScore = 0;
+    int m_medalScores[kMedalScoreCount] = {};
+    bool m_bombActive = false;
+    bool m_shieldActive = false;
+    std::vector<int> m_activatedOrder;
+    std::vector<int> m_releasedOrder;
+};

@@ -1,0 +1,40 @@
+#include "UILoading.hpp"
+
+#include "GameWorld.hpp"
+#include "JniMethods.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/sprites/Sprite.hpp"
+
+UILoading* UILoading::create() { return vx::createAutoreleased<UILoading>(); }
+
+bool UILoading::init()
+{
+    if (!vx::Layer::init())
+        return false;
+    vx::LayerColor* white = vx::LayerColor::create({255, 255, 255, 255}, 480, 800);
+    if (!white)
+        return false;
+    addChild(white);
+    // A file of its own: no sprite sheet is loaded yet.
+    vx::Sprite* picture = vx::Sprite::create(kPicture);
+    if (!picture)
+        return false;
+    picture->setPosition(240, 400);
+    white->addChild(picture, 1);
+    picture->runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kLoadingDelay), vx::CallFunc::create([this] { beginLoading(); })}));
+    return true;
+}
+
+void UILoading::beginLoading()
+{
+    GameWorld::shared()->loadingData();
+    endLoading();
+}
+
+void UILoading::endLoading()
+{
+    // The answer is not used: the main menu follows either way.
+    JniMethods::isEnterLogoScene();
+    GameWorld::shared()->autoChangeToMainMenu();
+}

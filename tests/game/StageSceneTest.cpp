@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "Airframe.hpp"
+#include "AirframeGroup.hpp"
+#include "AirframeGroupData.hpp"
+#include "AirframeData.hpp"
+#include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
+#include "StageDatas.hpp"
+#include "StageScene.hpp"
+#include "TalvorLevel.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kLevelHeight = 3200; // four screens
+
+// A placed object whose activation test the test decides.
+class ProbeObject : public vx::Node, public IActivateProtocol {
+public:
+    static ProbeObject* create() { return vx::createAutoreleased<ProbeObject>(); }
+    // At the record's editor position, as the real objects take it.
+    static ProbeObject* createAt(vx::Ref* record)
+    {
+        ProbeObject* p = create();
+        if (auto* a = dynamic_cast<AirframeData*>(record))
+            p->setPosition(a->getPosition());
+        return p;
+    }
+    bool activateDecision(int camera) override
+    {
+        asked.push_back(camera);
+        return decide ? decide(camera) : false;
+    }
+    void onActivate() override { ++activations; }
+    void onClose() override { ++closes; }
+
+    std::function<bool(int)> decide;
+    std::vector<int> asked;
+    int activations = 0;
+    int closes = 0;
+};
+
+class StageFixture : public vxtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        vxtest::EngineTest::SetUp();
+        auto& files = vx::FileUtils::shared();
+        m_savedPaths = files.getSearchPaths();
+        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        files.setWritablePath(::testing::TempDir() + "stage-tests");
+        PlayerDatas::purge();
+        StageDatas::purgeData();
+        level = TalvorLevel::create();
+        level->setWidth(480);
+        level->setHeight(kLevelHeight);
+        level->setCameraSpeed(600); // one screen in 80 frames
+        level->setBackgroundTextureName("bg/level_1.png");
+    }
+    void TearDown() override
+    {
+        StageScene::setObjectFactory(nullptr);
+        stage = nullptr;
+        level = nullptr;
+        scene->removeAllChildren();
+        PlayerDatas::purge();
+        StageDatas::purgeData();
+        GameWorld::purgeShared();
+        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
+        // Cached pictures would count as leaks of the first test.
+        vx::TextureCache::shared().removeAllTextures();
+        vx::SpriteFrameCache::shared().removeAll();
+        vxtest::EngineTest::TearDown();
+    }
+
+    // Places a record at editor y (counted down from the top of the map).
+    AirframeGroupData* addGroup(float editorY, int keepType, float keepDuration = 0)
+    {
+        AirframeGroupData* g = AirframeGroupData::create();
+        g->setPosition({240, editorY});
+        g->setKeepType(keepType);
+        g->setKeepDuration(keepDuration);
+        level->getObjects().emplace_back(g);
+        return g;
+    }
+    AirframeData* addEnemy(float editorY)
+    {
+        AirframeData* a = AirframeData::create();
+        a->setPosition({240, editorY});
+        level->getObjects().emplace_back(a);
+        return a;
+    }
+    void start()
+    {
+        stage = StageScene::createStage(level, "");
+        ASSERT_NE(stage, nullptr);
+        scene->addChild(stage);
+    }
+    // Runs frames until the camera passes `camera` (at most `limit` frames).
+    void stepUntilCamera(float camera, int limit = 2000)
+    {
+        for (int i = 0; i < limit && stage->getCameraPosition() < camera; ++i)
+            step();
+    }
+
+    vx::RefPtr<TalvorLevel> level;
+    vx::RefPtr<StageScene> stage;
+
+private:
+    std::vector<std::string> m_savedPaths;
+};
+
+TEST_F(StageFixture, ObjectsGoToTheRowOfTheirStagePosition)
+{
+    std::vector<ProbeObject*> probes;
+    StageScene::setObjectFactory([&](vx::Ref* record) -> vx::Node* {
+        probes.push_back(ProbeObject::createAt(record));
+        return probes.back();
+    });
+    addEnemy(kLevelHeight - 100); // stage y 100: row 0
+    addEnemy(kLevelHeight - 900); // stage y 900: row 1
+    start();
+    EXPECT_EQ(stage->getRowCount(), 5u); // 3200 / 800 + 1
+    step();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_FALSE(probes[0]->asked.empty());
+    EXPECT_TRUE(probes[1]->asked.empty()) << "row 1 is not asked while the camera is in row 0";
+}
+
+TEST_F(StageFixture, AnObjectWhoseTestHoldsOnlyAfterItsRowIsNeverActivated)
+{
+    ProbeObject* probe = nullptr;
+    StageScene::setObjectFactory([&](vx::Ref* record) -> vx::Node* {
+        probe = ProbeObject::createAt(record);
+        probe->decide = [](int camera) { return camera >= 800; }; // first true in row 1
+        return probe;
+    });
+    addEnemy(kLevelHeight - 100);
+    start();
+    stepUntilCamera(1700);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->activations, 0);
+    EXPECT_TRUE(stage->getActivatedOrder().empty());
+}
+
+TEST_F(StageFixture, KeepTypeZeroWithNoDurationHoldsTheCameraForExactlyOneFrame)
+{
+    addGroup(kLevelHeight - 100, 0, 0);
+    start();
+    std::vector<float> cameras;
+    for (int i = 0; i < 30; ++i) {
+        step();
+        cameras.push_back(stage->getCameraPosition());
+    }
+    int still = 0;
+    for (size_t i = 1; i < cameras.size(); ++i)
+        still += cameras[i] == cameras[i - 1] ? 1 : 0;
+    EXPECT_EQ(still, 1);
+}
+
+TEST_F(StageFixture, KeepTypeZeroCountsStageTimeNotPausedTime)
+{
+    addGroup(kLevelHeight - 100, 0, 1.0f);
+    start();
+    stepUntilCamera(101);
+    step();
+    ASSERT_EQ(stage->getBattleLineCount(), 1u);
+    const float held = stage->getCameraPosition();
+    stage->gamePause();
+    step(120); // two seconds of pause
+    EXPECT_EQ(stage->getBattleLineCount(), 1u);
+    stage->gameResume();
+    step(50);
+    EXPECT_EQ(stage->getCameraPosition(), held) << "still within the second of stage time";
+    step(20);
+    EXPECT_GT(stage->getCameraPosition(), held);
+}
+
+TEST_F(StageFixture, KeepTypesOneAndTwoWaitForTheirEnemies)
+{
+    StageScene::setObjectFactory([](vx::Ref* record) -> vx::Node* {
+        if (auto* g = dynamic_cast<AirframeGroupData*>(record))
+            return AirframeGroup::create(g);
+        return Airframe::create(static_cast<AirframeData*>(record));
+    });
+    AirframeData* linked = addEnemy(kLevelHeight - 100);
+    linked->setLinked(true);
+    AirframeGroupData* group = addGroup(kLevelHeight - 100, 1);
+    group->setLinks({0});
+    start();
+    stepUntilCamera(101);
+    step(5);
+    EXPECT_EQ(stage->getBattleLineCount(), 1u);
+    const float held = stage->getCameraPosition();
+    stage->releaseObject(0);
+    step(2);
+    EXPECT_EQ(stage->getBattleLineCount(), 0u);
+    EXPECT_GT(stage->getCameraPosition(), held);
+}
+
+TEST_F(StageFixture, AGroupWithNoLinksAndKeepTypeOneLeavesAtTheFirstCheck)
+{
+    addGroup(kLevelHeight - 100, 1);
+    start();
+    stepUntilCamera(101);
+    EXPECT_EQ(stage->getBattleLineCount(), 1u);
+    step();
+    EXPECT_EQ(stage->getBattleLineCount(), 0u);
+}
+
+TEST_F(StageFixture, ActivationTwiceIsReportedAndRunsAgain)
+{
+    vxtest::LogCapture log;
+    ProbeObject* probe = ProbeObject::create();
+    probe->activate();
+    probe->activate();
+    EXPECT_EQ(probe->activations, 2);
+    EXPECT_TRUE(log.contains("Assert failed: already activated!"));
+    probe->close();
+    probe->close();
+    EXPECT_EQ(probe->closes, 2);
+    EXPECT_TRUE(log.contains("Assert failed: already released!"));
+}
+
+TEST_F(StageFixture, MedalsOnePerCallAndNeverAFourth)
+{
+    start();
+    // The stage's medal scores come from the catalogue; set a known ladder.
+    const int first = stage->getNextMedalScore();
+    ASSERT_GT(first, 0);
+    stage->addScore(first * 10); // passes several medal scores at once
+    EXPECT_EQ(stage->getEarnedMedals(), 1);
+    stage->addScore(0);
+    EXPECT_EQ(stage->getEarnedMedals(), 2);
+    stage->addScore(0);
+    EXPECT_EQ(stage->getEarnedMedals(), 3);
+    EXPECT_EQ(stage->getNextMedalScore(), INT_MAX);
+    stage->addScore(INT_MAX / 2);
+    EXPECT_EQ(stage->getEarnedMedals(), 3);
+}
+
+TEST_F(StageFixture, LosingTheLastLifeEndsTheRunAndRecordsIt)
+{
+    start();
+    PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 0, true);
+    PlayerDatas::shared()->setGamePass(true);
+    stage->addScore(7);
+    stage->heroDied();
+    EXPECT_FALSE(PlayerDatas::shared()->getGamePass());
+    EXPECT_TRUE(stage->isGameOver());
+    EXPECT_FALSE(GameWorld::shared()->hasLastResult());
+    step(61);
+    ASSERT_TRUE(GameWorld::shared()->hasLastResult());
+    const GameResult& r = GameWorld::shared()->lastResult();
+    EXPECT_EQ(r.score, 7);
+    EXPECT_EQ(r.awardMoney, 1);
+    EXPECT_TRUE(PlayerDatas::shared()->isLevelPassed(stage->getStageIndex()));
+}
+
+TEST_F(StageFixture, StageOverGroupEndsTheStageWhenTheCameraPassesIt)
+{
+    AirframeGroupData* over = addGroup(kLevelHeight - 100, -1);
+    over->getProperty().asDict()["stageover"] = vx::PlistValue::makeString("1");
+    AirframeGroupData* notOver = addGroup(kLevelHeight - 50, -1);
+    notOver->getProperty().asDict()["stageover"] = vx::PlistValue::makeString(" 1");
+    start();
+    stepUntilCamera(60);
+    step();
+    EXPECT_FALSE(stage->isGameOver()) << "\" 1\" is not a stage end";
+    stepUntilCamera(101);
+    step();
+    EXPECT_TRUE(stage->isGameOver());
+    EXPECT_TRUE(PlayerDatas::shared()->getGamePass());
+}
+
+} // namespace

@@ -111,6 +111,8 @@ bool UILayer::onTouchBegan(const Touch& touch)
     });
     if (!hit)
         return false;
+    // A press handler may remove this layer too.
+    const RefPtr<UILayer> keepAlive(this);
     m_touched = hit;
     m_touchId = touch.id;
     hit->touchBegan(touch);

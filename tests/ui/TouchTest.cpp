@@ -184,6 +184,20 @@ TEST_F(TouchTest, ReleaseHandlerMayRemoveItsOwnLayer)
     EXPECT_EQ(releases, 1);
 }
 
+TEST_F(TouchTest, PressHandlerMayRemoveItsOwnLayer)
+{
+    button->setPressHandler([this](Widget*) {
+        ++presses;
+        layer->removeFromParent();
+    });
+    step(); // drained: the scene holds the last reference to the layer
+    down(kInside);
+    up(kInside);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 0);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 TEST_F(TouchTest, TopmostWidgetWinsInsideOneLayer)
 {
     Button* over = Button::create("btn.png");

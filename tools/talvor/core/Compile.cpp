@@ -25,6 +25,21 @@ struct SchemaError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An array of exactly `n` integers.
+std::vector<int> intsOf(const json& v, size_t n, const std::string& where)
+{
+    const std::string why = where + ": must be an array of " + std::to_string(n) + " integers";
+    if (!v.is_array() || v.size() != n)
+        throw SchemaError(why);
+    std::vector<int> out;
+    for (const json& e : v) {
+        if (!e.is_number_integer())
+            throw SchemaError(why);
+        out.push_back(e.get<int>());
+    }
+    return out;
+}
+
 // Reads fields of one JSON record; errors name the record.
 class Record {
 public:
@@ -87,15 +102,7 @@ public:
         const json* v = find(key);
         if (!v)
             return std::vector<int>(n, 0);
-        if (!v->is_array() || v->size() != n)
-            fail(key, "must be an array of " + std::to_string(n) + " integers");
-        std::vector<int> out;
-        for (const json& e : *v) {
-            if (!e.is_number_integer())
-                fail(key, "must be an array of " + std::to_string(n) + " integers");
-            out.push_back(e.get<int>());
-        }
-        return out;
+        return intsOf(*v, n, where(key));
     }
     int getColor(const std::string& key) const
     {
@@ -171,18 +178,14 @@ void writeModel(BinaryWriter& w, const Record& r)
     writeProperties(w, r);
     const json& points = r.getArray("shootPoints");
     w.writeInt(int(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Record p(json{{"p", points[i]}}, itemWhere(r.where("shootPoints"), points[i], i));
-        for (int v : p.getInts("p", 2))
+    for (size_t i = 0; i < points.size(); ++i)
+        for (int v : intsOf(points[i], 2, r.where("shootPoints") + "[" + std::to_string(i) + "]"))
             w.writeInt(v);
-    }
     const json& rects = r.getArray("collideRects");
     w.writeInt(int(rects.size()));
-    for (size_t i = 0; i < rects.size(); ++i) {
-        const Record p(json{{"r", rects[i]}}, itemWhere(r.where("collideRects"), rects[i], i));
-        for (int v : p.getInts("r", 4))
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (int v : intsOf(rects[i], 4, r.where("collideRects") + "[" + std::to_string(i) + "]"))
             w.writeInt(v);
-    }
 }
 
 // The value record: id, then the float for -1 or a (dropped) name otherwise.

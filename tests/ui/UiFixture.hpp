@@ -16,14 +16,14 @@
 
 namespace vxtest {
 
-struct FrameSpec {
+struct TestFrame {
     const char* name;
     int width;
     int height;
 };
 
 // Sizes differ so that a test can tell which picture a widget shows.
-inline const std::vector<FrameSpec> kFrames = {
+inline const std::vector<TestFrame> kFrames = {
     {"a.png", 20, 10}, {"b.png", 30, 40}, {"btn.png", 40, 20}, {"btn_p.png", 42, 22}, {"btn_d.png", 44, 24},
 };
 
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        for (const FrameSpec& f : kFrames) {
+        for (const TestFrame& f : kFrames) {
             std::vector<uint8_t> pixels(static_cast<size_t>(f.width * f.height * 4), 255);
             vx::Texture2D* tex = vx::Texture2D::createWithPixels(f.width, f.height, std::move(pixels), f.name);
             vx::SpriteFrameCache::shared().addSpriteFrame(

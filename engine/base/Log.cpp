@@ -52,14 +52,24 @@ std::string sourcePathOf(const char* file)
 {
     std::string path = file ? file : "";
     // The build maps the source root away; strip what a build without the
-    // mapping leaves in front of the two source trees.
-    for (const char* root : {"Classes/", "engine/", "host/", "tools/", "tests/"}) {
-        const size_t at = path.rfind(std::string("/") + root);
-        if (at != std::string::npos) {
-            path.erase(0, at + 1);
-            break;
-        }
+    // mapping leaves in front of the source trees. A path that already starts
+    // at a tree is kept whole ("tests/engine/..." is not "engine/...").
+    static const char* const kRoots[] = {"Classes/", "engine/", "host/", "tools/", "tests/"};
+    bool relative = false;
+    for (const char* root : kRoots)
+        relative = relative || path.rfind(root, 0) == 0;
+    size_t cut = std::string::npos;
+    for (const char* root : kRoots) {
+        const size_t at = relative ? std::string::npos : path.rfind(std::string("/") + root);
+        if (at != std::string::npos && (cut == std::string::npos || at > cut))
+            cut = at;
     }
+    // The test trees mirror the others: keep "tests/" in front of them.
+    static const std::string kTests = "/tests";
+    if (cut != std::string::npos && cut >= kTests.size() && path.compare(cut - kTests.size(), kTests.size(), kTests) == 0)
+        cut -= kTests.size();
+    if (cut != std::string::npos)
+        path.erase(0, cut + 1);
     const size_t dot = path.rfind('.');
     const size_t slash = path.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))

@@ -207,7 +207,9 @@ PlistResult parsePlist(const uint8_t* data, size_t size, const std::string& name
 {
     PlistResult result;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(data, size);
+    // Whitespace-only text is kept when it is an element's only content, so
+    // that <string>  </string> reads as two spaces.
+    const pugi::xml_parse_result parsed = doc.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         result.error = "PropertyList: " + name + ": malformed XML at offset " + std::to_string(parsed.offset) + ": " +
                        parsed.description();

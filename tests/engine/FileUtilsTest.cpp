@@ -1,0 +1,127 @@
+// Search paths, whole-file reads and the writable directory, in a temporary
+// directory with the environment set per case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/platform/FileUtils.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("vexaris-files-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "mods");
+        fs::create_directories(root / "res" / "pic");
+        write(root / "res" / "pic" / "a.txt", "shipped");
+        write(root / "mods" / "pic" / "a.txt", "modded");
+        write(root / "res" / "only.txt", "only here");
+        m_savedPaths = files().getSearchPaths();
+        for (const char* name : {"VEXARIS_DATA_DIR", "XDG_DATA_HOME", "HOME"})
+            m_env.push_back({name, getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt});
+    }
+    void TearDown() override
+    {
+        files().setSearchPaths(m_savedPaths);
+        files().setWritablePath("");
+        for (const auto& [name, value] : m_env) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        fs::remove_all(root);
+    }
+    static void write(const fs::path& p, const std::string& text)
+    {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    static vx::FileUtils& files() { return vx::FileUtils::shared(); }
+
+    fs::path root;
+
+private:
+    std::vector<std::string> m_savedPaths;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_env;
+};
+
+TEST_F(FileUtilsTest, TheFirstSearchPathThatHasTheFileWins)
+{
+    files().setSearchPaths({(root / "res").string()});
+    EXPECT_EQ(files().getStringFromFile("pic/a.txt"), "shipped");
+    files().addSearchPath((root / "mods").string() + "/", true);
+    EXPECT_EQ(files().getStringFromFile("pic/a.txt"), "modded") << "a folder put first overrides";
+    EXPECT_EQ(files().getStringFromFile("only.txt"), "only here") << "and the rest still comes from behind it";
+    EXPECT_EQ(files().fullPathForFilename("only.txt"), (root / "res" / "only.txt").string());
+    const std::string absolute = (root / "res" / "only.txt").string();
+    EXPECT_EQ(files().fullPathForFilename(absolute), absolute);
+    EXPECT_TRUE(files().isFileExist("pic/a.txt"));
+    EXPECT_FALSE(files().isFileExist("pic"));
+}
+
+TEST_F(FileUtilsTest, AMissingFileIsNulloptWithOneLogLine)
+{
+    files().setSearchPaths({(root / "res").string()});
+    vxtest::LogCapture log;
+    EXPECT_EQ(files().getFileData("nope.bin"), std::nullopt);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "FileUtils: file not found: nope.bin");
+    EXPECT_EQ(files().fullPathForFilename(""), "");
+    std::string why;
+    EXPECT_EQ(vx::FileUtils::readFile(root.string(), &why), std::nullopt);
+    EXPECT_FALSE(why.empty());
+    write(root / "res" / "empty.bin", "");
+    const auto empty = files().getFileData("empty.bin");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(FileUtilsTest, WritableDirectoryPrecedenceAndCreationOnDemand)
+{
+    const std::string set = (root / "set").string(), env = (root / "env").string(), xdg = (root / "xdg").string(),
+                      home = (root / "home").string();
+    const struct {
+        bool useSet, useEnv, useXdg;
+        std::string expected;
+    } table[] = {
+        {true, true, true, set + "/"},
+        {false, true, true, env + "/"},
+        {false, false, true, xdg + "/vexaris/"},
+        {false, false, false, home + "/.local/share/vexaris/"},
+    };
+    for (const auto& row : table) {
+        files().setWritablePath(row.useSet ? set : "");
+        row.useEnv ? setenv("VEXARIS_DATA_DIR", env.c_str(), 1) : unsetenv("VEXARIS_DATA_DIR");
+        row.useXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+        setenv("HOME", home.c_str(), 1);
+        EXPECT_EQ(files().getWritablePath(), row.expected);
+        EXPECT_TRUE(fs::is_directory(row.expected)) << "created when asked for";
+    }
+    // An empty variable counts as unset.
+    files().setWritablePath("");
+    setenv("VEXARIS_DATA_DIR", "", 1);
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    EXPECT_EQ(files().getWritablePath(), xdg + "/vexaris/");
+}
+
+TEST_F(FileUtilsTest, AWritableDirectoryThatCannotBeMadeGivesEmptyWithALogLine)
+{
+    write(root / "blocker", "a file, not a folder");
+    files().setWritablePath((root / "blocker" / "sub").string());
+    vxtest::LogCapture log;
+    EXPECT_EQ(files().getWritablePath(), "");
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+} // namespace

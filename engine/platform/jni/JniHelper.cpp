@@ -33,14 +33,16 @@ StaticMethod::StaticMethod(const char* className, const char* method, const char
     m_env = getEnv();
     if (!m_env)
         return;
+    // A missing class or method is an answer the callers expect (they log
+    // it their own way, or not at all): its exception is cleared silently.
     m_class = m_env->FindClass(className);
     if (!m_class) {
-        clearException("FindClass");
+        m_env->ExceptionClear();
         return;
     }
     m_method = m_env->GetStaticMethodID(m_class, method, signature);
     if (!m_method)
-        clearException("GetStaticMethodID");
+        m_env->ExceptionClear();
 }
 
 StaticMethod::~StaticMethod()

@@ -3,7 +3,7 @@
 // calling thread's environment, and static-method lookup by class, name and
 // signature. Nothing is cached: every call looks its method up again, as the
 // host expects. Failed lookups and throwing calls leave no pending exception
-// behind (it is logged and cleared), and every local reference is deleted.
+// behind (a throwing call is logged), and every local reference is deleted.
 #include <jni.h>
 #include <string>
 

@@ -148,7 +148,8 @@ TEST_F(DirectorTest, AHalfSecondFadeShowsTheOldSceneThenTheNewAndBlocksInput)
     std::string shown;
     std::vector<bool> blocked;
     for (int f = 1; f <= 32; ++f) {
-        shown += frame({a, b});
+        // A is freed in frame 31: look at it only before.
+        shown += f <= 30 ? frame({a, b}) : frame({b});
         const int before = touch.began;
         vx::TouchDispatcher::shared().touchBegan(f, {1, 1});
         vx::TouchDispatcher::shared().touchEnded(f, {1, 1});

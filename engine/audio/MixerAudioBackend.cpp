@@ -32,7 +32,11 @@ public:
         if (m_music)
             Mix_FreeMusic(m_music);
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The last user of SDL frees its globals too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
 
     void playBackgroundMusic(const std::string& path, bool loop) override
@@ -114,7 +118,12 @@ private:
     {
         if (const auto it = m_chunks.find(path); it != m_chunks.end())
             return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        // We close the stream ourselves: the mixer leaks it when it cannot
+        // decode the file and was asked to free it.
+        SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 0) : nullptr;
+        if (stream)
+            SDL_RWclose(stream);
         if (!chunk) {
             VX_LOG_WARN("AudioEngine: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
             return nullptr;

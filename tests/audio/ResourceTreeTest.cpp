@@ -174,7 +174,9 @@ TEST(ResourceTree, RocketFlameIsAnAdditiveGravityEmitterWithItsTexture)
 
 } // namespace
 
+#include "engine/base/AutoreleasePool.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -194,6 +196,8 @@ TEST(ResourceTree, SpriteFrameCacheLoadsEverySheet)
             EXPECT_TRUE(cache.hasFrame(name)) << sheet << ": " << name;
     }
     cache.removeAll();
+    vx::TextureCache::shared().removeAllTextures();
+    vx::AutoreleasePool::current().drain();
     fileUtils.setSearchPaths(saved);
     EXPECT_TRUE(log.lines.empty()) << log.texts().front();
 }

@@ -83,6 +83,8 @@ const OptionSpec kOptions[] = {
     {"script",     "FILE",       "play the commands of FILE (see docs/scripting.md)",
         [](Options& o, const std::string&, const std::string& v) { return nonEmpty(o.scriptPath, v); }},
     {"screenshot", "FRAME:PATH", "write frame FRAME as a PNG to PATH (repeatable)", setScreenshot},
+    {"null-renderer", nullptr,   "headless: draw nothing (no GL context, no pixels for screenshots)",
+        [](Options& o, const std::string&, const std::string&) { o.nullRenderer = true; return ok(); }},
     {"mute",       nullptr,      "no sound",
         [](Options& o, const std::string&, const std::string&) { o.mute = true; return ok(); }},
     {"help",       nullptr,      "show this help",

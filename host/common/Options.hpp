@@ -30,6 +30,7 @@ struct Options {
     std::string scriptPath;
     std::vector<ScreenshotRequest> screenshots;
     bool mute = false;
+    bool nullRenderer = false; // headless: draw nothing, even where a GL context could be made
     bool help = false;
     // Options stored by name without the dashes ("stage" -> "1:2:0"); flags store "1".
     std::map<std::string, std::string> extra;

@@ -43,7 +43,8 @@ int runWindow(const vxhost::Options& options, vx::Application& app)
 
 int runHeadless(const vxhost::Options& options, vx::Application& app, vxhost::ScriptPlayer* player)
 {
-    const std::unique_ptr<vx::Renderer> renderer = vxhost::createOffscreenRenderer(kDesignWidth, kDesignHeight);
+    const std::unique_ptr<vx::Renderer> renderer =
+        options.nullRenderer ? nullptr : vxhost::createOffscreenRenderer(kDesignWidth, kDesignHeight);
     const vxhost::HeadlessResult result = vxhost::runHeadless(options, app, player, renderer.get());
     if (!result.failure.empty())
         std::fprintf(stderr, "%s\n", result.failure.c_str());

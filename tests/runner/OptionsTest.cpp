@@ -12,7 +12,7 @@ TEST(Options, AcceptsEveryOptionInBothSpellings)
 {
     const auto parsed = parseOptions({"--headless", "--frames", "120", "--seed=42", "--data-dir", "/tmp/d",
                                       "--resources=res", "--script", "a.vxs", "--screenshot", "10:a.png",
-                                      "--screenshot=20:dir/b:c.png", "--mute"});
+                                      "--screenshot=20:dir/b:c.png", "--mute", "--null-renderer"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -24,6 +24,7 @@ TEST(Options, AcceptsEveryOptionInBothSpellings)
     const std::vector<vxhost::ScreenshotRequest> shots{{10, "a.png"}, {20, "dir/b:c.png"}};
     EXPECT_EQ(o.screenshots, shots);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.nullRenderer);
     EXPECT_FALSE(o.help);
 }
 
@@ -68,7 +69,7 @@ TEST(Options, HelpListsEveryOption)
 {
     const std::string usage = vxhost::usageText();
     for (const char* name : {"--headless", "--frames N", "--seed N", "--data-dir DIR", "--resources DIR",
-                             "--script FILE", "--screenshot FRAME:PATH", "--mute", "--help"})
+                             "--script FILE", "--screenshot FRAME:PATH", "--null-renderer", "--mute", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 

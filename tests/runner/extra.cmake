@@ -3,14 +3,20 @@
 target_link_libraries(runner_tests PRIVATE vexaris_host_common)
 
 set(run_vexaris ${CMAKE_CURRENT_LIST_DIR}/run_vexaris.cmake)
+# Under the sanitizers the GL driver (not our code) leaks and, with slow
+# unwinding, can deadlock in its JIT: those runs use the null renderer.
+set(renderer_arg "")
+if(VEXARIS_SANITIZE)
+  set(renderer_arg "-DRENDERER_ARG=--null-renderer")
+endif()
 set(runner_work ${CMAKE_BINARY_DIR}/test-data/runner)
 add_test(NAME vexaris_headless_demo
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/demo -DCASE=demo -P ${run_vexaris})
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/demo -DCASE=demo -P ${run_vexaris})
 add_test(NAME vexaris_bad_script
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/bad -DCASE=bad_script -P ${run_vexaris})
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/bad -DCASE=bad_script -P ${run_vexaris})
 add_test(NAME vexaris_script_run
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/script -DCASE=script -P ${run_vexaris})
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/script -DCASE=script -P ${run_vexaris})
 add_test(NAME vexaris_bad_option
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
 add_test(NAME vexaris_screenshots
-  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})

@@ -1,10 +1,11 @@
 # Runs the vexaris binary for one case and checks its exit status and output.
-# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|bad_script|script|bad_option
+# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|bad_script|script|bad_option|screenshots
+# [-DRENDERER_ARG=--null-renderer]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_case expected_status)
-  execute_process(COMMAND ${EXE} ${ARGN} --data-dir ${WORK}/data
+  execute_process(COMMAND ${EXE} ${ARGN} ${RENDERER_ARG} --data-dir ${WORK}/data
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status STREQUAL expected_status)
     message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\nstdout: ${out}\nstderr: ${err}")
@@ -41,7 +42,7 @@ elseif(CASE STREQUAL "screenshots")
   # Pixels come from the offscreen GL renderer; without one, both requests
   # must fail with the same clear reason.
   file(WRITE ${WORK}/shot.vxs "wait 4\nscreenshot by-script.png\n")
-  execute_process(COMMAND ${EXE} --headless --frames 6 --screenshot 2:by-option.png --script shot.vxs
+  execute_process(COMMAND ${EXE} ${RENDERER_ARG} --headless --frames 6 --screenshot 2:by-option.png --script shot.vxs
     --data-dir ${WORK}/data WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(status STREQUAL "0")
     foreach(png by-option.png by-script.png)

@@ -7,6 +7,7 @@
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Script.hpp"
+#include "host/common/ScriptHooks.hpp"
 
 namespace {
 
@@ -96,6 +97,25 @@ TEST_F(HeadlessRunTest, ScreenshotsNeedPixelsAndAFrameWithinTheRun)
     const HeadlessResult late = run(options);
     EXPECT_EQ(late.failure, "--screenshot 11:late.png: the run ended at frame 10");
     EXPECT_EQ(late.frames, 10u);
+}
+
+TEST_F(HeadlessRunTest, TheLoopStopsWhenTheGameEndsTheDirector)
+{
+    // As the game's shut-down does: the director ends between two frames.
+    vxhost::ExpectSubject quit;
+    quit.usage = "expect quit";
+    quit.check = [](const std::vector<std::string>&) {
+        vx::Director::shared().end();
+        return std::string{};
+    };
+    vxhost::registerExpectSubject("quit", quit);
+    Options options;
+    options.frames = 100;
+    const HeadlessResult result = run(options, "wait 10\nexpect quit\n");
+    vxhost::unregisterExpectSubject("quit");
+    EXPECT_EQ(result.status, vxhost::kExitOk) << result.failure;
+    EXPECT_EQ(result.frames, 10u);
+    EXPECT_EQ(result.scene, "none");
 }
 
 TEST_F(HeadlessRunTest, ClassNamesDropTheirNamespace)

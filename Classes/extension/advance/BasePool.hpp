@@ -1,0 +1,54 @@
+#pragma once
+// The growable object pool behind the bullet, explosion, debris and drop
+// pools. Objects are made once (64 at init, doubling when exhausted) and
+// handed out again and again; a stack of 64 recently freed indices makes the
+// common get() a pop, and a search over the array finds free objects whose
+// index did not fit on the stack.
+//
+// Ownership: the pool retains every object it made for its whole life. A
+// concrete pool says what "free" means (usually: the sprite has no parent)
+// and how an object knows its index.
+#include <vector>
+
+#include "engine/base/Ref.hpp"
+#include "engine/base/RefPtr.hpp"
+
+class BasePool : public vx::Ref {
+public:
+    static constexpr int START_SIZE = 64;
+    static constexpr int STACK_LIMIT = 64;
+
+    // Fills the free stack with 0..63 and makes the first 64 objects.
+    bool init();
+
+    // A free object: a stack pop, else a search, else the pool doubles.
+    vx::Ref* get();
+    // Doubles the object count; the new objects are freed in index order.
+    void expansion();
+    const std::vector<vx::RefPtr<vx::Ref>>& getArray() const { return m_objects; }
+
+    // Records the object's index on the free stack while it has room.
+    virtual void free(vx::Ref* object);
+
+    int getFreeCount() const { return m_freeCount; }
+    int getSearchCursor() const { return m_searchCursor; }
+    int getObjectCount() const { return static_cast<int>(m_objects.size()); }
+
+protected:
+    BasePool() = default;
+    ~BasePool() override = default;
+
+    // Makes the object for index i (it must report i from indexOfObject).
+    virtual vx::Ref* createNewObject(int index) = 0;
+    virtual bool isObjectFree(vx::Ref* object) = 0;
+    virtual int indexOfObject(vx::Ref* object) = 0;
+
+private:
+    vx::Ref* pop();
+    vx::Ref* search();
+
+    std::vector<vx::RefPtr<vx::Ref>> m_objects;
+    int m_freeStack[STACK_LIMIT] = {};
+    int m_freeCount = 0;
+    int m_searchCursor = 0;
+};

@@ -197,7 +197,7 @@ std::unique_ptr<Renderer> createHeadlessRenderer(int width, int height)
     // VEXARIS_HEADLESS_GL=0 turns offscreen drawing off: sanitizer runs need
     // it, since the software rasteriser's JIT hangs under their unwinder.
     if (const char* gl = std::getenv("VEXARIS_HEADLESS_GL"); gl && std::strcmp(gl, "0") == 0) {
-        VX_LOG_INFO("HeadlessRenderer: offscreen drawing is off (VEXARIS_HEADLESS_GL=0)");
+        VX_LOG_INFO("Headless renderer: no EGL context: offscreen drawing is off (VEXARIS_HEADLESS_GL=0)");
         return nullptr;
     }
     auto renderer = std::make_unique<HeadlessRenderer>();

@@ -25,9 +25,17 @@ struct EglTarget {
     EGLSurface surface = EGL_NO_SURFACE;
 };
 
-// eglTerminate is per display, and Mesa hands every caller the same one:
-// terminate only when the last headless renderer goes.
-int s_liveDisplays = 0;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 bool hasExtension(const char* list, const char* name)
 {
@@ -107,8 +115,9 @@ void destroyTarget(EglTarget& target)
         eglDestroyContext(target.display, target.context);
     if (target.surface != EGL_NO_SURFACE)
         eglDestroySurface(target.display, target.surface);
-    if (--s_liveDisplays == 0)
-        eglTerminate(target.display);
+    // The display stays initialised for the process: Mesa gives every caller
+    // the same one, and terminating it unloads the driver, which leaves the
+    // leak checker with stacks it cannot name.
     target = {};
 }
 
@@ -116,15 +125,14 @@ bool openTarget(EglTarget& out)
 {
     // Ours to ask for only when the user has not chosen.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // llvmpipe's JIT registers unwind tables through malloc, which deadlocks
+    // the sanitizer's slow unwinder; softpipe draws the same without a JIT.
+    if (kSanitized)
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
     const EGLDisplay candidates[] = {surfacelessDisplay(), eglGetDisplay(EGL_DEFAULT_DISPLAY)};
     for (EGLDisplay display : candidates) {
-        if (!initialise(display))
-            continue;
-        ++s_liveDisplays;
-        if (makeContext(display, out))
+        if (initialise(display) && makeContext(display, out))
             return true;
-        EglTarget failed{display, EGL_NO_CONTEXT, EGL_NO_SURFACE};
-        destroyTarget(failed);
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "StageScene.hpp"
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
+#include "UIDialog.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
@@ -166,10 +167,15 @@ vx::Layer* GameWorld::createGameResult() { return nullptr; }
 vx::Layer* GameWorld::createGameResult(const GameResult& result)
 {
     setLastResult(result);
+    // The result screen saves the record when it opens; until it exists, here.
+    PlayerDatas::shared()->saveRecord();
     return nullptr;
 }
 
-vx::Layer* GameWorld::createDialog(int, vx::Ref*, vx::ObjectSelector, vx::ObjectSelector) { return nullptr; }
+vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
+{
+    return UIDialog::create(type, target, selectorA, selectorB);
+}
 
 void GameWorld::gotoUIPlaneLayer() { replaceToScene(makeScene(createPlaneChoice())); }
 

@@ -10,6 +10,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The run is about to end (the director still runs its scene).
+    virtual void applicationWillTerminate() {}
 };
 
 } // namespace vx

@@ -1,13 +1,100 @@
 #include "host/common/GameApp.hpp"
 
-#include "host/common/DemoApp.hpp"
+#include <cstdio>
+
+#include "AppDelegate.hpp"
+#include "GameWorld.hpp"
+#include "HostBridge.hpp"
+#include "PlayerDatas.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/scheduler/Scheduler.hpp"
+#include "host/common/GameState.hpp"
 
 namespace vxhost {
 
-// Until the game's application delegate exists, the hosts run the demo.
-std::unique_ptr<vx::Application> createGameApplication(const Options&)
+namespace {
+
+// The game as the hosts run it: the application delegate, plus what the
+// command line asks of it (a stage to start in, a state file, no sound).
+class GameApplication final : public vx::Application {
+public:
+    explicit GameApplication(const Options& options) : m_options(options) {}
+    ~GameApplication() override { vx::Scheduler::shared().unscheduleUpdate(this); }
+    GameApplication(const GameApplication&) = delete;
+    GameApplication& operator=(const GameApplication&) = delete;
+
+    bool applicationDidFinishLaunching() override
+    {
+        HostBridge::install(std::make_unique<DesktopHostBridge>(m_options.mute, [] { vx::Director::shared().end(); }));
+        if (!m_options.headless && !m_options.mute)
+            if (auto mixer = vx::createMixerBackend())
+                vx::AudioEngine::shared().setBackend(std::move(mixer));
+        if (m_options.flag("stage"))
+            return startStage();
+        return m_delegate.applicationDidFinishLaunching();
+    }
+    void applicationDidEnterBackground() override { m_delegate.applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { m_delegate.applicationWillEnterForeground(); }
+    void applicationWillTerminate() override { writeState(); }
+
+private:
+    // Straight into a stage: everything the loading screen loads, then the
+    // record's selection, then the stage.
+    bool startStage()
+    {
+        int chapter = 0, level = 0, difficulty = 0;
+        if (std::sscanf(m_options.text("stage").c_str(), "%d:%d:%d", &chapter, &level, &difficulty) != 3)
+            return false;
+        vx::Director& director = vx::Director::shared();
+        director.setAnimationInterval(AppDelegate::kFrameInterval);
+        director.setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
+                                         vx::ResolutionPolicy::ExactFit);
+        GameWorld* world = GameWorld::shared();
+        world->loadingData();
+        PlayerDatas* record = PlayerDatas::shared();
+        record->setChapterIndex(chapter);
+        record->setLevelIndex(level);
+        record->setDifficulty(difficulty);
+        vx::Scene* scene = world->makeScene(world->createGaming());
+        if (!scene) {
+            std::fprintf(stderr, "vexaris: stage %s could not be built\n", m_options.text("stage").c_str());
+            return false;
+        }
+        director.runWithScene(scene);
+        // The run ends with the stage: once its result is in, state, then stop.
+        vx::Scheduler::shared().scheduleUpdate(this, 0, false, [this](float) {
+            if (!GameWorld::shared()->hasLastResult())
+                return;
+            vx::Scheduler::shared().unscheduleUpdate(this);
+            writeState();
+            vx::Director::shared().end();
+        });
+        return true;
+    }
+
+    void writeState()
+    {
+        const std::string path = m_options.text("state-out");
+        if (path.empty() || m_stateWritten)
+            return;
+        m_stateWritten = true;
+        std::string error;
+        if (!writeGameState(path, &error))
+            std::fprintf(stderr, "vexaris: %s\n", error.c_str());
+    }
+
+    Options m_options;
+    AppDelegate m_delegate;
+    bool m_stateWritten = false;
+};
+
+} // namespace
+
+std::unique_ptr<vx::Application> createGameApplication(const Options& options)
 {
-    return std::make_unique<DemoApplication>();
+    registerGameStateExpect();
+    return std::make_unique<GameApplication>(options);
 }
 
 } // namespace vxhost

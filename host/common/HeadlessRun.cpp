@@ -64,7 +64,9 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
 {
     vx::Director& director = vx::Director::shared();
     const unsigned long start = director.getTotalFrames();
-    const unsigned long target = options.frames.value_or(player ? 0 : Options::kDefaultFrames);
+    // A stage run goes on until the stage ends it (or the cap).
+    const unsigned long fallback = options.flag("stage") ? Options::kStageFrameCap : Options::kDefaultFrames;
+    const unsigned long target = options.frames.value_or(player ? 0 : fallback);
     HeadlessResult result;
     auto framesRun = [&] { return director.getTotalFrames() - start; };
     while (!director.isEnded()) {
@@ -104,6 +106,7 @@ HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptP
     } else {
         result = runFrames(options, player);
     }
+    app.applicationWillTerminate();
     director.end();
     director.setRenderer(nullptr);
     return result;

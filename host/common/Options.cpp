@@ -34,6 +34,24 @@ std::string ok() { return {}; }
     return ok();
 }
 
+// "C:L:D" with chapter 0..2, level 0..4, difficulty 0..2.
+std::string setStage(Options& o, const std::string& name, const std::string& v)
+{
+    static constexpr long kLimits[3] = {2, 4, 2};
+    size_t start = 0;
+    for (int part = 0; part < 3; ++part) {
+        const size_t end = part < 2 ? v.find(':', start) : v.size();
+        if (end == std::string::npos)
+            return "C:L:D (chapter 0-2, level 0-4, difficulty 0-2)";
+        const auto n = parseInteger(std::string_view(v).substr(start, end - start));
+        if (!n || *n < 0 || *n > kLimits[part])
+            return "C:L:D (chapter 0-2, level 0-4, difficulty 0-2)";
+        start = end + 1;
+    }
+    o.extra[name] = v;
+    return ok();
+}
+
 std::string setFrames(Options& o, const std::string&, const std::string& v)
 {
     const auto n = parseCount(v);
@@ -89,9 +107,9 @@ const OptionSpec kOptions[] = {
         [](Options& o, const std::string&, const std::string&) { o.mute = true; return ok(); }},
     {"help",       nullptr,      "show this help",
         [](Options& o, const std::string&, const std::string&) { o.help = true; return ok(); }},
-    // Options of the game: one line each, e.g.
-    // {"autopilot", nullptr, "let the fighter fly itself", storeFlag},
-    // {"stage", "C:L:D", "start in that stage", storeText},
+    // Options of the game.
+    {"stage",      "C:L:D",      "start in that stage: chapter 0-2, level 0-4, difficulty 0-2", setStage},
+    {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
 };
 // clang-format on
 

@@ -5,11 +5,14 @@
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
 #include "CloudLayer.hpp"
+#include "Fighter.hpp"
+#include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
+#include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -139,6 +142,10 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
 
     initHero();
     addLayer(m_foregroundLayer, m_gamingLayer);
+    if (TC_FollowFingerVector* steering = TC_FollowFingerVector::create()) {
+        steering->setControlTarget(m_player.get());
+        m_gamingLayer->addChild(steering);
+    }
 
     initObjectTables();
     initAllObjects();
@@ -163,7 +170,16 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
 }
 
 // The fighter and its two guarders are built here from the record's choices.
-void StageScene::initHero() {}
+void StageScene::initHero()
+{
+    const char* name = FighterDatas::getFighterName(PlayerDatas::shared()->getAirframeIndex());
+    m_player = Fighter::createWithName(name ? name : "");
+    if (m_player) {
+        m_player->setPosition(kHeroStart);
+        m_gamingLayer->addChild(m_player);
+    }
+    // The two guarders follow here.
+}
 
 vx::Point StageScene::getPlayerPosition() const { return m_player ? m_player->getPosition() : kHeroStart; }
 
@@ -423,8 +439,18 @@ void StageScene::gameResume()
         target->onEnter();
 }
 
-void StageScene::openHeroFire() {}
-void StageScene::ceaseHeroFire() {}
+void StageScene::openHeroFire()
+{
+    if (m_player)
+        m_player->openFire();
+}
+
+void StageScene::ceaseHeroFire()
+{
+    if (m_player)
+        m_player->ceasefire();
+}
+
 void StageScene::stopGuarder() {}
 void StageScene::resetGuard() {}
 void StageScene::setGamingBtnPressedEnable(bool) {}
@@ -437,8 +463,10 @@ void StageScene::heroDied()
     const int lives = record->getItemCount(kItemLives);
     if (lives > 0) {
         record->setItemCount(kItemLives, lives - 1, true);
-        if (m_player)
+        if (m_player) {
             m_player->setPosition(m_windowSize.width * 0.5f, kReviveY);
+            m_player->revive();
+        }
         resetGuard();
         return;
     }

@@ -21,6 +21,7 @@
 
 class Airframe;
 class AirframeGroup;
+class Fighter;
 
 class StageScene : public vx::Layer {
 public:
@@ -56,7 +57,7 @@ public:
     virtual bool initWithData(TalvorLevel* level, const char* prefix);
 
     // ---- queries ----
-    vx::Node* getPlayer() const { return m_player.get(); }
+    Fighter* getPlayer() const { return m_player.get(); }
     vx::Point getPlayerPosition() const;
     vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
     vx::SpriteBatchNode* getBulletBatch() const { return m_bulletBatch.get(); }
@@ -147,7 +148,7 @@ private:
     vx::RefPtr<vx::Layer> m_foregroundLayer;
     vx::RefPtr<vx::SpriteBatchNode> m_bulletBatch;
     // The fighter, guarders, skills, finger steering and HUD join the tree here.
-    vx::RefPtr<vx::Node> m_player;
+    vx::RefPtr<Fighter> m_player;
     vx::RefPtr<vx::Node> m_bombSkill;
 
     std::vector<std::vector<vx::Node*>> m_rows;  // weak: m_allObjects owns

@@ -640,6 +640,77 @@ Painter cometTail(Rgb c)
     };
 }
 
+// ---- HUD and dialog pieces ------------------------------------------------
+
+// The pause button: two bars on a round button.
+Painter pauseIcon(bool pressed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        button(cr, 0, 0, w, h, pressed ? Rgb{0.15, 0.35, 0.6} : Rgb{0.2, 0.5, 0.85}, "", pressed);
+        setColor(cr, kWhite);
+        roundedRect(cr, w * 0.3, h * 0.27, w * 0.14, h * 0.46, w * 0.03);
+        roundedRect(cr, w * 0.56, h * 0.27, w * 0.14, h * 0.46, w * 0.03);
+        cairo_fill(cr);
+    };
+}
+
+// White, so that the HUD's tint gives the bar its colour.
+Painter hpBar()
+{
+    return [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 0, 0, w, h, h / 2);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        roundedRect(cr, 2, 1, w - 4, h * 0.4, h / 4);
+        setColor(cr, kWhite, 0.6);
+        cairo_fill(cr);
+    };
+}
+
+Painter hpFrame()
+{
+    return [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+        setColor(cr, {0.05, 0.05, 0.1}, 0.7);
+        cairo_fill_preserve(cr);
+        setColor(cr, {0.75, 0.8, 0.9});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    };
+}
+
+Painter coin()
+{
+    return [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.45, 0, 2 * M_PI);
+        setColor(cr, {0.85, 0.6, 0.05});
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h / 2, w * 0.34, 0, 2 * M_PI);
+        setColor(cr, {1, 0.85, 0.2});
+        cairo_fill(cr);
+        starPath(cr, w / 2, h / 2, w * 0.2, w * 0.09, 4);
+        setColor(cr, {1, 1, 0.75});
+        cairo_fill(cr);
+    };
+}
+
+// The dialog box: a framed, dark translucent panel.
+Painter dialogBox()
+{
+    return [](cairo_t* cr, double w, double h) {
+        roundedRect(cr, 3, 3, w - 6, h - 6, 18);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.12, 0.18, 0.35, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.04, 0.06, 0.15, 0.95);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        setColor(cr, {0.6, 0.75, 1});
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    };
+}
+
 // ---- the groups ------------------------------------------------------------
 
 std::string num2(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
@@ -765,6 +836,15 @@ Group gameGroup()
     g.push_back({"zi_go.png", 110, 60, textPicture("GO!", banner, edge)});
     g.push_back({"ZI_You.png", 150, 60, textPicture("YOU", banner, edge)});
     g.push_back({"ZI_win.png", 150, 60, textPicture("WIN!", banner, edge)});
+    // The in-stage HUD.
+    g.push_back({"an_zanting.png", 56, 56, pauseIcon(false)});
+    g.push_back({"an_zanting_.png", 56, 56, pauseIcon(true)});
+    g.push_back({"tu_xuetiao.png", 150, 12, hpBar()});
+    g.push_back({"tu_xuetiao_di.png", 160, 20, hpFrame()});
+    g.push_back({"zi_jinggao.png", 320, 80, textPicture("WARNING!", {1, 0.2, 0.15}, {0.3, 0, 0})});
+    g.push_back({"tu_jinbi.png", 24, 24, coin()});
+    g.push_back({"tu_shengming.png", 28, 28, heroCraft(heroes[0], heroColors[0], kYellow)});
+    g.push_back({"zi_defen.png", 70, 22, textPicture("SCORE", kWhite, {0.1, 0.1, 0.2})});
     return g;
 }
 
@@ -860,6 +940,13 @@ Group ui4Group() // dialogs and main menu
     g.push_back({"tu_3_.png", 64, 64, speaker(true, true)});
     g.push_back({"tu_4.png", 64, 64, speaker(false, false)});
     g.push_back({"tu_4_.png", 64, 64, speaker(false, true)});
+    // The confirmation dialog.
+    g.push_back({"tu_tck.png", 400, 300, dialogBox()});
+    g.push_back({"an_qd.png", 140, 56, buttonPicture({0.2, 0.6, 0.3}, "OK", false)});
+    g.push_back({"an_qd_.png", 140, 56, buttonPicture({0.2, 0.6, 0.3}, "OK", true)});
+    g.push_back({"an_qx.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", false)});
+    g.push_back({"an_qx_.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", true)});
+    g.push_back({"zi_tishi.png", 320, 100, textPicture("Not enough money", kCaption, kCaptionEdge)});
     return g;
 }
 

@@ -14,6 +14,7 @@
 #include "StageDatas.hpp"
 #include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
+#include "UIGaming.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
@@ -146,6 +147,17 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         steering->setControlTarget(m_player.get());
         m_gamingLayer->addChild(steering);
     }
+    m_hud = UIGaming::create();
+    if (m_hud) {
+        addChild(m_hud, kHudZ);
+        PlayerDatas* items = PlayerDatas::shared();
+        m_hud->setMedalCount(items->getLevelMedalCount(GameWorld::shared()->getCurrentStageIndex()), true);
+        m_hud->setGoldNumber(0, true);
+        m_hud->setLifeNumber(items->getItemCount(kItemLives), true);
+        m_hud->setSkill1Count(items->getItemCount(kItemBomb), true);
+        m_hud->setSkill2Count(items->getItemCount(kItemShield), true);
+        m_hud->setBloodBar(items->getRemainHp());
+    }
 
     initObjectTables();
     initAllObjects();
@@ -162,8 +174,12 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     m_ownedMedals = record->getLevelMedalCount(m_stageIndex);
     m_earnedMedals = 0;
     updateTargetScore();
+    if (m_hud)
+        m_hud->setMedalCount(m_ownedMedals, true);
 
     ceaseHeroFire();
+    if (m_hud)
+        m_hud->showStageStartTips();
     runAction(vx::Sequence::create(
         {vx::DelayTime::create(kOpenFireDelay), vx::CallFunc::create([this] { openHeroFire(); })}));
     return true;
@@ -257,7 +273,8 @@ void StageScene::activeObject(IActivateProtocol* object)
         m_activatedOrder.push_back(indexOfObject(node));
     }
     if (auto* group = dynamic_cast<AirframeGroup*>(object); group && isFinalWar(*group)) {
-        // The danger warning shows on the HUD here.
+        if (m_hud)
+            m_hud->showDangerWarning(true);
         vx::AudioEngine::shared().stopBackgroundMusic();
         GameSound::playBGM(GameSound::kMusicBoss);
     }
@@ -380,13 +397,22 @@ void StageScene::updateTargetScore()
 void StageScene::addScore(int points)
 {
     m_score += points;
+    if (m_hud)
+        m_hud->setScoreNumber(m_score, false);
     if (m_score < m_nextMedalScore)
         return;
     m_earnedMedals += 1;
+    if (m_hud)
+        m_hud->setMedalCount(m_ownedMedals + m_earnedMedals, false);
     updateTargetScore();
 }
 
-void StageScene::addMoney(int amount) { m_money += amount; }
+void StageScene::addMoney(int amount)
+{
+    m_money += amount;
+    if (m_hud)
+        m_hud->setGoldNumber(m_money, false);
+}
 
 // ---- skills, pause, fire ------------------------------------------------------
 
@@ -398,6 +424,8 @@ void StageScene::useSkill1(bool on)
     // The bomb starts here.
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
+    if (m_hud)
+        m_hud->setSkill1Count(record->getItemCount(kItemBomb), false);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -411,6 +439,8 @@ void StageScene::useSkill2(bool on)
     // The shield starts here.
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
+    if (m_hud)
+        m_hud->setSkill2Count(record->getItemCount(kItemShield), false);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -420,6 +450,8 @@ void StageScene::biShaFreeze(bool on)
         m_gamingLayer->onExit();
     else
         m_gamingLayer->onEnter();
+    if (m_hud)
+        m_hud->freezeCDT(on);
 }
 
 vx::Node* StageScene::getPauseTarget() const
@@ -431,12 +463,16 @@ void StageScene::gamePause()
 {
     if (vx::Node* target = getPauseTarget(); target && target->isRunning())
         target->onExit();
+    if (m_hud)
+        m_hud->freezeCDT(true);
 }
 
 void StageScene::gameResume()
 {
     if (vx::Node* target = getPauseTarget(); target && !target->isRunning())
         target->onEnter();
+    if (m_hud)
+        m_hud->freezeCDT(false);
 }
 
 void StageScene::openHeroFire()
@@ -453,7 +489,11 @@ void StageScene::ceaseHeroFire()
 
 void StageScene::stopGuarder() {}
 void StageScene::resetGuard() {}
-void StageScene::setGamingBtnPressedEnable(bool) {}
+void StageScene::setGamingBtnPressedEnable(bool on)
+{
+    if (vx::ui::Button* pause = m_hud ? m_hud->getPauseButton() : nullptr)
+        pause->setTouchEnabled(on);
+}
 
 // ---- the end ------------------------------------------------------------------
 
@@ -468,6 +508,8 @@ void StageScene::heroDied()
             m_player->revive();
         }
         resetGuard();
+        if (m_hud)
+            m_hud->setLifeNumber(lives - 1, true);
         return;
     }
     record->setGamePass(false);
@@ -478,6 +520,8 @@ void StageScene::bossDied(vx::Node*)
 {
     ceaseHeroFire();
     vx::AudioEngine::shared().stopBackgroundMusic();
+    if (m_hud)
+        m_hud->showStageClearTips();
     GameSound::playEffect(GameSound::kEffectWin);
 }
 

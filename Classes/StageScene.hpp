@@ -21,6 +21,7 @@
 
 class Airframe;
 class AirframeGroup;
+class UIGaming;
 class Fighter;
 
 class StageScene : public vx::Layer {
@@ -65,6 +66,7 @@ public:
     vx::Layer* getForegroundLayer() const { return m_foregroundLayer.get(); }
     vx::Layer* getBackgroundLayer() const { return m_backgroundLayer.get(); }
     vx::Layer* getGamingLayer() const { return m_gamingLayer.get(); }
+    UIGaming* getUIGamingLayer() const { return m_hud.get(); }
     const std::vector<vx::RefPtr<Airframe>>& getInScreenObjectTable() const { return m_inScreen; }
     int getScore() const { return m_score; }
     int getMoney() const { return m_money; }
@@ -150,6 +152,7 @@ private:
     // The fighter, guarders, skills, finger steering and HUD join the tree here.
     vx::RefPtr<Fighter> m_player;
     vx::RefPtr<vx::Node> m_bombSkill;
+    vx::RefPtr<UIGaming> m_hud;
 
     std::vector<std::vector<vx::Node*>> m_rows;  // weak: m_allObjects owns
     std::vector<vx::RefPtr<vx::Node>> m_allObjects; // null where a placement was skipped

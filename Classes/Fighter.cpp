@@ -8,6 +8,7 @@
 #include "PlayerDatas.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
+#include "UIGaming.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -291,9 +292,11 @@ void Fighter::hurtByBullet(Bullet*)
     setBloodBar(hp - 1);
 }
 
-void Fighter::setBloodBar(int)
+void Fighter::setBloodBar(int hp)
 {
-    // The HUD's blood bar is set here once the HUD exists.
+    StageScene* stage = StageScene::current();
+    if (UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr)
+        hud->setBloodBar(hp);
 }
 
 void Fighter::addBurst(bool thenHandleDie)

@@ -20,7 +20,8 @@ bool TC_FollowFinger::init()
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    scheduleUpdate();
+    // Before the target's own update, so a key press moves it the same frame.
+    scheduleUpdateWithPriority(kUpdatePriority);
     return true;
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr float kKeySteerSpeed = 360;
     // Stick deflections below this are treated as rest (worn sticks drift).
     static constexpr float kStickDeadZone = 0.2f;
+    static constexpr int kUpdatePriority = -1;
 
     static TC_FollowFinger* create();
     bool init() override;

@@ -1,0 +1,1 @@
+add_dependencies(game_tests vexaris_resources)

@@ -3,6 +3,7 @@
 // afterwards that every object the test made was freed.
 #include <gtest/gtest.h>
 
+#include "Classes/Bullet.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
@@ -25,6 +26,8 @@ protected:
     void TearDown() override
     {
         scene = nullptr;
+        // A stage makes the bullet pool; it lives until purged, like in the game.
+        BulletPool::purgeData();
         vx::Director::shared().reset();
         vx::AutoreleasePool::current().drain();
         EXPECT_EQ(vx::Ref::liveObjects(), m_liveAtStart) << "objects leaked";

@@ -1,0 +1,668 @@
+#include "Bullet.hpp"
+
+#include <cmath>
+
+#include "Airframe.hpp"
+#include "BulletTail.hpp"
+#include "RemoveSelfAndClean.hpp"
+#include "StageScene.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+#include "extension/advance/Blade.hpp"
+#if __has_include("Fighter.hpp")
+#include "Fighter.hpp"
+#define VEXARIS_HAS_FIGHTER 1
+#endif
+#if __has_include("Guarder.hpp")
+#include "Guarder.hpp"
+#define VEXARIS_HAS_GUARDER 1
+#endif
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kRadToDeg = 180.0f / kPi;
+constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kFullTurn = 360;
+constexpr float kStreakStroke = 8;
+constexpr int kStreakPointLimit = 25;
+constexpr uint8_t kStreakOpacity = 64;
+constexpr float kStreakDrain = 1.0f / 60.0f;
+constexpr const char* kStreakPicture = "pic/streak.png";
+constexpr const char* kExplodeFrame = "bullet_explode.png";
+constexpr const char* kGunLightFrame = "gun_light.png";
+constexpr int kGunLightZ = -1;
+constexpr float kHitSamples[] = {0.5f, 1.0f};
+
+// The collision and homing partners are the fighter and the enemies; their
+// operations are called when the classes offer them (detected at compile
+// time, so the bullet builds against any stage of their code).
+template <class T>
+bool partnerIsHurt(T* target, Bullet* bullet, const vx::Point& world)
+{
+    if constexpr (requires { { target->isHurt(bullet, world) } -> std::convertible_to<bool>; })
+        return target->isHurt(bullet, world);
+    else
+        return false;
+}
+
+template <class T>
+void partnerHurtByBullet(T* target, Bullet* bullet)
+{
+    if constexpr (requires { target->hurtByBullet(bullet); })
+        target->hurtByBullet(bullet);
+}
+
+template <class T>
+void partnerShowLocked(T* target)
+{
+    if constexpr (requires { target->showLocked(); })
+        target->showLocked();
+}
+
+template <class T>
+vx::Node* partnerBulletLayer(T* shooter)
+{
+    if constexpr (requires { { shooter->getBulletLayer() } -> std::convertible_to<vx::Node*>; })
+        return shooter->getBulletLayer();
+    else
+        return nullptr;
+}
+
+#ifdef VEXARIS_HAS_FIGHTER
+using PlayerType = Fighter;
+#else
+using PlayerType = vx::Node;
+#endif
+
+// The stage's player as its class, looked up once per player node.
+PlayerType* currentPlayer()
+{
+    StageScene* stage = StageScene::current();
+    vx::Node* player = stage ? stage->getPlayer() : nullptr;
+    static vx::Node* s_node = nullptr;
+    static PlayerType* s_typed = nullptr;
+    if (player != s_node) {
+        s_node = player;
+        s_typed = dynamic_cast<PlayerType*>(player);
+    }
+    return s_typed;
+}
+
+// The world transform of a bullet's parent, computed once per parent and
+// frame: every bullet of a batch shares it.
+const vx::AffineTransform& parentToWorld(vx::Node* parent)
+{
+    static vx::Node* s_parent = nullptr;
+    static unsigned long s_frame = ~0ul;
+    static vx::AffineTransform s_transform;
+    const unsigned long frame = vx::Director::shared().getTotalFrames();
+    if (parent != s_parent || frame != s_frame) {
+        s_parent = parent;
+        s_frame = frame;
+        s_transform = parent->nodeToWorldTransform();
+    }
+    return s_transform;
+}
+
+float directionFromTo(const vx::Point& from, const vx::Point& to)
+{
+    return MathHelper::Degrees_CCW2CW(std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg);
+}
+
+uint8_t lowByte(float value)
+{
+    if (!(value > 0))
+        return 0;
+    return static_cast<uint8_t>(static_cast<unsigned int>(value) & 0xffu);
+}
+
+} // namespace
+
+// ---- MathHelper ------------------------------------------------------------------
+
+float MathHelper::getAngle(const vx::Point& a, const vx::Point& b) { return std::atan2(a.y - b.y, a.x - b.x); }
+
+float MathHelper::Degrees_CW2CCW(float degrees)
+{
+    const float m = std::fmod(degrees, kFullTurn);
+    return m > 0 ? kFullTurn - m : -m;
+}
+
+float MathHelper::Degrees_CCW2CW(float degrees) { return Degrees_CW2CCW(degrees); }
+
+float MathHelper::directionToPlayer(const vx::Point& from)
+{
+    StageScene* stage = StageScene::current();
+    const vx::Point player = stage ? stage->getPlayerPosition() : StageScene::kHeroStart;
+    return Degrees_CCW2CW(getAngle(player, from) * kRadToDeg);
+}
+
+// ---- Bullet: life ----------------------------------------------------------------
+
+vx::Node* Bullet::s_showLayer = nullptr;
+
+Bullet* Bullet::create() { return vx::createAutoreleased<Bullet>(); }
+
+bool Bullet::init()
+{
+    if (!vx::Sprite::init())
+        return false;
+    m_eventShells.reserve(kReservedShells);
+    m_commandActions.reserve(kReservedCommands);
+    scheduleUpdate();
+    return true;
+}
+
+void Bullet::cleanup()
+{
+    for (const auto& child : getChildren())
+        child->cleanup();
+}
+
+void Bullet::dropEvents()
+{
+    bullet_events::dropShells(m_eventShells);
+    bullet_events::dropCommandActions(m_commandActions);
+}
+
+void Bullet::setLockTarget(Airframe* target) { m_lockTarget = target; }
+
+void Bullet::reset()
+{
+    // A reused bullet starts clean: nothing of its previous flight (an
+    // appear effect, an explosion cut short by clear()) carries over.
+    stopAllActions();
+    dropEvents();
+    m_died = false;
+    m_elapsed = m_lastElapsed = 0;
+    m_acceleration = m_accelerationDirection = 0;
+    m_angular = m_angularAcceleration = 0;
+    setScaleX(1);
+    setScaleY(1);
+    setOpacity(255);
+    m_textureBaseAngle = 0;
+    m_state = BulletStates::Flying;
+    m_weaveRate = m_weaveTimer = 0;
+    setFaceDirection(0);
+    setVisible(true);
+    m_followAngleSpeed = kFollowAngleSpeed;
+    m_model = nullptr;
+    if (m_tail)
+        m_tail->removeFromParentAndCleanup(true);
+    m_tail = nullptr;
+    m_lockTarget = nullptr;
+    m_trail = nullptr;
+}
+
+void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point, float direction, bool hitsPlayer,
+                   int kind)
+{
+    m_shotKind = kind;
+    m_hitsPlayer = hitsPlayer;
+    reset();
+    m_model = model;
+    if (!model)
+        return;
+    showModelFrame(model);
+    if (model->getLaser())
+        placeLaser(shooter);
+    else
+        setPosition(point);
+    m_speed = model->getBulletSpeed();
+    m_speedDirection = direction;
+    m_textureBaseAngle = model->getBulletTextureBaseAngle();
+    applyFacing(model, point);
+    m_angular = model->getBulletAngular();
+    m_angularAcceleration = model->getBulletAngularAcceleration();
+    setScale(model->getBulletScale());
+    setOpacity(static_cast<uint8_t>(model->getBulletOpacity() & 0xff));
+    m_lifeDuration = model->getBulletLifeDuration();
+    setColor(model->getBulletColor());
+    attachToLayer(shooter, model);
+    initEvents();
+    if (model->getBulletAppearEffect()) {
+        setOpacity(0);
+        setScale(kAppearScale);
+        runAction(vx::FadeTo::create(kAppearFade, 255));
+        runAction(vx::ScaleTo::create(kAppearShrink, 1.0f));
+    }
+    if (model->getLaser())
+        setBlendFunc(vx::BlendFunc::additive());
+    else if (model->getBulletBlending())
+        setBlendFunc(vx::BlendFunc::add());
+    else
+        setBlendFunc(vx::BlendFunc::alphaPremultiplied());
+    if (model->getBulletTailing()) {
+        m_tail = BulletTail::create();
+        m_tail->setPosition(getContentSize().width * 0.5f, 0);
+        addChild(m_tail);
+    }
+    startKind();
+}
+
+void Bullet::showModelFrame(BulletModel* model)
+{
+    vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(model->getBulletTextureName());
+    if (!frame) {
+        VX_ASSERT(false, "frame cannot be null!");
+        return;
+    }
+    setDisplayFrame(frame);
+}
+
+void Bullet::placeLaser(vx::Node* shooter)
+{
+    if (!shooter)
+        return;
+    const vx::Size size = shooter->getContentSize();
+    const vx::Point at{size.width * 0.5f, size.height * 0.5f + kLaserOffsetY};
+    setPosition(at);
+    vx::Sprite* flash = vx::Sprite::createWithSpriteFrameName(kGunLightFrame);
+    if (!flash)
+        return;
+    flash->setPosition(at);
+    flash->setRotation(static_cast<float>(vx::random01()) * kFullTurn);
+    flash->setScale(kGunLightScale);
+    flash->setColor(vx::Color3B::white());
+    flash->setBlendFunc(vx::BlendFunc::add());
+    shooter->addChild(flash, kGunLightZ);
+    flash->runAction(vx::Sequence::create({vx::DelayTime::create(kGunLightLife), RemoveSelfAndClean::create()}));
+}
+
+void Bullet::applyFacing(BulletModel* model, const vx::Point& point)
+{
+    if (model->getBulletFaceToSpeed()) {
+        m_faceToSpeedDirection = true;
+        setFaceDirection(m_speedDirection);
+    } else {
+        m_faceToSpeedDirection = false;
+        switch (model->getBulletFaceDirectionType()) {
+        case -1: setFaceDirection(model->getBulletFaceDirection()); break;
+        case 1: setFaceDirection(m_speedDirection); break;
+        case 2: setFaceDirection(MathHelper::directionToPlayer(point)); break;
+        default: break;
+        }
+    }
+    m_acceleration = model->getBulletAcceleration();
+    switch (model->getBulletAccelerationDirectionType()) {
+    case -1: m_accelerationDirection = model->getBulletAccelerationDirection(); break;
+    case 1: m_accelerationDirection = m_speedDirection; break;
+    case 2: m_accelerationDirection = MathHelper::directionToPlayer(point); break;
+    default: break;
+    }
+}
+
+void Bullet::attachToLayer(vx::Node* shooter, BulletModel* model)
+{
+    if (!model->getLaser()) {
+        vx::Node* layer = s_showLayer;
+        if (!layer) {
+            StageScene* stage = StageScene::current();
+            vx::Node* bulletLayer = stage ? stage->getBulletLayer() : nullptr;
+            layer = bulletLayer ? bulletLayer->getChildByTag(kBulletBatchTag) : nullptr;
+        }
+        if (layer)
+            layer->addChild(this, m_hitsPlayer ? kEnemyBulletZ : kPlayerBulletZ);
+        return;
+    }
+    vx::Node* layer = nullptr;
+#ifdef VEXARIS_HAS_FIGHTER
+    if (auto* fighter = dynamic_cast<Fighter*>(shooter))
+        layer = partnerBulletLayer(fighter);
+#endif
+#ifdef VEXARIS_HAS_GUARDER
+    if (!layer && dynamic_cast<Guarder*>(shooter))
+        layer = shooter;
+#endif
+    if (!layer) {
+        if (auto* enemy = dynamic_cast<Airframe*>(shooter))
+            layer = partnerBulletLayer(enemy);
+    }
+    if (layer)
+        layer->addChild(this);
+}
+
+void Bullet::startKind()
+{
+    if (m_shotKind == kKindWeave) {
+        m_weaveRate = m_speedDirection == 0 ? -kWeaveRate : kWeaveRate;
+        m_weaveTimer = 0;
+        m_weaveHalfPeriod = kWeaveHalfPeriod;
+        return;
+    }
+    if (m_shotKind != kKindStreak)
+        return;
+    Blade* trail = Blade::create(kStreakPicture, kStreakStroke, kStreakPointLimit);
+    if (trail) {
+        trail->setColor(vx::Color3B::white());
+        trail->setOpacity(kStreakOpacity);
+        trail->setDrainInterval(kStreakDrain);
+        trail->setPosition(0, 0);
+        vx::Node* layer = s_showLayer;
+        if (!layer && StageScene::current())
+            layer = StageScene::current()->getBulletLayer();
+        if (layer)
+            layer->addChild(trail);
+        m_trail = trail;
+    }
+    setVisible(false);
+}
+
+void Bullet::endTail()
+{
+    if (!m_tail)
+        return;
+    m_tail->over();
+    m_tail = nullptr;
+}
+
+void Bullet::die()
+{
+    if (m_died)
+        VX_ASSERT(false, "error");
+    m_died = true;
+    m_state = BulletStates::Dead;
+    // Without clean-up: the per-frame update stays registered for the next shot.
+    const vx::RefPtr<Bullet> keep(this);
+    removeFromParentAndCleanup(false);
+    BulletPool::shared()->freeBullet(this);
+    endTail();
+    if (m_trail) {
+        m_trail->setDrainInterval(kTrailDrainDying);
+        m_trail = nullptr;
+    }
+}
+
+void Bullet::explode()
+{
+    if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(kExplodeFrame))
+        setDisplayFrame(frame);
+    setScale(kExplodeScale);
+    setOpacity(255);
+    const float u1 = static_cast<float>(vx::random01());
+    const float u2 = static_cast<float>(vx::random01());
+    const vx::Point p = getPosition();
+    setPosition(p.x + kExplodeScatter * (2 * u1 - 1), p.y + kExplodeScatter * (2 * u2 - 1));
+    runAction(vx::ScaleTo::create(kExplodeTime, kExplodeGrow));
+    runAction(vx::FadeTo::create(kExplodeTime, 0));
+    runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kExplodeDie), vx::CallFunc::create([this] { onExplodeFinished(); })}));
+    m_state = BulletStates::Exploding;
+    endTail();
+}
+
+void Bullet::onExplodeFinished() { die(); }
+
+float Bullet::getPower() const { return m_model ? m_model->getBulletPower() : 0; }
+
+// ---- Bullet: the frame -----------------------------------------------------------
+
+void Bullet::update(float dt)
+{
+    m_elapsed += dt;
+    if (m_state != BulletStates::Flying)
+        return;
+    if (m_elapsed >= m_lifeDuration) {
+        die();
+        return;
+    }
+    const float face = getFaceDirection();
+    const vx::Point p = getPosition();
+    float d = m_speedDirection;
+    if (m_lockTarget && !steer(dt, d))
+        return;
+
+    const float r = MathHelper::Degrees_CW2CCW(d) * kDegToRad;
+    const float cr = std::cos(r);
+    const float sr = std::sin(r);
+    m_lastPosition = p;
+    setPosition(p.x + m_speed * cr * dt, p.y + m_speed * sr * dt);
+
+    float vx = m_speed * cr;
+    float vy = m_speed * sr;
+    if (m_acceleration != 0) {
+        const float q = MathHelper::Degrees_CW2CCW(m_accelerationDirection) * kDegToRad;
+        vx += m_acceleration * std::cos(q) * dt;
+        vy += m_acceleration * std::sin(q) * dt;
+    }
+    m_speed = std::sqrt(vx * vx + vy * vy);
+    m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
+
+    if (m_faceToSpeedDirection) {
+        setFaceDirection(m_speedDirection);
+    } else if (m_angular != 0 || m_angularAcceleration != 0) {
+        setFaceDirection(face + dt * m_angular);
+        m_angular += dt * m_angularAcceleration;
+    }
+
+    switch (m_shotKind) {
+    case kKindPattern:
+        updateEvent();
+        updateCommandActions(dt);
+        break;
+    case kKindWeave: weave(dt); break;
+    case kKindMissile:
+        if (m_elapsed > kMissileStart && !m_lockTarget)
+            seekTarget(true);
+        break;
+    case kKindStreak:
+        if (m_elapsed > kStreakStart && !m_lockTarget)
+            seekTarget(false);
+        break;
+    default: break;
+    }
+    if (m_trail)
+        m_trail->push(getPosition());
+    if (!m_died && leftScreen()) {
+        die();
+        return;
+    }
+    if (!s_showLayer)
+        hitTest();
+    m_lastElapsed = m_elapsed;
+}
+
+bool Bullet::steer(float dt, float& direction)
+{
+    if (m_lockTarget->isDead()) {
+        m_lockTarget = nullptr;
+        return false;
+    }
+    const float target = directionFromTo(getPosition(), m_lockTarget->getPosition());
+    if (target != direction) {
+        // Numeric comparison, no wrap-around: 350 reaches 10 by turning down through 180.
+        const float turn = dt * m_followAngleSpeed;
+        if (direction < target)
+            direction = std::min(direction + turn, target);
+        else
+            direction = std::max(direction - turn, target);
+    }
+    m_followAngleSpeed += dt * kFollowAngleGrowth;
+    return true;
+}
+
+void Bullet::weave(float dt)
+{
+    m_weaveTimer += dt;
+    m_speedDirection += m_weaveRate * dt;
+    if (m_weaveTimer < m_weaveHalfPeriod)
+        return;
+    m_weaveTimer = 0;
+    if (m_weaveRate > 0)
+        m_speedDirection = 0;
+    else if (m_weaveRate < 0)
+        m_speedDirection = 180;
+    m_weaveRate = -m_weaveRate;
+}
+
+void Bullet::seekTarget(bool missile)
+{
+    if (Airframe* target = searchLockTarget()) {
+        m_lockTarget = target;
+        partnerShowLocked(target);
+    }
+    if (!missile)
+        return;
+    m_speed = kMissileSpeed;
+    m_speedDirection = kMissileDirection;
+    m_acceleration = kMissileSpeed;
+    m_accelerationDirection = kMissileDirection;
+    m_faceToSpeedDirection = true;
+}
+
+Airframe* Bullet::searchLockTarget()
+{
+    StageScene* stage = StageScene::current();
+    if (s_showLayer || !stage)
+        return nullptr;
+    const auto& table = stage->getInScreenObjectTable();
+    if (table.empty())
+        return nullptr;
+    const size_t count = table.size();
+    auto i = static_cast<size_t>(vx::random01() * static_cast<double>(count));
+    if (i >= count)
+        i = count - 1;
+    return table[i].get();
+}
+
+bool Bullet::leftScreen() const
+{
+    const int x = static_cast<int>(getPositionX());
+    const int y = static_cast<int>(getPositionY());
+    const vx::Size win = vx::Director::shared().getWinSize();
+    return x < -kOffScreenMargin || x > win.width + kOffScreenMargin || y < -kOffScreenMargin ||
+           y > win.height + kOffScreenMargin;
+}
+
+void Bullet::hitTest()
+{
+    vx::Node* parent = getParent();
+    if (!parent)
+        return;
+    const vx::AffineTransform& toWorld = parentToWorld(parent);
+    const vx::Point p0 = m_lastPosition;
+    const vx::Point p1 = getPosition();
+    for (const float f : kHitSamples) {
+        const vx::Point local{p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f};
+        if (hitAt(toWorld.apply(local)))
+            return;
+    }
+}
+
+bool Bullet::hitAt(const vx::Point& world)
+{
+    if (m_hitsPlayer) {
+        PlayerType* player = currentPlayer();
+        if (!player || !partnerIsHurt(player, this, world))
+            return false;
+        partnerHurtByBullet(player, this);
+        explode();
+        return true;
+    }
+    StageScene* stage = StageScene::current();
+    vx::Node* objects = stage ? stage->getObjectLayer() : nullptr;
+    if (!objects)
+        return false;
+    for (const auto& child : objects->getChildren()) {
+        auto* enemy = dynamic_cast<Airframe*>(child.get());
+        if (!enemy || !partnerIsHurt(enemy, this, world))
+            continue;
+        partnerHurtByBullet(enemy, this);
+        explode();
+        return true;
+    }
+    return false;
+}
+
+// ---- Bullet: events --------------------------------------------------------------
+
+float Bullet::getValue(int dataType) const
+{
+    switch (dataType) {
+    case 1: return getPositionX();
+    case 2: return getPositionY();
+    case 3: return getFaceDirection();
+    case 4: return m_speed;
+    case 5: return m_speedDirection;
+    case 6: return m_acceleration;
+    case 7: return m_accelerationDirection;
+    case 8: return getScale();
+    case 9: return getColor().r;
+    case 10: return getColor().g;
+    case 11: return getColor().b;
+    case 12: return getOpacity();
+    default: return 0;
+    }
+}
+
+void Bullet::setValue(int dataType, float value)
+{
+    vx::Color3B color = getColor();
+    switch (dataType) {
+    case 1: setPositionX(value); break;
+    case 2: setPositionY(value); break;
+    case 3: setFaceDirection(value); break;
+    case 4: m_speed = value; break;
+    case 5: m_speedDirection = value; break;
+    case 6: m_acceleration = value; break;
+    case 7: m_accelerationDirection = value; break;
+    case 8: setScale(value); break;
+    case 9: color.r = lowByte(value); setColor(color); break;
+    case 10: color.g = lowByte(value); setColor(color); break;
+    case 11: color.b = lowByte(value); setColor(color); break;
+    case 12: setOpacity(lowByte(value)); break;
+    default: break;
+    }
+}
+
+float Bullet::parseValue(int valueType, float literal) const
+{
+    const vx::Size win = vx::Director::shared().getWinSize();
+    StageScene* stage = StageScene::current();
+    switch (valueType) {
+    case 0: return getFaceDirection();
+    case 1: return m_speedDirection;
+    case 2: return MathHelper::directionToPlayer(getPosition());
+    case 3: return stage ? stage->getPlayerPosition().x : StageScene::kHeroStart.x;
+    case 4: return stage ? stage->getPlayerPosition().y : StageScene::kHeroStart.y;
+    case 5: return win.width * 0.5f;
+    case 6: return win.height * 0.5f;
+    default: return literal;
+    }
+}
+
+void Bullet::initEvents()
+{
+    bullet_events::dropShells(m_eventShells);
+    if (!m_model)
+        return;
+    for (const auto& event : m_model->getBulletEvents())
+        m_eventShells.push_back(EventShell::obtainForBulletEvent(event.get()));
+}
+
+void Bullet::updateEvent()
+{
+    for (size_t i = 0; i < m_eventShells.size(); ++i) {
+        EventShell* shell = m_eventShells[i].get();
+        if (checkEvent(shell))
+            excuteEvent(shell);
+    }
+}
+
+bool Bullet::checkEvent(EventShell* shell) { return bullet_events::checkEvent(*this, shell); }
+
+bool Bullet::checkValue(int dataType, int op, int valueType, float value) const
+{
+    return bullet_events::checkValue(*this, dataType, op, valueType, value);
+}
+
+void Bullet::excuteEvent(EventShell* shell)
+{
+    bullet_events::excuteEvent(this, shell, shell->getBulletEvent(), m_commandActions);
+}
+
+void Bullet::updateCommandActions(float dt) { bullet_events::updateCommandActions(m_commandActions, dt); }

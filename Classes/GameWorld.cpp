@@ -1,6 +1,7 @@
 #include "GameWorld.hpp"
 
 #include "AirframeModel.hpp"
+#include "Bullet.hpp"
 #include "Danmaku.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
@@ -246,6 +247,7 @@ void GameWorld::destroyGame()
     StageDatas::purgeData();
     // The object pools (debris, drops, bullets, explosions) are purged here
     // once they exist, in that order.
+    BulletPool::purgeData();
     Danmaku::purgeData();
     TraceGroup::purgeData();
     AirframeModel::purgeData();

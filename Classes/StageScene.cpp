@@ -4,6 +4,7 @@
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
+#include "Bullet.hpp"
 #include "CloudLayer.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
@@ -99,6 +100,7 @@ bool StageScene::init()
     vx::seedRandomFromClock();
     scheduleUpdate();
     // The bullet and explosion pools are made to exist here once they do.
+    BulletPool::shared();
     m_inScreen.reserve(kInScreenReserve);
     return true;
 }
@@ -177,6 +179,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     if (m_hud)
         m_hud->setMedalCount(m_ownedMedals, true);
 
+    Bullet::setShowLayer(nullptr);
     ceaseHeroFire();
     if (m_hud)
         m_hud->showStageStartTips();
@@ -205,6 +208,7 @@ void StageScene::onExit()
 {
     vx::Layer::onExit();
     // The bullet pool is cleared here once it exists.
+    BulletPool::shared()->clear();
 }
 
 // ---- rows and objects ---------------------------------------------------------

@@ -23,6 +23,7 @@ class Airframe;
 class AirframeGroup;
 class UIGaming;
 class Fighter;
+class Guarder;
 
 class StageScene : public vx::Layer {
 public:
@@ -40,6 +41,8 @@ public:
     static constexpr int kItemLives = 2;
     static constexpr vx::Point kHeroStart{240, 200};
     static constexpr float kReviveY = -100;
+    static constexpr vx::Point kGuarder1Offset{-64, -16};
+    static constexpr vx::Point kGuarder2Offset{64, -16};
 
     // Builds the run-time object of a placement record (an enemy for an
     // AirframeData, a group for an AirframeGroupData); null skips it.
@@ -59,6 +62,8 @@ public:
 
     // ---- queries ----
     Fighter* getPlayer() const { return m_player.get(); }
+    Guarder* getGuarder1() const { return m_guarder1.get(); }
+    Guarder* getGuarder2() const { return m_guarder2.get(); }
     vx::Point getPlayerPosition() const;
     vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
     vx::SpriteBatchNode* getBulletBatch() const { return m_bulletBatch.get(); }
@@ -151,6 +156,8 @@ private:
     vx::RefPtr<vx::SpriteBatchNode> m_bulletBatch;
     // The fighter, guarders, skills, finger steering and HUD join the tree here.
     vx::RefPtr<Fighter> m_player;
+    vx::RefPtr<Guarder> m_guarder1;
+    vx::RefPtr<Guarder> m_guarder2;
     vx::RefPtr<vx::Node> m_bombSkill;
     vx::RefPtr<UIGaming> m_hud;
 

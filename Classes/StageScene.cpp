@@ -10,6 +10,7 @@
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "Guarder.hpp"
 #include "PlayerDatas.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
@@ -197,7 +198,17 @@ void StageScene::initHero()
         m_player->setPosition(kHeroStart);
         m_gamingLayer->addChild(m_player);
     }
-    // The two guarders follow here.
+    const char* guarder = FighterDatas::getGuarderName(PlayerDatas::shared()->getWeaponIndex());
+    m_guarder1 = Guarder::createWithName(guarder ? guarder : "");
+    m_guarder2 = Guarder::createWithName(guarder ? guarder : "");
+    const vx::Point offsets[] = {kGuarder1Offset, kGuarder2Offset};
+    Guarder* guarders[] = {m_guarder1.get(), m_guarder2.get()};
+    for (int i = 0; i < 2; ++i) {
+        if (!guarders[i])
+            continue;
+        guarders[i]->setFollowTarget(m_player.get(), offsets[i]);
+        m_gamingLayer->addChild(guarders[i]);
+    }
 }
 
 vx::Point StageScene::getPlayerPosition() const { return m_player ? m_player->getPosition() : kHeroStart; }
@@ -483,16 +494,37 @@ void StageScene::openHeroFire()
 {
     if (m_player)
         m_player->openFire();
+    for (Guarder* guarder : {m_guarder1.get(), m_guarder2.get()})
+        if (guarder)
+            guarder->setAttack(true);
 }
 
 void StageScene::ceaseHeroFire()
 {
     if (m_player)
         m_player->ceasefire();
+    for (Guarder* guarder : {m_guarder1.get(), m_guarder2.get()})
+        if (guarder)
+            guarder->setAttack(false);
 }
 
-void StageScene::stopGuarder() {}
-void StageScene::resetGuard() {}
+void StageScene::stopGuarder()
+{
+    for (Guarder* guarder : {m_guarder1.get(), m_guarder2.get()})
+        if (guarder)
+            guarder->setVisible(false);
+}
+
+void StageScene::resetGuard()
+{
+    for (Guarder* guarder : {m_guarder1.get(), m_guarder2.get()}) {
+        if (!guarder)
+            continue;
+        guarder->setVisible(true);
+        guarder->refreshPosition();
+    }
+}
+
 void StageScene::setGamingBtnPressedEnable(bool on)
 {
     if (vx::ui::Button* pause = m_hud ? m_hud->getPauseButton() : nullptr)

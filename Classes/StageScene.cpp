@@ -4,6 +4,8 @@
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
+#include "BaoHuZhaoSkill.hpp"
+#include "BiShaSkill.hpp"
 #include "Bullet.hpp"
 #include "CloudLayer.hpp"
 #include "Fighter.hpp"
@@ -146,6 +148,13 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
 
     initHero();
     addLayer(m_foregroundLayer, m_gamingLayer);
+    m_shieldSkill = BaoHuZhaoSkill::create();
+    if (m_shieldSkill)
+        m_gamingLayer->addChild(m_shieldSkill, kShieldZ);
+    // Above the gaming layer, so it runs on while it freezes play.
+    m_bombSkill = BiShaSkill::create();
+    if (m_bombSkill)
+        addChild(m_bombSkill);
     if (TC_FollowFingerVector* steering = TC_FollowFingerVector::create()) {
         steering->setControlTarget(m_player.get());
         m_gamingLayer->addChild(steering);
@@ -436,7 +445,8 @@ void StageScene::useSkill1(bool on)
     m_bombActive = on;
     if (!on)
         return;
-    // The bomb starts here.
+    if (m_bombSkill)
+        m_bombSkill->start();
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
     if (m_hud)
@@ -451,7 +461,8 @@ void StageScene::useSkill2(bool on)
         GameSound::playEffect(GameSound::kEffectShieldEnd);
         return;
     }
-    // The shield starts here.
+    if (m_shieldSkill)
+        m_shieldSkill->start();
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
     if (m_hud)

@@ -22,6 +22,8 @@
 class Airframe;
 class AirframeGroup;
 class UIGaming;
+class BiShaSkill;
+class BaoHuZhaoSkill;
 class Fighter;
 class Guarder;
 
@@ -131,6 +133,8 @@ public:
     size_t getObjectCount() const { return m_allObjects.size(); }
     // The node that pausing makes perform its exit: the bomb while it runs, else the gaming layer.
     vx::Node* getPauseTarget() const;
+    BiShaSkill* getBombSkill() const { return m_bombSkill.get(); }
+    BaoHuZhaoSkill* getShieldSkill() const { return m_shieldSkill.get(); }
 
     StageScene();
 
@@ -158,7 +162,8 @@ private:
     vx::RefPtr<Fighter> m_player;
     vx::RefPtr<Guarder> m_guarder1;
     vx::RefPtr<Guarder> m_guarder2;
-    vx::RefPtr<vx::Node> m_bombSkill;
+    vx::RefPtr<BiShaSkill> m_bombSkill;
+    vx::RefPtr<BaoHuZhaoSkill> m_shieldSkill;
     vx::RefPtr<UIGaming> m_hud;
 
     std::vector<std::vector<vx::Node*>> m_rows;  // weak: m_allObjects owns

@@ -1,0 +1,155 @@
+#include "BiShaSkill.hpp"
+
+#include "Airframe.hpp"
+#include "RemoveSelfAndClean.hpp"
+#include "StageScene.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+
+namespace {
+
+constexpr size_t kEnemyReserve = 128;
+
+// The full enemy takes damage through hurtByPower; until an enemy type has
+// it, its hit points are lowered directly.
+template <class Enemy>
+void hurtEnemy(Enemy& enemy, int power)
+{
+    if constexpr (requires { enemy.hurtByPower(power); })
+        enemy.hurtByPower(power);
+    else
+        enemy.setHP(enemy.getHP() - power);
+}
+
+vx::LayerColor* makeColorLayer(vx::Color4B color, vx::BlendFunc blend)
+{
+    vx::LayerColor* layer = vx::LayerColor::create(color);
+    if (layer)
+        layer->setBlendFunc(blend);
+    return layer;
+}
+
+} // namespace
+
+BiShaSkill* BiShaSkill::create() { return vx::createAutoreleased<BiShaSkill>(); }
+
+bool BiShaSkill::init()
+{
+    if (!vx::Layer::init())
+        return false;
+    vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
+    m_flashLayer = makeColorLayer(kFlashColor, kFlashBlend);
+    m_invertLayer = makeColorLayer(kInvertColor, kInvertBlend);
+    m_bandLayer = vx::LayerColor::create(kBandColor, kBandSize.width, kBandSize.height);
+    if (!m_flashLayer || !m_invertLayer || !m_bandLayer)
+        return false;
+    m_bandLayer->setBlendFunc(kInvertBlend);
+    m_bandLayer->ignoreAnchorPointForPosition(false);
+    m_bandLayer->setAnchorPoint({0.5f, 0.5f});
+    m_bandLayer->setPosition(kBandCentre);
+    m_bandLayer->setVisible(false);
+    addChild(m_flashLayer);
+    addChild(m_invertLayer);
+    addChild(m_bandLayer);
+    m_struckEnemies.reserve(kEnemyReserve);
+    setVisible(false);
+    return true;
+}
+
+void BiShaSkill::start()
+{
+    setVisible(true);
+    m_step = kStepIdle;
+    nextStep();
+}
+
+void BiShaSkill::finish()
+{
+    setVisible(false);
+    if (StageScene* stage = StageScene::current())
+        stage->useSkill1(false);
+}
+
+void BiShaSkill::setStep(int step)
+{
+    m_step = step;
+    switch (step) {
+    case kStepFlash: stepFlash(); break;
+    case kStepCurtain: stepCurtain(); break;
+    case kStepSecondRing: stepSecondRing(); break;
+    case kStepEffect: stepEffect(); break;
+    default: VX_LOG_WARN("BiShaSkill: no step %d", step); break;
+    }
+}
+
+void BiShaSkill::runRing(const char* frame)
+{
+    vx::Sprite* ring = vx::Sprite::createWithSpriteFrameName(frame);
+    if (!ring) {
+        // The steps must go on without the picture.
+        VX_LOG_WARN("BiShaSkill: frame '%s' of '%s' missing; the ring is drawn empty", frame, kSheet);
+        ring = vx::Sprite::create();
+    }
+    StageScene* stage = StageScene::current();
+    ring->setPosition(stage ? stage->getPlayerPosition() : kBandCentre);
+    ring->setScale(kRingStartScale);
+    ring->setBlendFunc(kRingBlend);
+    addChild(ring);
+    ring->runAction(vx::Sequence::create({vx::ScaleTo::create(kRingTime, kRingEndScale),
+                                          vx::CallFunc::create([this] { nextStep(); }),
+                                          RemoveSelfAndClean::create()}));
+}
+
+void BiShaSkill::stepFlash()
+{
+    m_flashLayer->setVisible(true);
+    m_invertLayer->setVisible(false);
+    m_bandLayer->setVisible(false);
+    runRing(kRing1Frame);
+    if (StageScene* stage = StageScene::current())
+        stage->biShaFreeze(true);
+}
+
+void BiShaSkill::stepCurtain()
+{
+    m_invertLayer->setScaleX(1);
+    m_invertLayer->setVisible(true);
+    m_invertLayer->runAction(vx::Sequence::create({
+        vx::DelayTime::create(kCurtainWait),
+        vx::ScaleTo::create(kCurtainClose, kCurtainBandScale, 1),
+        vx::DelayTime::create(kCurtainHold),
+        vx::ScaleTo::create(kCurtainVanish, 0, 1),
+        vx::CallFunc::create([this] { nextStep(); }),
+    }));
+}
+
+void BiShaSkill::stepSecondRing() { runRing(kRing2Frame); }
+
+void BiShaSkill::stepEffect()
+{
+    m_flashLayer->setVisible(false);
+    m_invertLayer->setVisible(false);
+    m_bandLayer->setVisible(false);
+    if (StageScene* stage = StageScene::current())
+        stage->biShaFreeze(false);
+    skillEffect();
+    finish();
+}
+
+void BiShaSkill::skillEffect()
+{
+    killEnemyBullets();
+    StageScene* stage = StageScene::current();
+    vx::Layer* objects = stage ? stage->getObjectLayer() : nullptr;
+    if (!objects)
+        return;
+    // Gathered first: a dying enemy may leave the layer we walk.
+    for (const auto& child : objects->getChildren())
+        if (auto* enemy = dynamic_cast<Airframe*>(child.get()); enemy && !enemy->isDead())
+            m_struckEnemies.emplace_back(enemy);
+    for (auto& enemy : m_struckEnemies)
+        hurtEnemy(*enemy, kPower);
+    m_struckEnemies.clear();
+}

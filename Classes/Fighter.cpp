@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Bullet.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "PlayerDatas.hpp"
@@ -262,9 +263,10 @@ void Fighter::shoot()
         fireBullet(shot);
 }
 
-void Fighter::fireBullet(const Shot&)
+void Fighter::fireBullet(const Shot& shot)
 {
-    // Each shot leaves through the bullet pool once it exists.
+    if (Bullet* bullet = BulletPool::shared()->getBullet())
+        bullet->shoot(this, m_bulletModel, shot.position, shot.direction, false, kShotKind);
 }
 
 // ---- hits, death and revival ----------------------------------------------------

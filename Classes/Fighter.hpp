@@ -47,6 +47,7 @@ public:
     static constexpr float kGunOffsetX = 16;
     static constexpr float kGunOffsetY = 30;
     static constexpr int kMaxGunLevel = 3;
+    static constexpr int kShotKind = 0; // plain bullet (the bullet runtime's shot kinds)
 
     // Hits, death and revival.
     static constexpr const char* kBurstFrame = "hero_explode2.png";

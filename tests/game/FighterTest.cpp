@@ -26,6 +26,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kTolerance = 1e-3f;
 constexpr const char* kGameSheet = "ui_res/gameData.plist";
+constexpr const char* kBulletSheet = "bullet/bullet.plist";
 constexpr const char* kHurtSound = "sfx/warning.ogg";
 
 // A fighter that notes when its death has played out instead of asking a stage.
@@ -52,6 +53,7 @@ protected:
         PlayerDatas::purge();
         FighterDatas::purgeShareData();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kGameSheet);
+        vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kBulletSheet);
         vx::KeyboardDispatcher::shared().reset();
         vx::AudioEngine::shared().clearRecordedCalls();
         layer = vx::Layer::create();
@@ -434,6 +436,7 @@ TEST_F(FighterFixture, LaserFiresOneBigBeamAboveTheNose)
     EXPECT_EQ(f->getLastVolley()[0].position, (vx::Point{240, 200 + Fighter::kLaserOffsetY}));
     EXPECT_FLOAT_EQ(f->getLastVolley()[0].direction, Fighter::kUp);
     EXPECT_FLOAT_EQ(f->getBulletModel()->getBulletScale(), Fighter::kLaserScale);
+    EXPECT_GT(f->getBulletLayer()->getChildrenCount(), 0u) << "the beam hangs from the fighter";
 }
 
 TEST_F(FighterFixture, ThirdWeaponAddsGunsByLevel)
@@ -544,6 +547,9 @@ TEST_F(FighterStageFixture, TheStageFliesTheRecordsFighterAndSteersItByFinger)
     EXPECT_FALSE(f->isFiring()) << "fire waits for the start";
     step(61);
     EXPECT_TRUE(f->isFiring());
+    step(30);
+    ASSERT_NE(stage->getBulletBatch(), nullptr);
+    EXPECT_GT(stage->getBulletBatch()->getChildrenCount(), 0u) << "the shots fly in the stage's bullet batch";
 
     auto& touches = vx::TouchDispatcher::shared();
     touches.touchBegan(1, {300, 400});

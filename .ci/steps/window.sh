@@ -8,7 +8,8 @@ if [ ! -x build/bin/vexaris ] || [ ! -x build/bin/vexaris-png-colours ]; then
 fi
 shot=/tmp/ci-window.png
 rm -f "$shot"
-xvfb-run -a -s "-screen 0 1024x768x24" build/bin/vexaris --screenshot 30:"$shot" --frames 40
+data=$(mktemp -d)
+xvfb-run -a -s "-screen 0 1024x768x24" build/bin/vexaris --screenshot 30:"$shot" --frames 40 --data-dir "$data"
 if [ ! -s "$shot" ]; then
   echo "window: no screenshot at $shot" >&2
   exit 1

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Bullet.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "PlayerDatas.hpp"
@@ -12,6 +13,11 @@
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {
+
+// Sums of float frame times drift below whole multiples of the frame time;
+// a shot due within this slack counts as due, so that a 0.2 s interval is
+// 12 frames at 60 fps rather than sometimes 13.
+constexpr float kDueSlack = 1e-4f;
 
 // Enough for the widest volley of the catalogue without growing during play.
 constexpr size_t kVolleyReserve = 8;
@@ -159,7 +165,7 @@ void Guarder::update(float dt)
         return;
     m_clock += dt;
     if (m_attack) {
-        if (m_clock - m_lastShotTime >= m_attackInterval) {
+        if (m_clock - m_lastShotTime >= m_attackInterval - kDueSlack) {
             shoot();
             m_lastShotTime += m_attackInterval;
         }
@@ -202,7 +208,8 @@ void Guarder::shoot()
 void Guarder::fireBullet(const vx::Point& position, float direction, int kind)
 {
     m_volley.push_back({position, direction, kind, m_bulletModel->getBulletSpeed()});
-    // Each shot leaves through the bullet pool once it exists.
+    if (Bullet* bullet = BulletPool::shared()->getBullet())
+        bullet->shoot(this, m_bulletModel.get(), position, direction, false, kind);
 }
 
 void Guarder::shoot1(const vx::Point& muzzle)

@@ -3,6 +3,7 @@
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
 #include "Danmaku.hpp"
+#include "DropGoodsPool.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
@@ -247,6 +248,7 @@ void GameWorld::destroyGame()
     StageDatas::purgeData();
     // The object pools (debris, drops, bullets, explosions) are purged here
     // once they exist, in that order.
+    DropGoodsPool::purgeData();
     BulletPool::purgeData();
     Danmaku::purgeData();
     TraceGroup::purgeData();

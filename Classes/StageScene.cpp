@@ -8,6 +8,7 @@
 #include "BiShaSkill.hpp"
 #include "Bullet.hpp"
 #include "CloudLayer.hpp"
+#include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
@@ -195,6 +196,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_hud->showStageStartTips();
     runAction(vx::Sequence::create(
         {vx::DelayTime::create(kOpenFireDelay), vx::CallFunc::create([this] { openHeroFire(); })}));
+    // The drop pool exists before the first enemy dies; its caught counters count this run.
+    DropGoodsPool::shared()->resetCaughtCounters();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Bullet.hpp"
+#include "Classes/DropGoodsPool.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
@@ -28,6 +29,7 @@ protected:
         scene = nullptr;
         // A stage makes the bullet pool; it lives until purged, like in the game.
         BulletPool::purgeData();
+        DropGoodsPool::purgeData();
         vx::Director::shared().reset();
         vx::AutoreleasePool::current().drain();
         EXPECT_EQ(vx::Ref::liveObjects(), m_liveAtStart) << "objects leaked";

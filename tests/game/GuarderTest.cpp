@@ -502,4 +502,27 @@ TEST_F(GuarderStageFixture, TheStageFliesTwoGuardersOfTheChosenKindAndHidesThemW
     EXPECT_EQ(g2->getPosition(), f->getPosition() + kRightOffset);
 }
 
+TEST_F(GuarderStageFixture, UnderTheShieldBothGuardersFireFasterAndAfterItAsBefore)
+{
+    PlayerDatas::shared()->setWeaponIndex(Guarder::kWeaponStraight);
+    start();
+    step(90); // fire is open
+    Guarder* guarders[] = {stage->getGuarder1(), stage->getGuarder2()};
+    ASSERT_TRUE(guarders[0] && guarders[1]);
+    const float before = guarders[0]->getLastVolley().at(0).speed;
+    EXPECT_FLOAT_EQ(before, 900) << "sw3 level 0";
+
+    stage->useSkill2(true);
+    ASSERT_TRUE(stage->isShieldActive());
+    step(30);
+    for (const Guarder* g : guarders)
+        EXPECT_FLOAT_EQ(g->getLastVolley().at(0).speed, before * 1.5f);
+    for (int i = 0; i < 1000 && stage->isShieldActive(); ++i)
+        step();
+    ASSERT_FALSE(stage->isShieldActive());
+    step(30);
+    for (const Guarder* g : guarders)
+        EXPECT_FLOAT_EQ(g->getLastVolley().at(0).speed, before);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameState.hpp"
+#include "host/common/UiTapFinder.hpp"
 
 namespace vxhost {
 
@@ -94,6 +95,7 @@ private:
 std::unique_ptr<vx::Application> createGameApplication(const Options& options)
 {
     registerGameStateExpect();
+    registerUiTapFinder();
     return std::make_unique<GameApplication>(options);
 }
 

@@ -1,16 +1,36 @@
 #pragma once
-// One enemy on the stage: a sprite built from its placement and its type.
-// It waits invisible until the stage activates it, then flies and fires;
-// it is released when it dies or leaves a wide margin around the screen.
+// One enemy on the stage: a sprite built from its placement (AirframeData) and
+// its type (AirframeModel). It waits until the stage activates it, then flies
+// its trace node by node and falls back to the behaviour named by its AI name,
+// fires patterns through one emitter per gun, takes damage from player bullets
+// and the bomb, and explodes and drops stars when its hit points run out. It
+// is released when it dies or leaves a wide margin around the screen.
+// docs/enemies.md gives the frame-by-frame rules.
+//
+// Ownership: the enemy retains its placement, its model, the trace it flies,
+// the actions of the current leg, the face action and the hurt flash. Its
+// emitters, hit rectangles and bullet layer are its children. The stage owns
+// the enemy (by object index); the object layer holds it while it is on
+// screen.
 #include <string>
+#include <vector>
 
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
 #include "IActivateProtocol.hpp"
+#include "NodeExtension.hpp"
+#include "Trace.hpp"
+#include "TraceNode.hpp"
+#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/sprites/Sprite.hpp"
 
-class Airframe : public vx::Sprite, public IActivateProtocol {
+class Bullet;
+class BulletEmitter;
+class Danmaku;
+
+class Airframe : public vx::Sprite, public IActivateProtocol, public NodeExtension {
 public:
     // Released beyond this margin around the screen.
     static constexpr float kReleaseMin = -1024;
@@ -18,35 +38,174 @@ public:
     // Enemies become due this far before the camera reaches them.
     static constexpr int kActivateLead = 50;
 
+    // Action tags.
+    static constexpr int kTagMove = 9001;
+    static constexpr int kTagFace = 9002;
+    static constexpr int kTagTraceShoot = 9003;
+    static constexpr int kTagNodeOver = 9004;
+
+    // AI codes (the translated AI names).
+    static constexpr int kAIUnknown = -1;
+    static constexpr int kAIStatic = 0;
+    static constexpr int kAISwing = 8;
+    static constexpr int kAIUpwardsOut = 16;
+    static constexpr int kAIDownwardsOut = 17;
+    static constexpr int kAILeftwardsOut = 18;
+    static constexpr int kAIRightwardsOut = 19;
+
+    static constexpr float kOutDistance = 4096;
+    static constexpr float kHoverRange = 64;
+    static constexpr float kHoverSpeed = 64;
+    static constexpr float kSwingDrift = 16;
+    static constexpr float kSwingExtraTime = 1;
+    static constexpr float kSwingWait = 2;
+    static constexpr float kFaceInterval = 0.2f;
+    static constexpr float kFaceDown = 90;
+    static constexpr float kHurtFlashTime = 0.1f;
+    static constexpr float kLockCooldown = 5;
+    static constexpr const char* kLockFrame = "suoding.png";
+    static constexpr int kLockZ = 9999;
+    static constexpr float kLockStartScale = 3;
+    static constexpr float kLockTurn = 720;
+    static constexpr float kLockEndScale = 0.5f;
+    static constexpr float kLockInTime = 0.5f;
+    static constexpr float kLockHold = 1;
+    static constexpr float kLockFadeOut = 1;
+    static constexpr int kBossBlasts = 10;
+    static constexpr float kBossBlastGap = 0.3f;
+    static constexpr float kBossBlastRange = 64;
+    static constexpr int kBossBlastLevel = 2;
+    static constexpr int kBossFinalLevel = 4;
+    static constexpr const char* kBossFlashFrame = "hero_explode2.png";
+    static constexpr float kBossFlashScale = 20;
+    static constexpr float kBossFlashGrow = 0.5f;
+    static constexpr float kBossFlashHold = 1;
+    static constexpr float kBossFlashFade = 0.5f;
+    static constexpr int kDropScore = 0;
+    static constexpr int kDropMoney = 1;
+
     static Airframe* create(AirframeData* data);
     bool init() override;
     bool init(AirframeData* data) { return init() && initWithData(data); }
-    virtual bool initWithData(AirframeData* data);
+    void update(float dt) override;
+    void onEnter() override;
+
+    // The AI code of an AI name (exact, case-sensitive); -1 when unknown.
+    static int aiCodeOfName(const std::string& name);
+
+    virtual int getHP() const { return m_HP; }
+    virtual void setHP(int hp) { m_HP = hp; }
+    virtual float getSpeed() const { return m_speed; }
+    virtual void setSpeed(float speed) { m_speed = speed; }
+    // The placement's name (the node's own name is left alone).
+    virtual const std::string& getAirframeName() const { return m_name; }
+    virtual void setAirframeName(const std::string& name) { m_name = name; }
+    virtual const std::string& getDanmakuName() const { return m_danmakuName; }
+    virtual void setDanmakuName(const std::string& name) { m_danmakuName = name; }
 
     bool activateDecision(int cameraPosition) override;
     void onActivate() override;
     void onClose() override;
-    virtual void activateHandle();
-    virtual void destroy();
-    void update(float dt) override;
+    virtual void activateDelayed(float /*delay*/) {}
 
+    void setFaceRotate(float rotate) override;
+    float getFaceRotate() override;
+    void setSpeedDirection(float direction) override { m_speedDirection = direction; }
+    float getSpeedDirection() override { return m_speedDirection; }
+
+    // Stops the path and the facing (the stage calls it when torn down).
+    virtual void destroy();
+    virtual bool initWithData(AirframeData* data);
+    virtual void moveTo(const vx::Point& point);
+    virtual void moveBy(const vx::Point& delta);
+    // Moves `distance` along a clockwise angle, sine-eased, at the enemy's speed.
+    virtual void moveBy(int distance, float angle);
+    virtual void stopAndClearTrace();
+    virtual void excuteTrace(const char* group, const char* trace, bool relative);
+    virtual void excuteTraceNode(Trace* trace, int index);
+    virtual void onTraceNodeOver();
+    virtual void onTraceFinished();
+    virtual void activateHandle();
+    virtual void faceToTarget(bool on);
+    virtual void faceToTarget();
+    virtual void onTraceShoot();
+    virtual void shoot(Danmaku* pattern);
+    virtual void excuteAILogic();
+    virtual void onDie();
+    virtual void explode();
+    virtual void bossExplode();
+    virtual void updateDied(float dt);
+    virtual void bossDieFinish();
+    virtual void randomMove();
+    virtual void handleDie();
+
+    // ---- damage ----
+    // True when the world point lies strictly inside one of the hit rectangles.
+    bool isHurt(Bullet* bullet, const vx::Point& point);
+    void hurtByBullet(Bullet* bullet);
+    void hurtByPower(int power);
+    void showLocked();
+
+    // ---- state ----
     bool isDead() const { return m_dead; }
-    int getHP() const { return m_HP; }
-    void setHP(int hp) { m_HP = hp; }
-    float getSpeed() const { return m_speed; }
-    void setSpeed(float speed) { m_speed = speed; }
-    const std::string& getAirframeName() const { return m_name; }
+    bool isBoss() const { return m_boss; }
     AirframeData* getData() const { return m_data.get(); }
     AirframeModel* getModel() const { return m_model.get(); }
-    bool isBoss() const { return m_boss; }
+    vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
+    const std::vector<vx::RefPtr<BulletEmitter>>& getEmitters() const { return m_emitters; }
+    const std::vector<vx::RefPtr<vx::LayerColor>>& getHitRects() const { return m_hitRects; }
+    Trace* getCurrentTrace() const { return m_currentTrace.get(); }
+    TraceNode* getCurrentNode() const { return m_currentNode; }
+    int getCurrentNodeIndex() const { return m_currentNodeIndex; }
+    vx::Point getHomePosition() const { return m_homePosition; }
+    int getAICode() const { return m_AICode; }
+    float getDeathTime() const { return m_deathTime; }
+    int getDieEffect() const { return m_dieEffect; }
+    int getDropMoney() const { return m_dropMoney; }
+    int getAddScore() const { return m_addScore; }
+    float getLockCooldown() const { return m_lockCooldown; }
+    bool isHurtFlashRunning() const;
+
+    Airframe() = default;
 
 protected:
+    ~Airframe() override;
+
+    void excuteStaticAI(bool face, bool shoot, float interval);
+    void excuteSwingAI(bool face, bool shoot, float interval);
+    void startShooting(float interval);
+    // Asks the drop pool to scatter the enemy's score and money stars.
+    void dropGoods();
+    float textureBaseAngle() const;
+    static bool isRunning(const vx::Action* action) { return action && action->getTarget() != nullptr; }
+    void stopAndRelease(vx::RefPtr<vx::Action>& action);
+
     int m_HP = AirframeData::kDefaultHP;
     float m_speed = 0;
     std::string m_name;
+    std::string m_danmakuName;
     vx::RefPtr<AirframeData> m_data;
     vx::RefPtr<AirframeModel> m_model;
+    vx::RefPtr<Trace> m_currentTrace;
+    TraceNode* m_currentNode = nullptr; // weak: a child of m_currentTrace
+    int m_currentNodeIndex = 0;
+    vx::RefPtr<vx::Action> m_moveAction;
+    vx::RefPtr<vx::Action> m_fadeAction;
+    vx::RefPtr<vx::Action> m_scaleAction;
+    vx::RefPtr<vx::Action> m_rotateAction;
+    vx::RefPtr<vx::Action> m_faceAction;
+    vx::RefPtr<vx::Action> m_hurtFlash;
+    std::vector<vx::RefPtr<BulletEmitter>> m_emitters;
+    std::vector<vx::RefPtr<vx::LayerColor>> m_hitRects;
+    vx::RefPtr<vx::Layer> m_bulletLayer;
+    vx::Point m_homePosition;
+    int m_AICode = kAIUnknown;
+    float m_speedDirection = 0;
     bool m_dead = false;
+    float m_deathTime = 0;
+    int m_dieEffect = 0;
+    int m_dropMoney = 0;
+    int m_addScore = 0;
+    float m_lockCooldown = 0;
     bool m_boss = false;
-    bool m_flying = false;
 };

@@ -4,10 +4,12 @@
 #include "Bullet.hpp"
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
+#include "ExplodePool.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
+#include "ScrapPool.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLoader.hpp"
@@ -248,8 +250,10 @@ void GameWorld::destroyGame()
     StageDatas::purgeData();
     // The object pools (debris, drops, bullets, explosions) are purged here
     // once they exist, in that order.
+    ScrapPool::purgeData();
     DropGoodsPool::purgeData();
     BulletPool::purgeData();
+    ExplodePool::purge();
     Danmaku::purgeData();
     TraceGroup::purgeData();
     AirframeModel::purgeData();

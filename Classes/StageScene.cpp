@@ -4,6 +4,7 @@
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
+#include "ExplodePool.hpp"
 #include "BaoHuZhaoSkill.hpp"
 #include "BiShaSkill.hpp"
 #include "Bullet.hpp"
@@ -105,6 +106,7 @@ bool StageScene::init()
     scheduleUpdate();
     // The bullet and explosion pools are made to exist here once they do.
     BulletPool::shared();
+    ExplodePool::shared();
     m_inScreen.reserve(kInScreenReserve);
     return true;
 }

@@ -272,7 +272,7 @@ TEST_F(SkillFixture, BombDeals5000ToEveryLivingEnemy)
         int hpAfter;
     };
     const Case cases[] = {{5000, 0}, {800, -4200}, {5001, 1}, {12000, 7000}};
-    std::vector<Airframe*> enemies;
+    std::vector<vx::RefPtr<Airframe>> enemies; // held: dead enemies leave the stage
     for (const Case& c : cases)
         enemies.push_back(addEnemy(c.hp, kFarAway));
 

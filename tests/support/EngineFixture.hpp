@@ -5,6 +5,8 @@
 
 #include "Classes/Bullet.hpp"
 #include "Classes/DropGoodsPool.hpp"
+#include "Classes/ExplodePool.hpp"
+#include "Classes/ScrapPool.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
@@ -30,6 +32,8 @@ protected:
         // A stage makes the bullet pool; it lives until purged, like in the game.
         BulletPool::purgeData();
         DropGoodsPool::purgeData();
+        ScrapPool::purgeData();
+        ExplodePool::purge();
         vx::Director::shared().reset();
         vx::AutoreleasePool::current().drain();
         EXPECT_EQ(vx::Ref::liveObjects(), m_liveAtStart) << "objects leaked";

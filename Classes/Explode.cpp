@@ -1,0 +1,118 @@
+#include "Explode.hpp"
+
+#include <cmath>
+
+#include "ExplodePool.hpp"
+#include "ScrapPool.hpp"
+#include "StageScene.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+
+namespace {
+
+constexpr float kFullTurn = 360;
+
+float uniform() { return static_cast<float>(vx::random01()); }
+float signedUniform() { return 2 * uniform() - 1; }
+
+void showFrame(Explode* sprite, const char* name)
+{
+    if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(name))
+        sprite->setDisplayFrame(frame);
+}
+
+struct Piece {
+    vx::Point centre;
+    float rotation = 0;
+    bool firstPair = false;
+    vx::Point drift;
+    float scale = 0;
+    float life = 0;
+};
+
+// The random draws of one piece, in the order that fixes a seeded explosion.
+Piece makePiece(int i, vx::Point point, const Explode::Level& level)
+{
+    Piece piece;
+    piece.centre = point;
+    if (i > 0) {
+        const float dx = signedUniform() * level.radius;
+        const float dy = signedUniform() * level.radius;
+        piece.centre = point + vx::Point{dx, dy};
+    }
+    const vx::Point offset = piece.centre - point;
+    const float heading = i == 0 ? 0 : std::atan2(offset.y, offset.x);
+    piece.rotation = uniform() * kFullTurn;
+    piece.firstPair = signedUniform() > 0;
+    const float drift = i == 0 ? Explode::kCentreDrift : Explode::kPieceDrift;
+    piece.drift = vx::Point{std::cos(heading), std::sin(heading)} * drift;
+    piece.scale = level.scale * (1 + Explode::kScaleSpread * signedUniform());
+    piece.life = i == 0 ? Explode::kCentreLife : Explode::kPieceLife + Explode::kPieceLifeSpread * uniform();
+    vx::random01(); // drawn and not used: keeps the sequence of a seeded explosion
+    return piece;
+}
+
+void runPiece(Explode* sprite, const Piece& piece, vx::BlendFunc blend, float linger, float fade, float scale)
+{
+    sprite->reset();
+    sprite->setBlendFunc(blend);
+    sprite->setScale(0);
+    sprite->setPosition(piece.centre);
+    sprite->setRotation(piece.rotation);
+    sprite->runAction(vx::MoveBy::create(Explode::kDriftTime, piece.drift));
+    sprite->runAction(vx::Sequence::create(
+        {vx::DelayTime::create(piece.life + linger), vx::CallFunc::create([sprite] { sprite->onFinished(); })}));
+    sprite->runAction(vx::FadeTo::create(fade, 0));
+    sprite->runAction(vx::ScaleTo::create(piece.life * Explode::kGrowShare, scale));
+}
+
+} // namespace
+
+Explode* Explode::create() { return vx::createAutoreleased<Explode>(); }
+
+bool Explode::init() { return vx::Sprite::init(); }
+
+int Explode::spriteCount(int level) { return level >= 0 && level < kLevelCount ? kLevels[level].sprites : 0; }
+
+void Explode::reset()
+{
+    stopAllActions();
+    setScale(1);
+    setOpacity(255);
+    setColor({255, 255, 255});
+}
+
+void Explode::onFinished()
+{
+    removeFromParentAndCleanup(false);
+    if (ExplodePool::exists())
+        ExplodePool::shared()->freeExplode(this);
+}
+
+void Explode::explode(vx::Point point, int level)
+{
+    vx::seedRandomFromClock();
+    VX_ASSERT(level >= 0, "level error!");
+    StageScene* stage = StageScene::current();
+    vx::Layer* front = stage ? stage->getForegroundLayer() : nullptr;
+    vx::Layer* back = stage ? stage->getBackgroundLayer() : nullptr;
+    if (!front || !back)
+        return;
+    const int count = spriteCount(level);
+    ExplodePool* pool = ExplodePool::shared();
+    for (int i = 0; i < count; ++i) {
+        const Piece piece = makePiece(i, point, kLevels[level]);
+        Explode* bright = pool->getExplode();
+        showFrame(bright, piece.firstPair ? kBright1 : kBright2);
+        runPiece(bright, piece, vx::BlendFunc::add(), kBrightLinger, piece.life, piece.scale);
+        front->addChild(bright, kBrightZ);
+        Explode* dark = pool->getExplode();
+        showFrame(dark, piece.firstPair ? kDark1 : kDark2);
+        runPiece(dark, piece, vx::BlendFunc::alphaPremultiplied(), kDarkLinger, piece.life + kDarkLinger,
+                 piece.scale + kDarkExtraScale);
+        back->addChild(dark, kDarkZ);
+    }
+    ScrapPool::shared()->generateScraps(point, back);
+}

@@ -3,6 +3,7 @@
 // bomb's damage, and the shield's absorption and guarder speed-up.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
+#include "GameSound.hpp"
 #include "engine/actions/Action.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
@@ -121,6 +124,24 @@ protected:
         return changes;
     }
 
+    // The effects played since the last call.
+    static std::vector<std::string> takeEffects()
+    {
+        std::vector<std::string> played;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            if (call.op == "playEffect")
+                played.push_back(call.path);
+        vx::AudioEngine::shared().clearRecordedCalls();
+        return played;
+    }
+    static std::vector<std::string> effectFiles(std::initializer_list<int> ids)
+    {
+        std::vector<std::string> files;
+        for (int id : ids)
+            files.emplace_back(GameSound::effectFile(id));
+        return files;
+    }
+
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
 
@@ -139,7 +160,9 @@ TEST_F(SkillFixture, BombStepsRunInOrderWithTheirLayersAndEndAfterOnePointFourSe
     EXPECT_EQ(bomb->getStep(), BiShaSkill::kStepIdle);
     EXPECT_FALSE(bomb->getBandLayer()->isVisible());
 
+    takeEffects();
     stage->useSkill1(true);
+    EXPECT_EQ(takeEffects(), effectFiles({GameSound::kEffectBomb}));
     EXPECT_TRUE(bomb->isVisible());
     EXPECT_TRUE(stage->isBombActive());
     EXPECT_TRUE(bomb->getFlashLayer()->isVisible());
@@ -272,9 +295,10 @@ TEST_F(SkillFixture, BombDeals5000ToEveryLivingEnemy)
         int hpAfter;
     };
     const Case cases[] = {{5000, 0}, {800, -4200}, {5001, 1}, {12000, 7000}};
-    std::vector<vx::RefPtr<Airframe>> enemies; // held: dead enemies leave the stage
+    // Retained: the ones that die leave the stage.
+    std::vector<vx::RefPtr<Airframe>> enemies;
     for (const Case& c : cases)
-        enemies.push_back(addEnemy(c.hp, kFarAway));
+        enemies.emplace_back(addEnemy(c.hp, kFarAway));
 
     stage->useSkill1(true);
     step(kBombFrames);
@@ -293,7 +317,9 @@ TEST_F(SkillFixture, ShieldStepsRunInOrderAndLastTenAndAHalfSeconds)
     EXPECT_EQ(shield->getParent(), stage->getGamingLayer());
     EXPECT_EQ(shield->getZOrder(), StageScene::kShieldZ);
 
+    takeEffects();
     stage->useSkill2(true);
+    EXPECT_EQ(takeEffects(), effectFiles({GameSound::kEffectShieldStart}));
     EXPECT_TRUE(shield->isVisible());
     EXPECT_TRUE(stage->isShieldActive());
     EXPECT_EQ(shield->getBlackRing()->getOpacity(), 0);
@@ -309,7 +335,9 @@ TEST_F(SkillFixture, ShieldStepsRunInOrderAndLastTenAndAHalfSeconds)
     EXPECT_TRUE(stage->isShieldActive());
     EXPECT_EQ(stepChanges(shield, 17), (Changes{{0, 2}}));
     EXPECT_TRUE(stage->isShieldActive());
+    takeEffects();
     step();
+    EXPECT_EQ(takeEffects(), effectFiles({GameSound::kEffectShieldEnd}));
     EXPECT_EQ(shield->getStep(), BaoHuZhaoSkill::kStepEffect);
     EXPECT_FALSE(stage->isShieldActive());
     EXPECT_FALSE(shield->isVisible());

@@ -242,6 +242,7 @@ TEST_F(DialogTest, ALayoutWithoutTheWidgetsLeavesThemNullAndSkipsTheirOperations
     d->show();
     d->initWithType(UIDialog::Dialog_Type_Normal, opener, nullptr, nullptr);
     step(20);
+    vx::RefPtr<UIDialog> keep(d); // only its parent holds it now
     d->onSureBtnPressed(nullptr); // still callable: the sure callback is null, then auto remove
     EXPECT_EQ(d->getParent(), nullptr);
 }

@@ -5,23 +5,11 @@
 #include "StageScene.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {
 
 constexpr size_t kEnemyReserve = 128;
-
-// The full enemy takes damage through hurtByPower; until an enemy type has
-// it, its hit points are lowered directly.
-template <class Enemy>
-void hurtEnemy(Enemy& enemy, int power)
-{
-    if constexpr (requires { enemy.hurtByPower(power); })
-        enemy.hurtByPower(power);
-    else
-        enemy.setHP(enemy.getHP() - power);
-}
 
 vx::LayerColor* makeColorLayer(vx::Color4B color, vx::BlendFunc blend)
 {
@@ -150,6 +138,6 @@ void BiShaSkill::skillEffect()
         if (auto* enemy = dynamic_cast<Airframe*>(child.get()); enemy && !enemy->isDead())
             m_struckEnemies.emplace_back(enemy);
     for (auto& enemy : m_struckEnemies)
-        hurtEnemy(*enemy, kPower);
+        enemy->hurtByPower(kPower);
     m_struckEnemies.clear();
 }

@@ -293,8 +293,9 @@ TEST_F(SkillFixture, BombDeals5000ToEveryLivingEnemy)
     struct Case {
         int hp;
         int hpAfter;
+        bool survives;
     };
-    const Case cases[] = {{5000, 0}, {800, -4200}, {5001, 1}, {12000, 7000}};
+    const Case cases[] = {{5000, 0, false}, {800, -4200, false}, {5001, 1, true}, {12000, 7000, true}};
     // Retained: the ones that die leave the stage.
     std::vector<vx::RefPtr<Airframe>> enemies;
     for (const Case& c : cases)
@@ -305,6 +306,7 @@ TEST_F(SkillFixture, BombDeals5000ToEveryLivingEnemy)
     for (size_t i = 0; i < enemies.size(); ++i) {
         SCOPED_TRACE("hp " + std::to_string(cases[i].hp));
         EXPECT_EQ(enemies[i]->getHP(), cases[i].hpAfter);
+        EXPECT_EQ(enemies[i]->isDead(), !cases[i].survives);
     }
 }
 

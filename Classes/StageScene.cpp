@@ -232,8 +232,9 @@ void StageScene::onEnter() { vx::Layer::onEnter(); }
 void StageScene::onExit()
 {
     vx::Layer::onExit();
-    // The bullet pool is cleared here once it exists.
-    BulletPool::shared()->clear();
+    // After shut-down has purged the pool, leaving must not make it again.
+    if (BulletPool::exists())
+        BulletPool::shared()->clear();
 }
 
 // ---- rows and objects ---------------------------------------------------------

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AirframeModel.hpp"
+#include "Danmaku.hpp"
+#include "GameSound.hpp"
+#include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
+#include "StageDatas.hpp"
+#include "StageScene.hpp"
+#include "TraceGroup.hpp"
+#include "UILoading.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameWorldFixture : public vxtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        vxtest::EngineTest::SetUp();
+        auto& files = vx::FileUtils::shared();
+        m_savedPaths = files.getSearchPaths();
+        files.setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        m_dataDir = fs::path(::testing::TempDir()) / ("game-world-" + std::to_string(::getpid()));
+        fs::remove_all(m_dataDir);
+        files.setWritablePath(m_dataDir.string());
+        vx::AudioEngine::shared().setBackend(nullptr);
+        vx::AudioEngine::shared().clearRecordedCalls();
+    }
+    void TearDown() override
+    {
+        GameWorld::purgeShared();
+        PlayerDatas::purge();
+        StageDatas::purgeData();
+        Danmaku::purgeData();
+        TraceGroup::purgeData();
+        AirframeModel::purgeData();
+        vx::TextureCache::shared().removeAllTextures();
+        vx::SpriteFrameCache::shared().removeAll();
+        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
+        fs::remove_all(m_dataDir);
+        vxtest::EngineTest::TearDown();
+    }
+    std::vector<std::string> audioOps() const
+    {
+        std::vector<std::string> ops;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            ops.push_back(call.op);
+        return ops;
+    }
+
+    fs::path m_dataDir;
+
+private:
+    std::vector<std::string> m_savedPaths;
+};
+
+TEST_F(GameWorldFixture, FocusFollowsTheSoundFlag)
+{
+    struct Case {
+        bool soundOn;
+        std::vector<std::string> onFocusRegained;
+    };
+    const Case cases[] = {
+        {true, {"resumeBackgroundMusic", "resumeAllEffects"}},
+        {false, {}}, // focus lost with sound off: everything stays paused
+    };
+    for (const Case& c : cases) {
+        GameWorld* world = GameWorld::shared();
+        world->setSoundOn(c.soundOn);
+        vx::AudioEngine::shared().clearRecordedCalls();
+        world->onPause();
+        EXPECT_EQ(audioOps(), (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects"}));
+        vx::AudioEngine::shared().clearRecordedCalls();
+        world->onResume();
+        EXPECT_EQ(audioOps(), c.onFocusRegained) << "sound on: " << c.soundOn;
+    }
+}
+
+TEST_F(GameWorldFixture, SoundIdsAndTheFlag)
+{
+    vxtest::LogCapture log;
+    GameWorld::shared()->setSoundOn(false);
+    GameSound::playBGM(GameSound::kMusicMainMenu);
+    GameSound::playEffect(GameSound::kEffectButton);
+    EXPECT_TRUE(log.contains("sound bg:false"));
+    EXPECT_TRUE(audioOps().empty()) << "nothing plays with sound off";
+
+    GameWorld::shared()->setSoundOn(true);
+    GameSound::playEffect(GameSound::kEffectCount); // 13: outside the table
+    GameSound::playBGM(GameSound::kMusicCount);     // 3: outside the table
+    EXPECT_TRUE(audioOps().empty());
+    GameSound::playBGM(GameSound::kMusicBoss);
+    GameSound::playEffect(GameSound::kEffectWin);
+    const auto& calls = vx::AudioEngine::shared().recordedCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (vx::AudioCall{"playBackgroundMusic", "sfx/boss.mp3"}));
+    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.mp3"}));
+}
+
+TEST_F(GameWorldFixture, EffectsPreloadAndReleaseInIdOrder)
+{
+    GameSound::preloadAllEffect();
+    GameSound::releaseAllEffect();
+    const auto& calls = vx::AudioEngine::shared().recordedCalls();
+    ASSERT_EQ(calls.size(), 2u * GameSound::kEffectCount);
+    for (int id = 0; id < GameSound::kEffectCount; ++id) {
+        EXPECT_EQ(calls[static_cast<size_t>(id)], (vx::AudioCall{"preloadEffect", GameSound::effectFile(id)}));
+        EXPECT_EQ(calls[static_cast<size_t>(GameSound::kEffectCount + id)],
+                  (vx::AudioCall{"unloadEffect", GameSound::effectFile(id)}));
+    }
+}
+
+TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayAndStaysWithoutAMainMenu)
+{
+    vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(UILoading::create()));
+    step(2);
+    EXPECT_EQ(AirframeModel::Models.size(), 0u) << "not before the delay";
+    step(3);
+    EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";
+    EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("bullet_01.png"));
+    EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("beijing.png")) << "whole pictures become frames";
+    step(60);
+    EXPECT_NE(dynamic_cast<UILoading*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr)
+        << "no main menu yet: the loading scene stays";
+}
+
+TEST_F(GameWorldFixture, ShutDownSavesTheRecordBeforeReleasingAnything)
+{
+    GameWorld::shared()->loadingData();
+    PlayerDatas::shared()->setMoneyCount(4321, true);
+    GameWorld::shared()->destroyGame();
+    EXPECT_TRUE(AirframeModel::Models.empty());
+    EXPECT_TRUE(vx::Director::shared().isEnded());
+    // A fresh record read back from the file has the money of the run.
+    PlayerDatas::shared()->loadRecord();
+    EXPECT_EQ(PlayerDatas::shared()->getMoneyCount(), 4321);
+}
+
+TEST_F(GameWorldFixture, RestartBuildsAFreshStage)
+{
+    GameWorld::shared()->loadingData();
+    vx::Scene* first = GameWorld::shared()->makeScene(GameWorld::shared()->createGaming());
+    ASSERT_NE(first, nullptr);
+    vx::Director::shared().replaceScene(first);
+    step(120);
+    StageScene* played = StageScene::current();
+    ASSERT_NE(played, nullptr);
+    EXPECT_GT(played->getCameraPosition(), 0);
+    GameWorld::shared()->restartStage();
+    StageScene* fresh = StageScene::current();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, played);
+    EXPECT_EQ(fresh->getCameraPosition(), 0);
+    EXPECT_EQ(fresh->getScore(), 0);
+    step(40); // through the fade: the old stage exits and is freed
+}
+
+} // namespace

@@ -284,3 +284,26 @@ TEST_F(StageFixture, StageOverGroupEndsTheStageWhenTheCameraPassesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StageFixture, ADontUseGroupNeverActivatesAndItsEnemiesNeverAppear)
+{
+    StageScene::setObjectFactory([](vx::Ref* record) -> vx::Node* {
+        if (auto* g = dynamic_cast<AirframeGroupData*>(record))
+            return AirframeGroup::create(g);
+        return Airframe::create(static_cast<AirframeData*>(record));
+    });
+    AirframeData* linked = addEnemy(kLevelHeight - 100);
+    linked->setLinked(true);
+    AirframeGroupData* group = addGroup(kLevelHeight - 100, 1);
+    group->setLinks({0});
+    group->setDontUse(true);
+    start();
+    stepUntilCamera(900);
+    EXPECT_TRUE(stage->getActivatedOrder().empty());
+    EXPECT_EQ(stage->getBattleLineCount(), 0u);
+    EXPECT_EQ(stage->getObjectLayer()->getChildrenCount(), 0u);
+}
+
+} // namespace

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "AppDelegate.hpp"
+#include "Autopilot.hpp"
 #include "GameWorld.hpp"
 #include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
+#include "StageScene.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/scheduler/Scheduler.hpp"
@@ -21,7 +23,11 @@ namespace {
 class GameApplication final : public vx::Application {
 public:
     explicit GameApplication(const Options& options) : m_options(options) {}
-    ~GameApplication() override { vx::Scheduler::shared().unscheduleUpdate(this); }
+    ~GameApplication() override
+    {
+        vx::Scheduler::shared().unscheduleUpdate(this);
+        vx::Scheduler::shared().unscheduleUpdate(&m_autopilotHook);
+    }
     GameApplication(const GameApplication&) = delete;
     GameApplication& operator=(const GameApplication&) = delete;
 
@@ -31,6 +37,8 @@ public:
         if (!m_options.headless && !m_options.mute)
             if (auto mixer = vx::createMixerBackend())
                 vx::AudioEngine::shared().setBackend(std::move(mixer));
+        if (m_options.flag("autopilot"))
+            startAutopilot();
         if (m_options.flag("stage"))
             return startStage();
         return m_delegate.applicationDidFinishLaunching();
@@ -74,6 +82,13 @@ private:
         return true;
     }
 
+    // Every stage that starts gets a bot at the controls (restarts included).
+    void startAutopilot()
+    {
+        vx::Scheduler::shared().scheduleUpdate(&m_autopilotHook, 0, false,
+                                               [](float) { Autopilot::attachTo(StageScene::current()); });
+    }
+
     void writeState()
     {
         const std::string path = m_options.text("state-out");
@@ -88,6 +103,7 @@ private:
     Options m_options;
     AppDelegate m_delegate;
     bool m_stateWritten = false;
+    char m_autopilotHook = 0; // the scheduler's key for the autopilot's hook-up
 };
 
 } // namespace

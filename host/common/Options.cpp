@@ -25,7 +25,7 @@ std::string ok() { return {}; }
 // For options the game adds: stored by name, read with Options::flag / text.
 [[maybe_unused]] std::string storeFlag(Options& o, const std::string& name, const std::string&)
 {
-    o.extra[name] = "1";
+    o.extra.insert_or_assign(name, std::string(1, '1'));
     return ok();
 }
 [[maybe_unused]] std::string storeText(Options& o, const std::string& name, const std::string& value)
@@ -110,6 +110,7 @@ const OptionSpec kOptions[] = {
     // Options of the game.
     {"stage",      "C:L:D",      "start in that stage: chapter 0-2, level 0-4, difficulty 0-2", setStage},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
+    {"autopilot",  nullptr,      "a bot steers the fighter in every stage (docs/autopilot.md)", storeFlag},
 };
 // clang-format on
 

@@ -1,10 +1,16 @@
 #include "host/common/GameState.hpp"
 
+#include <cmath>
 #include <fstream>
 
+#include "Autopilot.hpp"
+#include "Bullet.hpp"
+#include "DropGoodsPool.hpp"
+#include "Fighter.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
+#include "UIGaming.hpp"
 #include "engine/director/Director.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
@@ -27,6 +33,82 @@ nlohmann::json resultJson()
             {"medalScore3", r.medalScore3}};
 }
 
+int labelValue(const NumberLabel* label) { return label ? label->getValue() : 0; }
+
+// What the HUD shows: its numbers, the blood bar in hit points, and whether
+// each skill button would take a touch.
+nlohmann::json hudJson(const StageScene& stage)
+{
+    const UIGaming* hud = stage.getUIGamingLayer();
+    if (!hud)
+        return nullptr;
+    const vx::Node* blood = hud->getBloodBar();
+    return {{"money", labelValue(hud->getMoneyLabel())},
+            {"score", labelValue(hud->getScoreLabel())},
+            {"lives", labelValue(hud->getLifeLabel())},
+            {"bombs", labelValue(hud->getSkill1CountLabel())},
+            {"shields", labelValue(hud->getSkill2CountLabel())},
+            {"bloodBar", blood ? static_cast<int>(std::lround(blood->getScaleX() * UIGaming::kMaxHp)) : 0},
+            {"bombButton", Autopilot::skillButtonAccepts(hud, Autopilot::kSkillBomb)},
+            {"shieldButton", Autopilot::skillButtonAccepts(hud, Autopilot::kSkillShield)}};
+}
+
+bool flying(const vx::Node* node)
+{
+    const auto* bullet = dynamic_cast<const Bullet*>(node);
+    return bullet && !bullet->getDied() && bullet->getState() == BulletStates::Flying;
+}
+
+// Bullets in flight: enemy shots lie at z 0 or more in the batch, the
+// player's below it and, for lasers, in the fighter's own layer.
+nlohmann::json bulletsJson(const StageScene& stage)
+{
+    int enemy = 0;
+    int player = 0;
+    if (const vx::Node* batch = stage.getBulletBatch())
+        for (const auto& child : batch->getChildren())
+            if (flying(child.get()))
+                ++(child->getZOrder() >= 0 ? enemy : player);
+    if (Fighter* fighter = stage.getPlayer())
+        if (const vx::Node* lasers = fighter->getBulletLayer())
+            for (const auto& child : lasers->getChildren())
+                player += flying(child.get()) ? 1 : 0;
+    return {{"enemy", enemy}, {"player", player}};
+}
+
+nlohmann::json fighterJson(const StageScene& stage)
+{
+    const Fighter* fighter = stage.getPlayer();
+    if (!fighter)
+        return nullptr;
+    return {{"x", fighter->getPositionX()},
+            {"y", fighter->getPositionY()},
+            {"dead", fighter->isDead()},
+            {"invincible", fighter->getInvincibleTime() > 0}};
+}
+
+nlohmann::json autopilotJson(const StageScene& stage)
+{
+    const vx::Node* gaming = stage.getGamingLayer();
+    const auto* pilot = gaming ? dynamic_cast<const Autopilot*>(gaming->getChildByName(Autopilot::kNodeName)) : nullptr;
+    if (!pilot)
+        return nullptr;
+    return {{"framesSteered", pilot->getFramesSteered()}, {"hits", pilot->getHits()},
+            {"deaths", pilot->getDeaths()},               {"bombsUsed", pilot->getBombsUsed()},
+            {"shieldsUsed", pilot->getShieldsUsed()}};
+}
+
+// Stars in play and what caught stars brought in since the stage began.
+nlohmann::json dropsJson()
+{
+    if (!DropGoodsPool::exists())
+        return nullptr;
+    const DropGoodsPool* pool = DropGoodsPool::shared();
+    return {{"onScreen", pool->getStarsOnScreen()},
+            {"caughtScore", pool->getCaughtScore()},
+            {"caughtMoney", pool->getCaughtMoney()}};
+}
+
 void addStage(nlohmann::json& out, const StageScene& stage)
 {
     out["stageTime"] = stage.getStageTime();
@@ -42,6 +124,11 @@ void addStage(nlohmann::json& out, const StageScene& stage)
     out["earnedMedals"] = stage.getEarnedMedals();
     out["nextMedalScore"] = stage.getNextMedalScore();
     out["gameOver"] = stage.isGameOver();
+    out["stageIndex"] = stage.getStageIndex();
+    out["hud"] = hudJson(stage);
+    out["bullets"] = bulletsJson(stage);
+    out["fighter"] = fighterJson(stage);
+    out["autopilot"] = autopilotJson(stage);
 }
 
 } // namespace
@@ -54,7 +141,8 @@ nlohmann::json gameState()
     out["scene"] = scene ? classNameOf(scene) : std::string();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
-                            "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore"})
+                            "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore",
+                            "stageIndex", "hud", "bullets", "fighter", "autopilot"})
         out[key] = nullptr;
     out["gameOver"] = false;
     if (const StageScene* stage = StageScene::current())
@@ -63,6 +151,7 @@ nlohmann::json gameState()
     out["lives"] = record->getItemCount(kItemLives);
     out["remainHp"] = record->getRemainHp();
     out["gamePass"] = record->getGamePass();
+    out["drops"] = dropsJson();
     out["result"] = resultJson();
     return out;
 }

@@ -20,3 +20,8 @@ add_test(NAME vexaris_bad_option
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
 add_test(NAME vexaris_screenshots
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})
+# A stage played to its end by the autopilot (with the null renderer: only the
+# play matters), checked against its state file and its save.
+add_test(NAME vexaris_autopilot_stage
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
+    -DRENDERER_ARG=--null-renderer -DWORK=${runner_work}/autopilot -P ${CMAKE_CURRENT_LIST_DIR}/StageRun.cmake)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Bullet.hpp"
+#include "Explode.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "PlayerDatas.hpp"
@@ -350,7 +351,7 @@ void Fighter::onDie()
     setVisible(false);
     if (StageScene* stage = StageScene::current())
         stage->stopGuarder();
-    // The explosion pool's big burst (kind kExplodeKind) joins here once it exists.
+    Explode::explode(getPosition(), kExplodeKind);
     addBurst(true);
     PlayerDatas::shared()->setRemainHp(kFullHp);
     GameSound::playEffect(GameSound::kEffectExplosion);

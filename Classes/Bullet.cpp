@@ -347,6 +347,10 @@ void Bullet::startKind()
             layer = StageScene::current()->getBulletLayer();
         if (layer)
             layer->addChild(trail);
+        // The shot's point starts the path: the drain ticks every frame from
+        // the first, and a path fed its first point only then would lose it
+        // before the second push and never grow.
+        trail->push(getPosition());
         m_trail = trail;
     }
     setVisible(false);

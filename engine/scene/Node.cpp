@@ -12,6 +12,7 @@ namespace vx {
 
 namespace {
 unsigned long g_nextArrival = 1;
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 } // namespace
@@ -26,7 +27,8 @@ Node::~Node()
 {
     // Children outlive us only if someone else holds them: cut their link back.
     for (auto& child : m_children)
-        child->m_parent = nullptr;
+        if (child)
+            child->m_parent = nullptr;
     m_actions.clear();
     ActionManager::shared().removeTarget(this);
     Scheduler::shared().removeTarget(this);
@@ -62,10 +64,48 @@ void Node::insertChild(Node* child, int zOrder)
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
     // Kept sorted on insertion: (z, arrival) and arrival only grows, so the
-    // place is after every child with z <= zOrder.
+    // place is after every child with z <= zOrder. The last slot is never
+    // empty, so the common case (z at least the last child's) appends.
+    if (m_children.empty() || m_children.back()->m_zOrder <= zOrder) {
+        child->m_slotInParent = m_children.size();
+        m_children.emplace_back(child);
+        return;
+    }
+    if (m_childHoles != 0)
+        compactChildren();
     auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
                                 [](int z, const RefPtr<Node>& c) { return z < c->m_zOrder; });
+    const auto at = static_cast<size_t>(pos - m_children.begin());
     m_children.insert(pos, RefPtr<Node>(child));
+    for (size_t i = at; i < m_children.size(); ++i)
+        m_children[i]->m_slotInParent = i;
+}
+
+size_t Node::slotOf(const Node* child) const
+{
+    const size_t hint = child->m_slotInParent;
+    if (hint < m_children.size() && m_children[hint].get() == child)
+        return hint;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i].get() == child)
+            return i;
+    return kNoSlot;
+}
+
+void Node::compactChildren() const
+{
+    size_t out = 0;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (!m_children[i])
+            continue;
+        if (out != i) {
+            m_children[out] = std::move(m_children[i]);
+            m_children[out]->m_slotInParent = out;
+        }
+        ++out;
+    }
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(out), m_children.end());
+    m_childHoles = 0;
 }
 
 void Node::detachChild(size_t index, bool cleanup)
@@ -79,19 +119,32 @@ void Node::detachChild(size_t index, bool cleanup)
         child->cleanup();
     child->m_parent = nullptr;
     // Callbacks above may have reordered the children: find it again.
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it != m_children.end())
-        m_children.erase(it);
+    const size_t slot = slotOf(child.get());
+    if (slot == kNoSlot)
+        return;
+    if (slot + 1 < m_children.size()) {
+        m_children[slot] = nullptr;
+        ++m_childHoles;
+        if (m_childHoles * 2 > m_children.size())
+            compactChildren();
+        return;
+    }
+    // The last slot: drop it and the empty slots before it.
+    m_children.pop_back();
+    while (!m_children.empty() && !m_children.back()) {
+        m_children.pop_back();
+        --m_childHoles;
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    if (!child)
+    if (!child || child->m_parent != this)
         return;
-    auto it = std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it == m_children.end())
+    const size_t slot = slotOf(child);
+    if (slot == kNoSlot)
         return;
-    detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
+    detachChild(slot, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup)
@@ -121,11 +174,16 @@ void Node::reorderChild(Node* child, int zOrder)
 {
     if (!child)
         return;
+    if (m_childHoles != 0)
+        compactChildren();
     auto it = std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == m_children.end())
         return;
     RefPtr<Node> keep = *it;
+    const auto at = static_cast<size_t>(it - m_children.begin());
     m_children.erase(it);
+    for (size_t i = at; i < m_children.size(); ++i)
+        m_children[i]->m_slotInParent = i;
     insertChild(child, zOrder);
 }
 
@@ -139,7 +197,7 @@ void Node::setZOrder(int z)
 
 Node* Node::getChildByTag(int tag) const
 {
-    for (const auto& c : m_children)
+    for (const auto& c : getChildren())
         if (c->m_tag == tag)
             return c.get();
     return nullptr;
@@ -147,7 +205,7 @@ Node* Node::getChildByTag(int tag) const
 
 Node* Node::getChildByName(const std::string& name) const
 {
-    for (const auto& c : m_children)
+    for (const auto& c : getChildren())
         if (c->m_name == name)
             return c.get();
     return nullptr;
@@ -278,7 +336,7 @@ void Node::updateDisplayedColor(Color3B parentColor)
                         mul8(m_realColor.b, parentColor.b)};
     if (!m_cascadeColor)
         return;
-    for (auto& c : m_children)
+    for (auto& c : getChildren())
         c->updateDisplayedColor(m_displayedColor);
 }
 
@@ -287,21 +345,21 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
     m_displayedOpacity = mul8(m_realOpacity, parentOpacity);
     if (!m_cascadeOpacity)
         return;
-    for (auto& c : m_children)
+    for (auto& c : getChildren())
         c->updateDisplayedOpacity(m_displayedOpacity);
 }
 
 void Node::setCascadeColorEnabled(bool on)
 {
     m_cascadeColor = on;
-    for (auto& c : m_children)
+    for (auto& c : getChildren())
         c->updateDisplayedColor(on ? m_displayedColor : Color3B::white());
 }
 
 void Node::setCascadeOpacityEnabled(bool on)
 {
     m_cascadeOpacity = on;
-    for (auto& c : m_children)
+    for (auto& c : getChildren())
         c->updateDisplayedOpacity(on ? m_displayedOpacity : 255);
 }
 
@@ -324,31 +382,31 @@ void Node::onEnter()
 {
     m_running = true;
     resumeSchedulerAndActions();
-    forEachChildSnapshot(m_children, [](Node* c) { c->onEnter(); });
+    forEachChildSnapshot(getChildren(), [](Node* c) { c->onEnter(); });
 }
 
 void Node::onEnterTransitionDidFinish()
 {
-    forEachChildSnapshot(m_children, [](Node* c) { c->onEnterTransitionDidFinish(); });
+    forEachChildSnapshot(getChildren(), [](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart()
 {
-    forEachChildSnapshot(m_children, [](Node* c) { c->onExitTransitionDidStart(); });
+    forEachChildSnapshot(getChildren(), [](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit()
 {
     pauseSchedulerAndActions();
     m_running = false;
-    forEachChildSnapshot(m_children, [](Node* c) { c->onExit(); });
+    forEachChildSnapshot(getChildren(), [](Node* c) { c->onExit(); });
 }
 
 void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllSelectors();
-    forEachChildSnapshot(m_children, [](Node* c) { c->cleanup(); });
+    forEachChildSnapshot(getChildren(), [](Node* c) { c->cleanup(); });
 }
 
 // ---- actions ------------------------------------------------------------------
@@ -466,12 +524,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (!m_visible)
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
+    const auto& children = getChildren();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i)
-        m_children[i]->visit(renderer, world);
+    for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
+        children[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; i < m_children.size(); ++i)
-        m_children[i]->visit(renderer, world);
+    // A draw or visit below may remove children: skip the slots it empties.
+    for (; i < children.size(); ++i)
+        if (Node* c = children[i].get())
+            c->visit(renderer, world);
 }
 
 } // namespace vx

@@ -5,6 +5,11 @@
 // Actions and schedules belong to the node: clean-up (or destruction) stops
 // them all. Children are kept ordered by z, then by the order they were added.
 //
+// Removal is O(1): the child's slot is emptied (the child knows its slot) and
+// the array is compacted, in order, the next time it is read (getChildren,
+// visit, lookups, a middle insertion) or when half of it is empty. Adding at
+// the end of the order is a push_back.
+//
 // Lifecycle: entering the running scene resumes the node's schedules, actions
 // and touch handlers; leaving it pauses them. onEnter()/onExit() may also be
 // called directly on a subtree to pause and resume everything below it.
@@ -42,8 +47,13 @@ public:
 
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    const std::vector<RefPtr<Node>>& getChildren() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    const std::vector<RefPtr<Node>>& getChildren() const
+    {
+        if (m_childHoles != 0)
+            compactChildren();
+        return m_children;
+    }
+    size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     Node* getParent() const { return m_parent; }
 
     int getZOrder() const { return m_zOrder; }
@@ -173,10 +183,18 @@ protected:
 
     void insertChild(Node* child, int zOrder);
     void detachChild(size_t index, bool cleanup);
+    // The slot of a child of this node (its hint when still right, else a search).
+    size_t slotOf(const Node* child) const;
+    // Drops the empty slots left by removals, keeping the order.
+    void compactChildren() const;
     void markTransformDirty() { m_transformDirty = true; }
 
     Node* m_parent = nullptr; // weak
-    std::vector<RefPtr<Node>> m_children;
+    // May hold empty slots between a removal and the next read; subclasses
+    // read it through getChildren().
+    mutable std::vector<RefPtr<Node>> m_children;
+    mutable size_t m_childHoles = 0;
+    mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     int m_zOrder = 0;
     unsigned long m_orderOfArrival = 0;
     int m_tag = kInvalidTag;

@@ -46,7 +46,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
     m_quads.clear();
-    for (const auto& child : m_children)
+    for (const auto& child : getChildren())
         gather(child.get(), world);
     if (!m_quads.empty())
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());

@@ -176,7 +176,7 @@ void Widget::touchCancelled(const Touch& /*touch*/) { setHighlighted(false); }
 
 Widget* Widget::getChildWidgetByName(const std::string& name) const
 {
-    for (const auto& child : m_children)
+    for (const auto& child : getChildren())
         if (Widget* found = seekWidgetByName(child, name))
             return found;
     return nullptr;
@@ -184,7 +184,7 @@ Widget* Widget::getChildWidgetByName(const std::string& name) const
 
 Widget* Widget::getChildWidgetByTag(int tag) const
 {
-    for (const auto& child : m_children)
+    for (const auto& child : getChildren())
         if (Widget* found = seekWidgetByTag(child, tag))
             return found;
     return nullptr;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
+// The tolerance of the emitter's window and interval tests (as the scheduler's).
+constexpr float kTimeEpsilon = 1e-5f;
 
 // The owner's facing and heading, when the enemy class offers them.
 template <class T>
@@ -87,13 +89,16 @@ void BulletEmitter::update(float dt)
     m_elapsed += dt;
     updateEvent();
     updateCommandActions(dt);
+    // Times within kTimeEpsilon count as equal: float sums of 1/60 s steps
+    // fall a few ulps short, which would put every volley a frame late (a
+    // 0.5 s interval would fire every 31 frames instead of 30).
     const float end = m_startTime + m_maxDuration;
-    if (m_startTime <= m_elapsed && m_elapsed < end &&
-        (m_lastShotTime == 0 || m_elapsed - m_lastShotTime >= m_interval)) {
+    const float now = m_elapsed + kTimeEpsilon;
+    if (m_startTime <= now && now < end && (m_lastShotTime == 0 || now - m_lastShotTime >= m_interval)) {
         emitteBullet();
         m_lastShotTime = m_elapsed;
     }
-    if (m_elapsed > end && m_shooting) {
+    if (m_elapsed > end + kTimeEpsilon && m_shooting) {
         m_shooting = false;
         clear();
     }

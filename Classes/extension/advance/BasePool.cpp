@@ -22,14 +22,19 @@ vx::Ref* BasePool::pop()
 vx::Ref* BasePool::search()
 {
     const int n = getObjectCount();
+    if (n == 0)
+        return nullptr;
+    // A rotating cursor: the next search starts after the last find, so a
+    // burst of gets walks the array once instead of re-reading the busy
+    // objects at its start for every get.
+    int i = m_searchCursor < n ? m_searchCursor : 0;
     for (int k = 0; k < n; ++k) {
-        vx::Ref* object = m_objects[static_cast<size_t>((k + m_searchCursor) % n)].get();
+        vx::Ref* object = m_objects[static_cast<size_t>(i)].get();
         if (object && isObjectFree(object)) {
-            // The cursor keeps k, not the absolute index: the established
-            // behaviour, kept so that hand-out order stays the same.
-            m_searchCursor = k;
+            m_searchCursor = i + 1 < n ? i + 1 : 0;
             return object;
         }
+        i = i + 1 < n ? i + 1 : 0;
     }
     return nullptr;
 }

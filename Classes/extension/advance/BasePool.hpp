@@ -31,6 +31,7 @@ public:
     virtual void free(vx::Ref* object);
 
     int getFreeCount() const { return m_freeCount; }
+    // Where the next search starts (the index after its last find).
     int getSearchCursor() const { return m_searchCursor; }
     int getObjectCount() const { return static_cast<int>(m_objects.size()); }
 

@@ -46,6 +46,20 @@ constexpr vx::Point kPlayerAt{240, 200};
 constexpr float kFacingDown = 90;
 constexpr float kFrame = 1.0f / 60.0f;
 
+const char* const kHelp =
+    "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME]\n"
+    "\n"
+    "Runs the pattern NAME of the project file PROJECT (in the stage folder of a\n"
+    "resource tree) on an enemy at (240, 600) facing down, with the fighter at\n"
+    "(240, 200) invulnerable, for N frames (default 180).\n"
+    "--json        print the enemy bullets alive after each frame:\n"
+    "              {\"frames\": [{\"frame\", \"volleys\", \"bullets\": [...]}]}\n"
+    "--png OUT     draw every bullet's path in its colour on a 480 x 800 field\n"
+    "--model NAME  fire from the guns of this enemy model instead of one gun per\n"
+    "              bullet model at the centre\n"
+    "\n"
+    "Exit status: 0 done, 2 a missing file, pattern or model or bad arguments.\n";
+
 struct Options {
     std::string project;
     std::string pattern;
@@ -278,6 +292,12 @@ int run(const Options& o)
 
 int runPreview(const Args& args)
 {
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     Options o;
     std::string error;
     if (!parse(args, o, error))

@@ -43,6 +43,8 @@ std::array<vx::Point, Autopilot::kCandidateCount> makeCandidates()
     return moves;
 }
 
+const std::vector<vx::RefPtr<vx::Node>> kNoChildren;
+
 const std::string& nodeName()
 {
     static const std::string name = Autopilot::kNodeName;
@@ -171,7 +173,8 @@ void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
     }
 }
 
-// The nearest star while the last frame was safe, else low under the lowest enemy.
+// The nearest star while the last frame was safe, else low under an enemy
+// within reach of the fighter's fire.
 vx::Point Autopilot::chooseGoal(const StageScene& stage, vx::Point from) const
 {
     if (m_lastClearance >= kSafeClearance && DropGoodsPool::exists()) {
@@ -190,14 +193,24 @@ vx::Point Autopilot::chooseGoal(const StageScene& stage, vx::Point from) const
         if (nearest < FLT_MAX)
             return clampToPlayfield(star);
     }
-    float lowest = FLT_MAX;
-    float x = m_window.width * 0.5f;
-    for (const auto& enemy : stage.getInScreenObjectTable()) {
-        if (enemy && !enemy->isDead() && enemy->getPositionY() < lowest) {
-            lowest = enemy->getPositionY();
-            x = enemy->getPositionX();
-        }
+    // The weakest enemy first (it dies soonest; a boss's escorts before the
+    // boss), the lowest among equals. Enemies just above the screen count
+    // too: the fighter's shots fly on until 50 units beyond the top edge.
+    const vx::Layer* objects = stage.getObjectLayer();
+    const float reachTop = m_window.height + Bullet::kOffScreenMargin;
+    const Airframe* target = nullptr;
+    for (const auto& child : objects ? objects->getChildren() : kNoChildren) {
+        const auto* enemy = dynamic_cast<const Airframe*>(child.get());
+        if (!enemy || enemy->isDead())
+            continue;
+        const vx::Point p = enemy->getPosition();
+        if (p.x < 0 || p.x > m_window.width || p.y > reachTop)
+            continue;
+        if (!target || enemy->getHP() < target->getHP() ||
+            (enemy->getHP() == target->getHP() && p.y < target->getPositionY()))
+            target = enemy;
     }
+    const float x = target ? target->getPositionX() : m_window.width * 0.5f;
     return clampToPlayfield({x, kHomeY});
 }
 

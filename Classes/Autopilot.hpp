@@ -5,7 +5,7 @@
 // the enemy bullets over the next half second (their current velocities and
 // accelerations carried forward), then by how close it brings the fighter to
 // its goal: the nearest star while it is safe, else a spot low on the screen
-// under the lowest enemy. When every candidate is hit within a few frames and
+// under the weakest enemy within reach of its fire. When every candidate is hit within a few frames and
 // a skill button would accept a touch, it presses the bomb (else the shield)
 // the way the HUD does. Deterministic: no randomness at all. docs/autopilot.md
 // describes it and its use for soak runs.

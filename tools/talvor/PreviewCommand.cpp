@@ -196,12 +196,13 @@ int run(const Options& o)
     const std::filesystem::path folder = std::filesystem::absolute(o.project).parent_path();
     vx::FileUtils::shared().setSearchPaths({folder.parent_path().string(), folder.string()});
     vx::FileUtils::shared().setWritablePath((std::filesystem::temp_directory_path() / "talvor-preview").string());
-    for (const char* sheet : {"bullet/bullet.plist", "ui_res/gameData.plist", "plane/enemy_plane.plist"})
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
-    vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
+    // A missing project is the one line of the failure, before any sheet is looked for.
     FILE* f = std::fopen(o.project.c_str(), "rb");
     if (!f)
         return fail("cannot open " + o.project);
+    for (const char* sheet : {"bullet/bullet.plist", "ui_res/gameData.plist", "plane/enemy_plane.plist"})
+        vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
     loader->readProject(f, {kFieldWidth, kFieldHeight});
     std::fclose(f);
     Danmaku* pattern = Danmaku::get(o.pattern.c_str());

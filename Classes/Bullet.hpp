@@ -16,6 +16,7 @@
 //    owner's list is the only thing holding a running action.
 //  - Shells and command actions are recycled through free lists (obtain /
 //    recycle), so a warm game fires events without allocating.
+#include <cmath>
 #include <vector>
 
 #include "BulletEvent.hpp"
@@ -267,6 +268,25 @@ private:
     float m_weaveRate = 0;
     float m_weaveTimer = 0;
     float m_weaveHalfPeriod = 0;
+
+    // Per-frame caches of the motion step. Each holds the result for the
+    // inputs it was computed from and is recomputed as soon as they differ,
+    // so the values are exactly those of a full computation.
+    struct Heading {
+        float degrees = kNoValue; // clockwise direction the cosine and sine belong to
+        float cosine = 1;
+        float sine = 0;
+        void update(float direction);
+    };
+    static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
+    Heading m_heading;
+    Heading m_accelerationHeading;
+    // Without acceleration the new speed and direction depend on the speed
+    // and direction before the step only.
+    float m_steadySpeed = kNoValue;
+    float m_steadyDirection = kNoValue;
+    float m_steadyResultSpeed = 0;
+    float m_steadyResultDirection = 0;
 };
 
 class BulletEmitter : public vx::Node {
@@ -396,12 +416,19 @@ inline bool compare(int op, float a, float b)
     }
 }
 
+// Times within kTimeEpsilon count as equal: float sums of 1/60 s steps drift
+// a few ulps from the times they stand for, which would put a time reached
+// in a frame into the next one (a loop every 0.5 s firing every 31 frames).
+constexpr float kTimeEpsilon = 1e-5f;
+
 inline bool timeConditionHolds(int op, float elapsed, float lastElapsed, float t)
 {
     switch (op) {
-    case kCompareLess: return elapsed < t;
-    case kCompareEqual: return elapsed == t || (lastElapsed < t && elapsed > t) || (lastElapsed == 0 && t == 0);
-    case kCompareGreater: return elapsed > t;
+    case kCompareLess: return elapsed < t - kTimeEpsilon;
+    case kCompareEqual:
+        return std::fabs(elapsed - t) <= kTimeEpsilon || (lastElapsed < t && elapsed > t) ||
+               (lastElapsed == 0 && t == 0);
+    case kCompareGreater: return elapsed > t + kTimeEpsilon;
     default: return false;
     }
 }

@@ -9,8 +9,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
-// The tolerance of the emitter's window and interval tests (as the scheduler's).
-constexpr float kTimeEpsilon = 1e-5f;
+// The window and interval tests share the event machinery's tolerance.
+using bullet_events::kTimeEpsilon;
 
 // The owner's facing and heading, when the enemy class offers them.
 template <class T>

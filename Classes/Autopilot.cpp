@@ -45,6 +45,10 @@ std::array<vx::Point, Autopilot::kCandidateCount> makeCandidates()
 
 const std::vector<vx::RefPtr<vx::Node>> kNoChildren;
 
+// Sample s lies 1 + 2s frames ahead.
+constexpr float sampleFrames(int s) { return static_cast<float>(1 + s * Autopilot::kFramesPerSample); }
+constexpr float sampleTime(int s) { return sampleFrames(s) * Autopilot::kFrame; }
+
 const std::string& nodeName()
 {
     static const std::string name = Autopilot::kNodeName;
@@ -84,7 +88,7 @@ bool Autopilot::init()
     if (!vx::Node::init())
         return false;
     m_candidates = makeCandidates();
-    m_threats.reserve(kReservedThreats);
+    m_futures.reserve(kReservedThreats * kSamples);
     m_window = vx::Director::shared().getWinSize();
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
@@ -146,7 +150,8 @@ void Autopilot::noteHits(const Fighter& fighter)
 // scale; the offset between them is taken once a frame).
 void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
 {
-    m_threats.clear();
+    m_futures.clear();
+    m_threatCount = 0;
     const vx::SpriteBatchNode* batch = stage.getBulletBatch();
     const vx::Node* space = fighter.getParent();
     if (!batch || !space)
@@ -168,8 +173,11 @@ void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
         const float reach = threat.velocity.length() * kHorizon +
                             0.5f * threat.acceleration.length() * kHorizon * kHorizon + fighterReach +
                             kSafeClearance + Fighter::kHitRadius;
-        if (threat.position.distance(at) <= reach)
-            m_threats.push_back(threat);
+        if (threat.position.distance(at) > reach)
+            continue;
+        ++m_threatCount;
+        for (int s = 0; s < kSamples; ++s)
+            m_futures.push_back(threat.at(sampleTime(s)));
     }
 }
 
@@ -218,20 +226,27 @@ vx::Point Autopilot::chooseGoal(const StageScene& stage, vx::Point from) const
 // edges) while each bullet follows its velocity and acceleration.
 Autopilot::Outcome Autopilot::evaluate(vx::Point from, vx::Point step) const
 {
+    std::array<vx::Point, kSamples> self{};
+    std::array<float, kSamples> nearest{};
+    for (int s = 0; s < kSamples; ++s) {
+        self[s] = clampToPlayfield(from + step * sampleFrames(s));
+        nearest[s] = FLT_MAX;
+    }
+    // Squared distances in the loop; one square root per sample after it.
+    const vx::Point* future = m_futures.data();
+    for (size_t i = 0; i < m_threatCount; ++i, future += kSamples)
+        for (int s = 0; s < kSamples; ++s)
+            nearest[s] = std::min(nearest[s], (future[s] - self[s]).lengthSquared());
+
     Outcome outcome;
     outcome.clearance = kSafeClearance;
     const float hitDistance = Fighter::kHitRadius + kHitMargin;
     for (int s = 0; s < kSamples; ++s) {
-        const float frames = static_cast<float>(1 + s * kFramesPerSample);
-        const float t = frames * kFrame;
-        const vx::Point self = clampToPlayfield(from + step * frames);
-        for (const Threat& threat : m_threats) {
-            const vx::Point there = threat.position + threat.velocity * t + threat.acceleration * (0.5f * t * t);
-            const float d = there.distance(self);
-            if (d < hitDistance && t <= kImminentTime)
-                outcome.imminentHit = true;
-            outcome.clearance = std::min(outcome.clearance, d + kTimeSlack * t);
-        }
+        const float t = sampleTime(s);
+        if (nearest[s] < hitDistance * hitDistance && t <= kImminentTime)
+            outcome.imminentHit = true;
+        if (nearest[s] < FLT_MAX)
+            outcome.clearance = std::min(outcome.clearance, std::sqrt(nearest[s]) + kTimeSlack * t);
     }
     return outcome;
 }

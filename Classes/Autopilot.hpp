@@ -90,6 +90,7 @@ private:
         vx::Point position;
         vx::Point velocity;
         vx::Point acceleration;
+        vx::Point at(float t) const { return position + velocity * t + acceleration * (0.5f * t * t); }
     };
     struct Outcome {
         float clearance = 0; // time-discounted, capped at kSafeClearance
@@ -105,7 +106,10 @@ private:
     bool useSkill(StageScene& stage, const Fighter& fighter);
 
     std::array<vx::Point, kCandidateCount> m_candidates{};
-    std::vector<Threat> m_threats;
+    // Where each gathered bullet will be at each sample time, bullet by
+    // bullet (kSamples entries each): the same for every candidate move.
+    std::vector<vx::Point> m_futures;
+    size_t m_threatCount = 0;
     vx::Size m_window;
 
     int m_framesSteered = 0;

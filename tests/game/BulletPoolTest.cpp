@@ -1,0 +1,164 @@
+// The bullet pool over its growable base: 64 bullets at start, doubling when
+// all fly, the limit of its free stack, clear and purge, and the reports for
+// bullets handed back wrongly.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Bullet.hpp"
+#include "BulletModel.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
+#include "engine/textures/TextureCache.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+class BulletPoolFixture : public vxtest::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        auto& files = vx::FileUtils::shared();
+        m_savedPaths = files.getSearchPaths();
+        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
+        show = vx::Layer::create();
+        scene->addChild(show);
+        Bullet::setShowLayer(show);
+        model = BulletModel::create();
+        model->setBulletTextureName("bullet_01.png");
+        model->setBulletLifeDuration(60);
+    }
+    void TearDown() override
+    {
+        Bullet::setShowLayer(nullptr);
+        model = nullptr;
+        show = nullptr;
+        scene->removeAllChildren();
+        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
+        vx::TextureCache::shared().removeAllTextures();
+        vx::SpriteFrameCache::shared().removeAll();
+        EngineTest::TearDown();
+    }
+    // Takes n bullets and puts each in play (in the show layer).
+    std::vector<Bullet*> fly(int n)
+    {
+        std::vector<Bullet*> out;
+        for (int i = 0; i < n; ++i) {
+            Bullet* b = BulletPool::shared()->getBullet();
+            b->shoot(nullptr, model.get(), {100, 100}, 90, true, Bullet::kKindPattern);
+            out.push_back(b);
+        }
+        return out;
+    }
+
+    vx::RefPtr<vx::Layer> show;
+    vx::RefPtr<BulletModel> model;
+
+private:
+    std::vector<std::string> m_savedPaths;
+};
+
+std::set<Bullet*> distinct(const std::vector<Bullet*>& bullets) { return {bullets.begin(), bullets.end()}; }
+
+TEST_F(BulletPoolFixture, StartsWith64IndexedBulletsAndDoublesWhenAllFly)
+{
+    BulletPool* pool = BulletPool::shared();
+    ASSERT_EQ(pool->getObjectCount(), 64);
+    for (int i = 0; i < 64; ++i) {
+        auto* b = static_cast<Bullet*>(pool->getArray()[static_cast<size_t>(i)].get());
+        EXPECT_EQ(b->getIndex(), i);
+        EXPECT_EQ(b->getParent(), nullptr);
+    }
+    vxtest::LogCapture log;
+    const std::vector<Bullet*> first = fly(64);
+    EXPECT_EQ(distinct(first).size(), 64u);
+    EXPECT_EQ(pool->getObjectCount(), 64) << "no growth while one is free";
+
+    const std::vector<Bullet*> more = fly(1);
+    EXPECT_EQ(pool->getObjectCount(), 128);
+    EXPECT_GE(more[0]->getIndex(), 64) << "a new bullet";
+    EXPECT_EQ(distinct(fly(63)).size(), 63u);
+    EXPECT_EQ(pool->getObjectCount(), 128);
+    EXPECT_EQ(show->getChildrenCount(), 128u);
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.texts());
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ(static_cast<Bullet*>(pool->getArray()[static_cast<size_t>(i)].get())->getIndex(), i);
+}
+
+TEST_F(BulletPoolFixture, FreedBulletsBeyondTheStacksLimitAreFoundAgainBySearch)
+{
+    BulletPool* pool = BulletPool::shared();
+    fly(128);
+    ASSERT_EQ(pool->getObjectCount(), 128);
+    pool->clear();
+    EXPECT_EQ(show->getChildrenCount(), 0u);
+    EXPECT_EQ(pool->getFreeCount(), BasePool::STACK_LIMIT) << "the stack keeps at most 64";
+
+    vxtest::LogCapture log;
+    const std::vector<Bullet*> again = fly(128);
+    EXPECT_EQ(distinct(again).size(), 128u);
+    EXPECT_EQ(pool->getObjectCount(), 128) << "every bullet was free: no growth";
+    EXPECT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.texts());
+}
+
+TEST_F(BulletPoolFixture, ClearKillsTheBulletsInPlayAndReleasesEveryModel)
+{
+    BulletPool* pool = BulletPool::shared();
+    const std::vector<Bullet*> flying = fly(3);
+    Bullet* idle = static_cast<Bullet*>(pool->getArray()[10].get());
+    ASSERT_EQ(idle->getParent(), nullptr);
+    idle->setModel(model.get());
+    const int freeBefore = pool->getFreeCount();
+    pool->clear();
+    for (Bullet* b : flying) {
+        EXPECT_EQ(b->getState(), BulletStates::Dead);
+        EXPECT_EQ(b->getParent(), nullptr);
+        EXPECT_EQ(b->getModel(), nullptr);
+    }
+    EXPECT_EQ(idle->getModel(), nullptr);
+    EXPECT_EQ(idle->getState(), BulletStates::Flying) << "a free bullet is not killed";
+    EXPECT_EQ(pool->getFreeCount(), freeBefore + 3);
+
+    const int allFree = pool->getFreeCount();
+    pool->clear();
+    EXPECT_EQ(pool->getFreeCount(), allFree) << "nothing in play: nothing changes";
+}
+
+TEST_F(BulletPoolFixture, WrongHandBacksAreReported)
+{
+    BulletPool* pool = BulletPool::shared();
+    vxtest::LogCapture log;
+    const int freeBefore = pool->getFreeCount();
+    pool->freeBullet(nullptr);
+    EXPECT_TRUE(log.contains("Assert failed: bullet is null!"));
+    EXPECT_EQ(pool->getFreeCount(), freeBefore);
+
+    Bullet* b = fly(1)[0];
+    log.lines.clear();
+    pool->freeBullet(b);
+    EXPECT_TRUE(log.contains("Assert failed: bullet cannot have parent!"));
+    EXPECT_EQ(pool->getFreeCount(), freeBefore) << "freed all the same";
+
+    log.lines.clear();
+    Bullet* handed = pool->getBullet();
+    EXPECT_EQ(handed, b);
+    EXPECT_TRUE(log.contains("Assert failed: error!")) << "a pooled bullet that still flies";
+}
+
+TEST_F(BulletPoolFixture, PurgeKillsEveryBulletAndForgetsThePool)
+{
+    const std::vector<Bullet*> flying = fly(5);
+    ASSERT_TRUE(BulletPool::exists());
+    BulletPool::purgeData();
+    EXPECT_FALSE(BulletPool::exists());
+    EXPECT_EQ(show->getChildrenCount(), 0u);
+    BulletPool::purgeData(); // a second purge does nothing
+    EXPECT_EQ(BulletPool::shared()->getObjectCount(), 64) << "a fresh pool on next use";
+}
+
+} // namespace

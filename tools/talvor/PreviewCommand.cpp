@@ -186,6 +186,24 @@ int volleysThisFrame(const Airframe& owner)
     return n;
 }
 
+// Frees what a run made, on every way out, so that a failed run leaves
+// nothing behind either; passes the exit status through.
+int purgeAll(int status)
+{
+    ScrapPool::purgeData();
+    DropGoodsPool::purgeData();
+    BulletPool::purgeData();
+    ExplodePool::purge();
+    Danmaku::purgeData();
+    TraceGroup::purgeData();
+    AirframeModel::purgeData();
+    vx::Director::shared().reset();
+    vx::AutoreleasePool::current().drain();
+    vx::SpriteFrameCache::shared().removeAll();
+    vx::TextureCache::shared().removeAllTextures();
+    return status;
+}
+
 int run(const Options& o)
 {
     vx::Director& director = vx::Director::shared();
@@ -207,10 +225,10 @@ int run(const Options& o)
     std::fclose(f);
     Danmaku* pattern = Danmaku::get(o.pattern.c_str());
     if (!pattern)
-        return fail("no pattern named " + o.pattern + " in " + o.project);
+        return purgeAll(fail("no pattern named " + o.pattern + " in " + o.project));
     const int modelID = o.model.empty() ? makeModel(*pattern) : AirframeModel::indexOfName(o.model.c_str());
     if (modelID < 0)
-        return fail("no model named " + o.model + " in " + o.project);
+        return purgeAll(fail("no model named " + o.model + " in " + o.project));
 
     vx::RefPtr<vx::Scene> scene = vx::Scene::create();
     director.runWithScene(scene.get());
@@ -222,7 +240,7 @@ int run(const Options& o)
     level->setBackgroundTextureName("bg/level_1.png");
     vx::RefPtr<StageScene> stage = StageScene::createStage(level.get(), "");
     if (!stage)
-        return fail("cannot build a stage");
+        return purgeAll(fail("cannot build a stage"));
     scene->addChild(stage.get());
     if (Fighter* fighter = stage->getPlayer()) {
         fighter->setPosition(kPlayerAt);
@@ -275,18 +293,7 @@ int run(const Options& o)
     stage = nullptr;
     scene->removeAllChildren();
     scene = nullptr;
-    ScrapPool::purgeData();
-    DropGoodsPool::purgeData();
-    BulletPool::purgeData();
-    ExplodePool::purge();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
-    AirframeModel::purgeData();
-    director.reset();
-    vx::AutoreleasePool::current().drain();
-    vx::SpriteFrameCache::shared().removeAll();
-    vx::TextureCache::shared().removeAllTextures();
-    return status;
+    return purgeAll(status);
 }
 
 } // namespace

@@ -203,6 +203,8 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
 {
     m_shotKind = kind;
     m_hitsPlayer = hitsPlayer;
+    // The reset releases the current model, which may be this one and held by nothing else.
+    const vx::RefPtr<BulletModel> keep(model);
     reset();
     m_model = model;
     if (!model)

@@ -407,6 +407,16 @@ float Bullet::getPower() const { return m_model ? m_model->getBulletPower() : 0;
 
 // ---- Bullet: the frame -----------------------------------------------------------
 
+void Bullet::Heading::update(float direction)
+{
+    if (direction == degrees)
+        return;
+    const float r = MathHelper::Degrees_CW2CCW(direction) * kDegToRad;
+    cosine = std::cos(r);
+    sine = std::sin(r);
+    degrees = direction;
+}
+
 void Bullet::update(float dt)
 {
     m_elapsed += dt;
@@ -422,21 +432,32 @@ void Bullet::update(float dt)
     if (m_lockTarget && !steer(dt, d))
         return;
 
-    const float r = MathHelper::Degrees_CW2CCW(d) * kDegToRad;
-    const float cr = std::cos(r);
-    const float sr = std::sin(r);
+    m_heading.update(d);
+    const float cr = m_heading.cosine;
+    const float sr = m_heading.sine;
     m_lastPosition = p;
     setPosition(p.x + m_speed * cr * dt, p.y + m_speed * sr * dt);
 
-    float vx = m_speed * cr;
-    float vy = m_speed * sr;
     if (m_acceleration != 0) {
-        const float q = MathHelper::Degrees_CW2CCW(m_accelerationDirection) * kDegToRad;
-        vx += m_acceleration * std::cos(q) * dt;
-        vy += m_acceleration * std::sin(q) * dt;
+        m_accelerationHeading.update(m_accelerationDirection);
+        const float vx = m_speed * cr + m_acceleration * m_accelerationHeading.cosine * dt;
+        const float vy = m_speed * sr + m_acceleration * m_accelerationHeading.sine * dt;
+        m_speed = std::sqrt(vx * vx + vy * vy);
+        m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
+    } else if (m_speed == m_steadySpeed && d == m_steadyDirection) {
+        // The same inputs as last frame give the same velocity: reuse it.
+        m_speed = m_steadyResultSpeed;
+        m_speedDirection = m_steadyResultDirection;
+    } else {
+        const float vx = m_speed * cr;
+        const float vy = m_speed * sr;
+        m_steadySpeed = m_speed;
+        m_steadyDirection = d;
+        m_speed = std::sqrt(vx * vx + vy * vy);
+        m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
+        m_steadyResultSpeed = m_speed;
+        m_steadyResultDirection = m_speedDirection;
     }
-    m_speed = std::sqrt(vx * vx + vy * vy);
-    m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
 
     if (m_faceToSpeedDirection) {
         setFaceDirection(m_speedDirection);

@@ -1,17 +1,23 @@
 // The game's bullets under load: the stage, the bullet pool, an emitter with
 // a scripted pattern, the bullets' update, events, commands, off-screen and
 // hit tests, with the null renderer (and the batch's vertex building with
-// --draw). One line of figures per scenario.
+// --draw). One line of figures per scenario; docs/bullets.md has the usage.
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <new>
 #include <string>
 
 #include "Airframe.hpp"
+#include "AirframeData.hpp"
+#include "AirframeModel.hpp"
+#include "CollideRect.hpp"
 #include "Bullet.hpp"
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
@@ -60,8 +66,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr vx::Point kEmitterAt{240, 200};
+constexpr float kRingRange = 360;
 constexpr float kRingTurn = 7;
-constexpr float kVolleyInterval = 1.5f / 60.0f; // every second frame
+constexpr int kFramesPerVolley = 2;
 constexpr float kSpeedBase = 180;
 constexpr float kSpeedSpread = 60;
 constexpr float kSlowSpeed = 30;
@@ -71,18 +78,42 @@ constexpr float kTurnAngle = 90;
 constexpr float kFastSpeed = 150;
 constexpr float kFastTime = 0.5f;
 constexpr float kLife = 4;
+constexpr int kLifeFrames = 240;
 constexpr float kPlayerY = 600;
 constexpr float kSweepSpeed = 200;
-constexpr int kCalibrationRounds = 6;
+constexpr float kScreenWidth = 480;
+// Calibration: rounds of one bullet life each, until the live count is
+// within 1% of the goal; then the pool and free lists settle until a
+// stretch of frames allocates nothing.
+constexpr int kMaxCalibrationRounds = 10;
+constexpr double kCountTolerance = 0.01;
+constexpr int kQuietFrames = 120;
+
+// The player scenario: a grid of enemies with two hit rectangles each, and
+// the fighter's and guarders' shots (plain and weave) flying up into them.
+constexpr int kEnemyColumns = 6;
+constexpr float kEnemyLeft = 40;
+constexpr float kEnemySpacingX = 80;
+constexpr float kEnemyTop = 760;
+constexpr float kEnemySpacingY = 60;
+constexpr float kHitRectSize = 24;
+constexpr float kHitRectOffset = 14;
+constexpr int kEnemyHP = 1 << 30;
+constexpr float kShotSpeed = 900;
+constexpr float kShotLife = 3;
+constexpr float kShotY = 100;
+constexpr float kShotMargin = 20;
+constexpr float kShotUp = -90;
 
 struct Options {
     std::string scenario = "rings";
     int bullets = 10000;
     int enemies = 30;
     int frames = 600;
-    int warmup = 600;
+    int warmup = 3000; // most frames spent settling before the timed ones
     long seed = 1;
     bool draw = false;
+    bool checksum = false;
 };
 
 Options parse(int argc, char** argv)
@@ -92,6 +123,7 @@ Options parse(int argc, char** argv)
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--draw") { o.draw = true; continue; }
+        if (a == "--checksum") { o.checksum = true; continue; }
         if (!v) break;
         if (a == "--scenario") o.scenario = v;
         else if (a == "--bullets") o.bullets = std::atoi(v);
@@ -102,6 +134,8 @@ Options parse(int argc, char** argv)
         else continue;
         ++i;
     }
+    o.frames = std::max(1, o.frames);
+    o.bullets = std::max(1, o.bullets);
     return o;
 }
 
@@ -123,8 +157,8 @@ vx::RefPtr<Danmaku> ringPattern(int strips)
     m->setStartTime(0);
     m->setKeepDuration(1e9f);
     m->setEmitterDirectionType(-1);
-    m->setEmitterRange(360);
-    m->setEmitterInterval(kVolleyInterval);
+    m->setEmitterRange(kRingRange);
+    m->setEmitterInterval(kFramesPerVolley * kDt);
     m->setEmitterStripCount(strips);
     m->setBulletTextureName("bullet_01.png");
     m->setBulletLifeDuration(kLife);
@@ -174,6 +208,10 @@ Stage makeStage()
         s.scene->addChild(s.stage);
     vx::Director::shared().runWithScene(s.scene);
     vx::Director::shared().stepFrames(1);
+    // The fighter takes every hit and lives: hits keep exploding bullets
+    // for the whole run instead of ending with the last life.
+    if (s.stage && s.stage->getPlayer())
+        s.stage->getPlayer()->enableGodMode(true);
     return s;
 }
 
@@ -183,26 +221,13 @@ size_t liveBullets(StageScene* stage)
     return batch ? batch->getChildrenCount() : 0;
 }
 
-// New bullets are the last children of the batch (enemy bullets sort last):
-// each gets its own start speed before its first frame.
-void randomiseNewSpeeds(StageScene* stage, size_t before)
-{
-    const auto& children = stage->getBulletBatch()->getChildren();
-    for (size_t i = before; i < children.size(); ++i) {
-        auto* b = static_cast<Bullet*>(children[i].get());
-        if (b->getElapsed() == 0)
-            b->setSpeed(kSpeedBase + static_cast<float>(vx::random01()) * kSpeedSpread);
-    }
-}
-
 void movePlayer(StageScene* stage, int frame)
 {
     auto* player = stage->getPlayer();
     if (!player)
         return;
-    const float span = 480;
-    const float t = std::fmod(static_cast<float>(frame) * kDt * kSweepSpeed, 2 * span);
-    player->setPosition(t < span ? t : 2 * span - t, kPlayerY);
+    const float t = std::fmod(static_cast<float>(frame) * kDt * kSweepSpeed, 2 * kScreenWidth);
+    player->setPosition(t < kScreenWidth ? t : 2 * kScreenWidth - t, kPlayerY);
 }
 
 struct Figures {
@@ -219,7 +244,7 @@ Figures timeFrames(int frames, Step step)
     const size_t allocStart = g_allocations.load();
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const size_t live = step(i);
+        const size_t live = step();
         const auto t1 = std::chrono::steady_clock::now();
         f.seconds += std::chrono::duration<double>(t1 - t0).count();
         f.bulletFrames += static_cast<double>(live);
@@ -229,6 +254,51 @@ Figures timeFrames(int frames, Step step)
     return f;
 }
 
+// Steps until kQuietFrames in a row allocate nothing, at most `limit` frames.
+template <class Step>
+void settle(int limit, Step step)
+{
+    int quiet = 0;
+    for (int i = 0; i < limit && quiet < kQuietFrames; ++i) {
+        const size_t before = g_allocations.load();
+        step();
+        quiet = g_allocations.load() == before ? quiet + 1 : 0;
+    }
+}
+
+uint64_t mix(uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+uint64_t bitsOf(float v)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+// An order-free digest of every flying bullet's position, speed and
+// direction: equal digests mean the same bullets moved the same way,
+// whichever pooled objects carry them.
+uint64_t flyingDigest()
+{
+    uint64_t sum = 0;
+    for (const auto& object : BulletPool::shared()->getArray()) {
+        const auto* b = static_cast<const Bullet*>(object.get());
+        if (!b->getParent() || b->getState() != BulletStates::Flying)
+            continue;
+        uint64_t h = mix(bitsOf(b->getPositionX()) << 32 | bitsOf(b->getPositionY()));
+        h = mix(h ^ (bitsOf(b->getSpeed()) << 32 | bitsOf(b->getSpeedDirection())));
+        sum += h;
+    }
+    return sum;
+}
+
 void print(const char* name, const Options& o, const Figures& f)
 {
     std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f", name, f.live,
@@ -236,54 +306,135 @@ void print(const char* name, const Options& o, const Figures& f)
                 static_cast<double>(f.allocations) / o.frames);
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
+    if (o.checksum)
+        std::printf(" checksum=%016llx", static_cast<unsigned long long>(flyingDigest()));
     std::printf("\n");
 }
 
+// The ring: the emitter is started for its model and scripts, then fired by
+// hand every second frame, so that each new bullet gets its own start speed
+// before its first update (the volley's bullets are the batch's last
+// children: enemy bullets sort last and nothing else joins the batch).
 int runRings(const Options& o, StageScene* stage)
 {
-    // A first guess of the volley size, refined while warming up.
-    int strips = std::max(1, o.bullets / 100);
+    // Live bullets = K per volley x volleys per life; refined while warming up.
+    int strips = std::max(1, o.bullets * kFramesPerVolley / kLifeFrames);
     vx::RefPtr<Danmaku> pattern = ringPattern(strips);
     BulletModel* model = pattern->getBulletModels()[0].get();
     vx::RefPtr<BulletEmitter> emitter = BulletEmitter::create();
     emitter->setPosition(kEmitterAt);
     stage->getGamingLayer()->addChild(emitter);
     emitter->shoot(nullptr, model);
-    BulletPool::shared();
+    emitter->stop();
 
     int frame = 0;
-    auto step = [&](int) {
-        movePlayer(stage, frame++);
-        const size_t before = liveBullets(stage);
-        const float lastShot = emitter->getLastShotTime();
-        vx::Director::shared().drawFrame(kDt);
-        if (emitter->getLastShotTime() != lastShot)
+    auto step = [&]() {
+        movePlayer(stage, frame);
+        if (frame % kFramesPerVolley == 0) {
+            emitter->emitteBullet();
             emitter->setShootDirection(emitter->getShootDirection() + kRingTurn);
-        randomiseNewSpeeds(stage, std::min(before, liveBullets(stage)));
+            const auto& children = stage->getBulletBatch()->getChildren();
+            const size_t count = std::min(children.size(), static_cast<size_t>(std::max(0, emitter->getStripCount())));
+            for (size_t i = children.size() - count; i < children.size(); ++i)
+                static_cast<Bullet*>(children[i].get())->setSpeed(kSpeedBase + static_cast<float>(vx::random01()) * kSpeedSpread);
+        }
+        ++frame;
+        vx::Director::shared().drawFrame(kDt);
         return liveBullets(stage);
     };
-    const int round = std::max(1, o.warmup / kCalibrationRounds);
-    for (int r = 0; r < kCalibrationRounds; ++r) {
-        for (int i = 0; i < round; ++i)
-            step(i);
-        const size_t live = liveBullets(stage);
+    int budget = std::max(0, o.warmup);
+    for (int r = 0; r < kMaxCalibrationRounds && budget >= kLifeFrames; ++r) {
+        for (int i = 0; i < kLifeFrames; ++i)
+            step();
+        budget -= kLifeFrames;
+        const double live = static_cast<double>(liveBullets(stage));
+        if (live > 0 && std::abs(live - o.bullets) <= kCountTolerance * o.bullets)
+            break;
         if (live > 0)
-            strips = std::max(1, static_cast<int>(std::lround(strips * static_cast<double>(o.bullets) / live)));
+            strips = std::max(1, static_cast<int>(std::lround(strips * o.bullets / live)));
         emitter->setStripCount(strips);
     }
-    for (int i = 0; i < round * 2; ++i)
-        step(i);
+    // One more life with the final volley size, then until nothing allocates.
+    for (int i = 0; i < kLifeFrames; ++i)
+        step();
+    settle(budget, step);
     const Figures f = timeFrames(o.frames, step);
     print("rings", o, f);
     emitter->removeFromParent();
     return 0;
 }
 
-int runPlayer(const Options&, StageScene*)
+BulletModel* shotModel()
 {
-    // Needs the enemies' hit rectangles (Airframe::isHurt), which the
-    // enemy class does not offer yet.
-    std::printf("scenario=player skipped=enemy_hit_test_not_available\n");
+    BulletModel* m = BulletModel::create();
+    m->setBulletTextureName("bullet_01.png");
+    m->setBulletLifeDuration(kShotLife);
+    m->setBulletSpeed(kShotSpeed);
+    m->setBulletPower(1);
+    return m;
+}
+
+// Two hit rectangles side by side, centred on the picture.
+int enemyModel()
+{
+    AirframeModel* model = AirframeModel::create();
+    model->setName("bench-enemy");
+    for (const float x : {-kHitRectOffset - kHitRectSize * 0.5f, kHitRectOffset - kHitRectSize * 0.5f}) {
+        CollideRect* rect = CollideRect::create();
+        rect->setX(static_cast<int>(x));
+        rect->setY(static_cast<int>(-kHitRectSize * 0.5f));
+        rect->setWidth(static_cast<int>(kHitRectSize));
+        rect->setHeight(static_cast<int>(kHitRectSize));
+        model->getCollideRects().emplace_back(rect);
+    }
+    AirframeModel::Models.emplace_back(model);
+    return static_cast<int>(AirframeModel::Models.size()) - 1;
+}
+
+// The fighter's and guarders' shots against enemies on screen: the pool is
+// topped up to N player bullets every frame (plain and weave shots, from
+// random points along the bottom), each testing every enemy's two rectangles
+// at both samples until it hits one and explodes.
+int runPlayer(const Options& o, StageScene* stage)
+{
+    const int modelID = enemyModel();
+    std::vector<vx::RefPtr<Airframe>> enemies;
+    for (int i = 0; i < o.enemies; ++i) {
+        AirframeData* data = AirframeData::create();
+        data->setName("bench-enemy");
+        data->setModelID(modelID);
+        data->setHP(kEnemyHP);
+        data->setAiName("Static");
+        data->setPosition({kEnemyLeft + kEnemySpacingX * static_cast<float>(i % kEnemyColumns),
+                           kEnemyTop - kEnemySpacingY * static_cast<float>(i / kEnemyColumns)});
+        Airframe* enemy = Airframe::create(data);
+        if (!enemy)
+            continue;
+        enemy->setPosition(data->getPosition());
+        stage->getObjectLayer()->addChild(enemy);
+        enemies.emplace_back(enemy);
+    }
+    vx::RefPtr<BulletModel> model = shotModel();
+    vx::Node* shooter = stage->getPlayer();
+    int frame = 0;
+    auto step = [&]() {
+        movePlayer(stage, frame++);
+        for (size_t live = liveBullets(stage); live < static_cast<size_t>(o.bullets); ++live) {
+            const float x = kShotMargin + static_cast<float>(vx::random01()) * (kScreenWidth - 2 * kShotMargin);
+            const int kind = live % 2 == 0 ? Bullet::kKindPlain : Bullet::kKindWeave;
+            BulletPool::shared()->getBullet()->shoot(shooter, model.get(), {x, kShotY}, kShotUp, false, kind);
+        }
+        vx::Director::shared().drawFrame(kDt);
+        return liveBullets(stage);
+    };
+    for (int i = 0; i < kLifeFrames; ++i)
+        step();
+    settle(std::max(0, o.warmup - kLifeFrames), step);
+    const Figures f = timeFrames(o.frames, step);
+    print("player", o, f);
+    for (auto& enemy : enemies)
+        enemy->removeFromParent();
+    AirframeModel::purgeData();
     return 0;
 }
 

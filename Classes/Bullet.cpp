@@ -153,6 +153,7 @@ bool Bullet::init()
         return false;
     m_eventShells.reserve(kReservedShells);
     m_commandActions.reserve(kReservedCommands);
+    runningActions().reserve(kReservedActions);
     scheduleUpdate();
     return true;
 }
@@ -176,6 +177,7 @@ void Bullet::reset()
     // A reused bullet starts clean: nothing of its previous flight (an
     // appear effect, an explosion cut short by clear()) carries over.
     stopAllActions();
+    releaseExplodeActions();
     dropEvents();
     m_died = false;
     m_elapsed = m_lastElapsed = 0;
@@ -393,15 +395,63 @@ void Bullet::explode()
     const float u2 = static_cast<float>(vx::random01());
     const vx::Point p = getPosition();
     setPosition(p.x + kExplodeScatter * (2 * u1 - 1), p.y + kExplodeScatter * (2 * u2 - 1));
-    runAction(vx::ScaleTo::create(kExplodeTime, kExplodeGrow));
-    runAction(vx::FadeTo::create(kExplodeTime, 0));
-    runAction(vx::Sequence::create(
-        {vx::DelayTime::create(kExplodeDie), vx::CallFunc::create([this] { onExplodeFinished(); })}));
+    // A bullet already holding a set (explode called twice) gets new actions.
+    ExplodeActions set = m_explodeActions.grow ? makeExplodeActions() : takeExplodeActions();
+    if (!m_explodeActions.grow)
+        m_explodeActions = set;
+    runAction(static_cast<vx::Action*>(set.grow.get()));
+    runAction(static_cast<vx::Action*>(set.fade.get()));
+    runAction(static_cast<vx::Action*>(set.finish.get()));
     m_state = BulletStates::Exploding;
     endTail();
 }
 
 void Bullet::onExplodeFinished() { die(); }
+
+// ---- Bullet: pooled explosion actions ---------------------------------------------
+
+namespace {
+std::vector<Bullet::ExplodeActions>& explodeFreeList()
+{
+    static std::vector<Bullet::ExplodeActions> list;
+    return list;
+}
+} // namespace
+
+Bullet::ExplodeActions Bullet::makeExplodeActions()
+{
+    ExplodeActions set;
+    set.grow = vx::ScaleTo::create(kExplodeTime, kExplodeGrow);
+    set.fade = vx::FadeTo::create(kExplodeTime, 0);
+    // Through the target, not a captured bullet: the set serves any bullet.
+    set.finish = vx::Sequence::create({vx::DelayTime::create(kExplodeDie), vx::CallFuncN::create([](vx::Node* node) {
+                                           static_cast<Bullet*>(node)->onExplodeFinished();
+                                       })});
+    return set;
+}
+
+Bullet::ExplodeActions Bullet::takeExplodeActions()
+{
+    auto& list = explodeFreeList();
+    if (list.empty())
+        return makeExplodeActions();
+    ExplodeActions set = std::move(list.back());
+    list.pop_back();
+    return set;
+}
+
+void Bullet::releaseExplodeActions()
+{
+    // Called after stopAllActions: the set is no longer running anywhere.
+    if (!m_explodeActions.grow)
+        return;
+    explodeFreeList().push_back(std::move(m_explodeActions));
+    m_explodeActions = {};
+}
+
+void Bullet::purgeExplodeActions() { std::vector<ExplodeActions>().swap(explodeFreeList()); }
+
+size_t Bullet::explodeActionsFreeListSize() { return explodeFreeList().size(); }
 
 float Bullet::getPower() const { return m_model ? m_model->getBulletPower() : 0; }
 

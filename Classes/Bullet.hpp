@@ -141,6 +141,7 @@ public:
     static constexpr int kBulletBatchTag = 1;
     static constexpr size_t kReservedShells = 8;
     static constexpr size_t kReservedCommands = 8;
+    static constexpr size_t kReservedActions = 4;
 
     static Bullet* create();
     bool init() override;
@@ -224,6 +225,17 @@ public:
     // Drops shells and command actions back to their free lists (reset and purge).
     void dropEvents();
 
+    // The explosion's three actions (grow, fade, the delayed die). A bullet
+    // keeps its set from explode() until its next reset, which stops them
+    // and hands the set to a free list for the next explosion.
+    struct ExplodeActions {
+        vx::RefPtr<vx::Ref> grow;
+        vx::RefPtr<vx::Ref> fade;
+        vx::RefPtr<vx::Ref> finish;
+    };
+    static void purgeExplodeActions();
+    static size_t explodeActionsFreeListSize();
+
 private:
     void showModelFrame(BulletModel* model);
     void placeLaser(vx::Node* shooter);
@@ -238,6 +250,9 @@ private:
     void hitTest();
     bool hitAt(const vx::Point& world);
     void endTail();
+    static ExplodeActions makeExplodeActions();
+    static ExplodeActions takeExplodeActions();
+    void releaseExplodeActions();
 
     static vx::Node* s_showLayer; // weak: the menus that set it clear it
 
@@ -287,6 +302,7 @@ private:
     float m_steadyDirection = kNoValue;
     float m_steadyResultSpeed = 0;
     float m_steadyResultDirection = 0;
+    ExplodeActions m_explodeActions;
 };
 
 class BulletEmitter : public vx::Node {

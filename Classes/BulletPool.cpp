@@ -28,6 +28,7 @@ void BulletPool::purgeData()
     s_single = nullptr;
     pool->release();
     EventShell::purgeFreeList();
+    Bullet::purgeExplodeActions();
     BulletCommandAction::purgeFreeList();
     EmitterCommandAction::purgeFreeList();
 }

@@ -19,6 +19,7 @@
 #include "AirframeModel.hpp"
 #include "CollideRect.hpp"
 #include "Bullet.hpp"
+#include "CloudLayer.hpp"
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
 #include "GameWorld.hpp"
@@ -91,6 +92,8 @@ constexpr int kQuietFrames = 120;
 
 // The player scenario: a grid of enemies with two hit rectangles each, and
 // the fighter's and guarders' shots (plain and weave) flying up into them.
+constexpr int kRingBullets = 10000;
+constexpr int kPlayerBullets = 200;
 constexpr int kEnemyColumns = 6;
 constexpr float kEnemyLeft = 40;
 constexpr float kEnemySpacingX = 80;
@@ -107,7 +110,7 @@ constexpr float kShotUp = -90;
 
 struct Options {
     std::string scenario = "rings";
-    int bullets = 10000;
+    int bullets = 0; // 0: the scenario's own (10000 rings, 200 player)
     int enemies = 30;
     int frames = 600;
     int warmup = 3000; // most frames spent settling before the timed ones
@@ -135,7 +138,8 @@ Options parse(int argc, char** argv)
         ++i;
     }
     o.frames = std::max(1, o.frames);
-    o.bullets = std::max(1, o.bullets);
+    if (o.bullets <= 0)
+        o.bullets = o.scenario == "player" ? kPlayerBullets : kRingBullets;
     return o;
 }
 
@@ -212,6 +216,13 @@ Stage makeStage()
     // for the whole run instead of ending with the last life.
     if (s.stage && s.stage->getPlayer())
         s.stage->getPlayer()->enableGodMode(true);
+    // The clouds make a new sprite and its actions for every cloud; they are
+    // scenery, not bullets, so they do not drift through the figures.
+    if (s.stage) {
+        for (const auto& child : s.stage->getGamingLayer()->getChildren())
+            if (auto* clouds = dynamic_cast<CloudLayer*>(child.get()))
+                clouds->unscheduleUpdate();
+    }
     return s;
 }
 

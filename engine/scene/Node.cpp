@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/actions/Action.hpp"
 #include "engine/actions/ActionManager.hpp"
@@ -366,15 +367,26 @@ void Node::setCascadeOpacityEnabled(bool on)
 // ---- lifecycle ----------------------------------------------------------------
 
 namespace {
-// Lifecycle callbacks may add or remove children; walk a snapshot.
+// Lifecycle callbacks may add or remove children; walk a snapshot. One
+// buffer per nesting level, kept between walks, so entering and leaving
+// allocates nothing once warm (a deque: growing it keeps the outer levels'
+// buffers in place).
+std::deque<std::vector<RefPtr<Node>>> g_snapshots;
+size_t g_snapshotDepth = 0;
+
 template <class Fn>
 void forEachChildSnapshot(const std::vector<RefPtr<Node>>& children, Fn fn)
 {
     if (children.empty())
         return;
-    const std::vector<RefPtr<Node>> snapshot = children;
-    for (const auto& c : snapshot)
-        fn(c.get());
+    if (g_snapshots.size() <= g_snapshotDepth)
+        g_snapshots.emplace_back();
+    std::vector<RefPtr<Node>>& snapshot = g_snapshots[g_snapshotDepth++];
+    snapshot.assign(children.begin(), children.end());
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        fn(snapshot[i].get());
+    --g_snapshotDepth;
+    snapshot.clear();
 }
 } // namespace
 

@@ -193,8 +193,10 @@ void Bullet::reset()
     setVisible(true);
     m_followAngleSpeed = kFollowAngleSpeed;
     m_model = nullptr;
-    if (m_tail)
+    if (m_tail) {
         m_tail->removeFromParentAndCleanup(true);
+        BulletTail::recycle(m_tail.get());
+    }
     m_tail = nullptr;
     m_lockTarget = nullptr;
     m_trail = nullptr;
@@ -241,7 +243,7 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
     else
         setBlendFunc(vx::BlendFunc::alphaPremultiplied());
     if (model->getBulletTailing()) {
-        m_tail = BulletTail::create();
+        m_tail = BulletTail::obtain();
         m_tail->setPosition(getContentSize().width * 0.5f, 0);
         addChild(m_tail);
     }
@@ -365,6 +367,7 @@ void Bullet::endTail()
     if (!m_tail)
         return;
     m_tail->over();
+    BulletTail::recycle(m_tail.get());
     m_tail = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "Bullet.hpp"
+#include "BulletTail.hpp"
 #include "engine/base/Log.hpp"
 
 BulletPool* BulletPool::s_single = nullptr;
@@ -29,6 +30,7 @@ void BulletPool::purgeData()
     pool->release();
     EventShell::purgeFreeList();
     Bullet::purgeExplodeActions();
+    BulletTail::purgeFreeList();
     BulletCommandAction::purgeFreeList();
     EmitterCommandAction::purgeFreeList();
 }

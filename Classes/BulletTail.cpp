@@ -1,5 +1,7 @@
 #include "BulletTail.hpp"
 
+#include <vector>
+
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
@@ -13,10 +15,45 @@ bool BulletTail::init()
     if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(kFrameName))
         setDisplayFrame(frame);
     setAnchorPoint({0.5f, kAnchorY});
-    runAction(vx::RepeatForever::create(vx::Sequence::create(
-        {vx::ScaleTo::create(kFlickerStep, kShrinkScale), vx::ScaleTo::create(kFlickerStep, kGrowScale)})));
+    auto* flicker = vx::RepeatForever::create(vx::Sequence::create(
+        {vx::ScaleTo::create(kFlickerStep, kShrinkScale), vx::ScaleTo::create(kFlickerStep, kGrowScale)}));
+    m_flicker = flicker;
+    runAction(flicker);
     return true;
 }
+
+namespace {
+std::vector<vx::RefPtr<BulletTail>>& freeList()
+{
+    static std::vector<vx::RefPtr<BulletTail>> list;
+    return list;
+}
+} // namespace
+
+vx::RefPtr<BulletTail> BulletTail::obtain()
+{
+    auto& list = freeList();
+    if (list.empty())
+        return vx::RefPtr<BulletTail>(create());
+    vx::RefPtr<BulletTail> tail = std::move(list.back());
+    list.pop_back();
+    tail->m_over = false;
+    tail->setScale(1);
+    tail->runAction(static_cast<vx::Action*>(tail->m_flicker.get()));
+    return tail;
+}
+
+void BulletTail::recycle(BulletTail* tail)
+{
+    if (!tail || tail->getParent())
+        return;
+    tail->stopAllActions();
+    freeList().emplace_back(tail);
+}
+
+void BulletTail::purgeFreeList() { std::vector<vx::RefPtr<BulletTail>>().swap(freeList()); }
+
+size_t BulletTail::freeListSize() { return freeList().size(); }
 
 void BulletTail::over()
 {

@@ -14,5 +14,6 @@ int runBuild(const Args& args) __attribute__((weak));
 int runSave(const Args& args) __attribute__((weak));
 int runLint(const Args& args) __attribute__((weak));
 int runPreview(const Args& args) __attribute__((weak));
+int runMap(const Args& args) __attribute__((weak));
 
 } // namespace talvor

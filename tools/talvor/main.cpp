@@ -28,6 +28,7 @@ void printUsage(FILE* out)
                "  save show|new FILE                            read or write a save file\n"
                "  lint RESOURCES                                check a resource tree for broken references\n"
                "  preview ...                                   preview content\n"
+               "  map LEVEL --project PROJECT --png OUT         draw a whole level as a PNG\n"
                "\n"
                "`talvor <command> --help` describes one command.\n",
                out);
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     const Subcommand subcommands[] = {
         {"dump", talvor::runDump, "dump"},     {"build", talvor::runBuild, "build"}, {"save", talvor::runSave, "save"},
         {"lint", talvor::runLint, "lint"},     {"preview", talvor::runPreview, "preview"},
+        {"map", talvor::runMap, "map"},
     };
     const talvor::Args args(argv + 2, argv + argc);
     for (const Subcommand& sub : subcommands) {

@@ -25,3 +25,7 @@ add_test(NAME vexaris_screenshots
 add_test(NAME vexaris_autopilot_stage
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
     -DRENDERER_ARG=--null-renderer -DWORK=${runner_work}/autopilot -P ${CMAKE_CURRENT_LIST_DIR}/StageRun.cmake)
+# The same seed plays the same stage to the same state, byte for byte.
+add_test(NAME vexaris_replay
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay
+    -P ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cmake)

@@ -8,10 +8,6 @@
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Script.hpp"
 
-#ifndef VEXARIS_HAS_HEADLESS_RENDERER
-#define VEXARIS_HAS_HEADLESS_RENDERER 0
-#endif
-
 namespace vxhost {
 
 namespace {
@@ -51,13 +47,7 @@ HeadlessResult finish(HeadlessResult result, unsigned long frames)
 
 std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height)
 {
-#if VEXARIS_HAS_HEADLESS_RENDERER
     return vx::createHeadlessRenderer(width, height);
-#else
-    (void)width;
-    (void)height;
-    return nullptr;
-#endif
 }
 
 HeadlessResult runFrames(const Options& options, ScriptPlayer* player)

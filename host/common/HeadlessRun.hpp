@@ -25,8 +25,7 @@ struct HeadlessResult {
     std::string scene; // class name of the running scene at the end
 };
 
-// The offscreen GL renderer when the engine provides one and a context can
-// be made; null otherwise.
+// The offscreen GL renderer when a context can be made; null otherwise.
 std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height);
 
 // Runs frames until the script is done and the --frames count is reached

@@ -9,11 +9,11 @@ namespace talvor {
 
 using Args = std::vector<std::string>;
 
-int runDump(const Args& args) __attribute__((weak));
-int runBuild(const Args& args) __attribute__((weak));
-int runSave(const Args& args) __attribute__((weak));
-int runLint(const Args& args) __attribute__((weak));
-int runPreview(const Args& args) __attribute__((weak));
-int runMap(const Args& args) __attribute__((weak));
+int runDump(const Args& args);
+int runBuild(const Args& args);
+int runSave(const Args& args);
+int runLint(const Args& args);
+int runPreview(const Args& args);
+int runMap(const Args& args);
 
 } // namespace talvor

@@ -1,7 +1,6 @@
 // talvor: the content tool. Dispatches to the subcommands declared in
-// Commands.hpp; a subcommand whose source is not in this build says so.
+// Commands.hpp.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/talvor/Commands.hpp"
@@ -15,7 +14,6 @@ using Runner = int (*)(const talvor::Args&);
 struct Subcommand {
     const char* name;
     Runner run;
-    const char* summary;
 };
 
 void printUsage(FILE* out)
@@ -48,20 +46,13 @@ int main(int argc, char** argv)
         return 0;
     }
     const Subcommand subcommands[] = {
-        {"dump", talvor::runDump, "dump"},     {"build", talvor::runBuild, "build"}, {"save", talvor::runSave, "save"},
-        {"lint", talvor::runLint, "lint"},     {"preview", talvor::runPreview, "preview"},
-        {"map", talvor::runMap, "map"},
+        {"dump", talvor::runDump},   {"build", talvor::runBuild},     {"save", talvor::runSave},
+        {"lint", talvor::runLint},   {"preview", talvor::runPreview}, {"map", talvor::runMap},
     };
     const talvor::Args args(argv + 2, argv + argc);
-    for (const Subcommand& sub : subcommands) {
-        if (command != sub.name)
-            continue;
-        if (!sub.run) {
-            std::fprintf(stderr, "talvor %s: not available in this build\n", sub.name);
-            return kBadArguments;
-        }
-        return sub.run(args);
-    }
+    for (const Subcommand& sub : subcommands)
+        if (command == sub.name)
+            return sub.run(args);
     std::fprintf(stderr, "talvor: unknown command '%s'\n", command.c_str());
     printUsage(stderr);
     return kBadArguments;

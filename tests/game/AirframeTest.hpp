@@ -13,31 +13,19 @@
 #include "Bullet.hpp"
 #include "CollideRect.hpp"
 #include "Danmaku.hpp"
-#include "GameWorld.hpp"
-#include "PlayerDatas.hpp"
 #include "ShootPoint.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
-#include "TraceGroup.hpp"
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
-class AirframeFixture : public vxtest::EngineTest {
+class AirframeFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths(
-            {std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "airframe-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        GameTest::SetUp();
+        useGameResources("airframe-tests");
         auto& frames = vx::SpriteFrameCache::shared();
         frames.addSpriteFramesWithFile("bullet/bullet.plist");
         frames.addSpriteFramesWithFile("ui_res/gameData.plist");
@@ -59,16 +47,7 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        Danmaku::purgeData();
-        TraceGroup::purgeData();
-        AirframeModel::purgeData();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // Registers a model with the given guns (editor axes) and one 40 x 40 hit
@@ -166,7 +145,4 @@ protected:
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
     std::vector<vx::RefPtr<Airframe>> held;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };

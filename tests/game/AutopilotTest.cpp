@@ -14,17 +14,13 @@
 #include "BulletModel.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
-#include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -39,18 +35,12 @@ constexpr float kMuzzleY = 760;
 constexpr float kMuzzleXs[] = {60, 180, 300, 420};
 constexpr int kFireFrames = 900;
 
-class AutopilotFixture : public vxtest::EngineTest {
+class AutopilotFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths(
-            {std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "autopilot-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        GameTest::SetUp();
+        useGameResources("autopilot-tests");
         for (const char* sheet : {"pic/dropitems.plist", "ui_res/gameData.plist", "bullet/bullet.plist"})
             ASSERT_TRUE(vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
         PlayerDatas::shared()->setItemCount(StageScene::kItemLives, kLives, true);
@@ -65,13 +55,7 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // Skill charges are read by the HUD when the stage is built.
@@ -155,9 +139,6 @@ protected:
 
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(AutopilotFixture, TakesFewerHitsThanStandingStillWithFingerSizedSteps)

@@ -5,33 +5,22 @@
 #include "CloudLayer.hpp"
 #include "ScrollBackground.hpp"
 #include "engine/platform/FileUtils.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
-class BackgroundFixture : public vxtest::EngineTest {
+class BackgroundFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
-        m_savedPaths = vx::FileUtils::shared().getSearchPaths();
+        vxtest::GameTest::SetUp();
         vx::FileUtils::shared().setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
-    }
-    void TearDown() override
-    {
-        vx::TextureCache::shared().removeAllTextures();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vxtest::EngineTest::TearDown();
     }
     static vx::Texture2D* picture(int height)
     {
         return vx::Texture2D::createWithPixels(4, height, std::vector<uint8_t>(static_cast<size_t>(4 * height * 4), 255),
                                                "test");
     }
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(BackgroundFixture, TileCountCoversTheWindowWithAtLeastTwo)

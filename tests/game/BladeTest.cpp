@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "engine/draw/TrailStrip.hpp"
-#include "engine/platform/FileUtils.hpp"
-#include "engine/textures/TextureCache.hpp"
 #include "extension/advance/Blade.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -16,21 +14,17 @@ namespace {
 constexpr float kTolerance = 1e-3f;
 constexpr const char* kStreakPicture = "pic/streak.png";
 
-class BladeFixture : public vxtest::EngineTest {
+class BladeFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
     }
     void TearDown() override
     {
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
         scene->removeAllChildren();
-        vx::TextureCache::shared().removeAllTextures();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     Blade* addBlade(float stroke = 8, int limit = 25)
     {
@@ -47,9 +41,6 @@ protected:
                 return strip;
         return nullptr;
     }
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 void expectPoint(vx::Point actual, vx::Point expected, const std::string& what)

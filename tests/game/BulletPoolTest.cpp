@@ -9,22 +9,18 @@
 
 #include "Bullet.hpp"
 #include "BulletModel.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
 
-class BulletPoolFixture : public vxtest::EngineTest {
+class BulletPoolFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         show = vx::Layer::create();
         scene->addChild(show);
@@ -39,10 +35,7 @@ protected:
         model = nullptr;
         show = nullptr;
         scene->removeAllChildren();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     // Takes n bullets and puts each in play (in the show layer).
     std::vector<Bullet*> fly(int n)
@@ -58,9 +51,6 @@ protected:
 
     vx::RefPtr<vx::Layer> show;
     vx::RefPtr<BulletModel> model;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 std::set<Bullet*> distinct(const std::vector<Bullet*>& bullets) { return {bullets.begin(), bullets.end()}; }

@@ -14,10 +14,8 @@
 #include "StageScene.hpp"
 #include "extension/advance/Blade.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -53,14 +51,12 @@ float headingOf(float vx, float vy)
 // A unit vector of a clockwise screen direction.
 vx::Point unit(float degrees) { return {std::cos(degrees * kPi / 180), -std::sin(degrees * kPi / 180)}; }
 
-class BulletFixture : public vxtest::EngineTest {
+class BulletFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         layer = vx::Layer::create();
         scene->addChild(layer);
@@ -71,10 +67,7 @@ protected:
         Bullet::setShowLayer(nullptr);
         layer = nullptr;
         scene->removeAllChildren();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static BulletModel* makeModel(float speed = 0, float life = 60)
@@ -94,9 +87,6 @@ protected:
     }
 
     vx::RefPtr<vx::Layer> layer;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 void expectAt(const vx::Node* node, vx::Point p, const std::string& what)

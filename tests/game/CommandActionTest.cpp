@@ -14,10 +14,8 @@
 #include "CommandAction.hpp"
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -25,14 +23,12 @@ namespace {
 constexpr float kDt = vxtest::kFrame;
 constexpr float kTolerance = 1e-3f;
 
-class CommandActionFixture : public vxtest::EngineTest {
+class CommandActionFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         show = vx::Layer::create();
         scene->addChild(show);
@@ -43,10 +39,7 @@ protected:
         Bullet::setShowLayer(nullptr);
         show = nullptr;
         scene->removeAllChildren();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     template <class Command>
@@ -79,9 +72,6 @@ protected:
     }
 
     vx::RefPtr<vx::Layer> show;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(CommandActionFixture, TheTargetComesFromTheOperatorAndTheValueSource)

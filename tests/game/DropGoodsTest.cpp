@@ -5,16 +5,11 @@
 #include "DropGoods.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
-#include "GameWorld.hpp"
-#include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/base/Random.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -22,17 +17,12 @@ constexpr float kSeconds = 1.0f / 60.0f;
 constexpr long kSeed = 20240601;
 const vx::Point kFarFromFighter{20, 600}; // the fighter starts at (240, 200)
 
-class DropFixture : public vxtest::EngineTest {
+class DropFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "drop-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        vxtest::GameTest::SetUp();
+        useGameResources("drop-tests");
         // Before the pool exists: each star builds its spin from the sheet once.
         for (const char* sheet : {"pic/dropitems.plist", "ui_res/gameData.plist", "bullet/bullet.plist"})
             ASSERT_TRUE(vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
@@ -47,13 +37,7 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
     void start()
     {
@@ -78,9 +62,6 @@ protected:
 
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(DropFixture, CollectedBelow64UnitsFromTheFighterButNotAt64)

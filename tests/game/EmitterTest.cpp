@@ -14,10 +14,8 @@
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
 #include "StageScene.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -26,14 +24,12 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr vx::Point kLayerOffset{50, 0};
 constexpr vx::Point kEmitterAt{100, 300}; // in the offset layer: (150, 300) in the world
 
-class EmitterFixture : public vxtest::EngineTest {
+class EmitterFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         show = vx::Layer::create();
         scene->addChild(show);
@@ -52,10 +48,7 @@ protected:
         holder = nullptr;
         show = nullptr;
         scene->removeAllChildren();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // Still, long-lived bullets, one per volley unless a test says otherwise.
@@ -99,9 +92,6 @@ protected:
     vx::RefPtr<vx::Layer> show;
     vx::RefPtr<vx::Layer> holder;
     vx::RefPtr<BulletEmitter> emitter;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 // ---- timing -------------------------------------------------------------------------

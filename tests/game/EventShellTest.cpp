@@ -10,23 +10,19 @@
 #include "Bullet.hpp"
 #include "BulletEvent.hpp"
 #include "BulletModel.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-class EventShellFixture : public vxtest::EngineTest {
+class EventShellFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         show = vx::Layer::create();
         scene->addChild(show);
@@ -37,10 +33,7 @@ protected:
         Bullet::setShowLayer(nullptr);
         show = nullptr;
         scene->removeAllChildren();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     static BulletModel* makeModel(BulletEvent* event)
@@ -77,9 +70,6 @@ protected:
     }
 
     vx::RefPtr<vx::Layer> show;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 struct Timing {

@@ -15,11 +15,9 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/particles/ParticleSystem.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
 #include "engine/touch/Touch.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -41,16 +39,12 @@ public:
     int handled = 0;
 };
 
-class FighterFixture : public vxtest::EngineTest {
+class FighterFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "fighter-tests");
-        PlayerDatas::purge();
+        vxtest::GameTest::SetUp();
+        useGameResources("fighter-tests");
         FighterDatas::purgeShareData();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kGameSheet);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kBulletSheet);
@@ -65,14 +59,7 @@ protected:
         scene->removeAllChildren();
         vx::KeyboardDispatcher::shared().reset();
         vx::AudioEngine::shared().clearRecordedCalls();
-        PlayerDatas::purge();
-        FighterDatas::purgeShareData();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
 
     template <class T = Fighter>
@@ -96,9 +83,6 @@ protected:
     size_t layerChildren() const { return layer->getChildrenCount(); }
 
     vx::RefPtr<vx::Layer> layer;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 void expectAt(const Fighter* f, vx::Point p, const std::string& what)

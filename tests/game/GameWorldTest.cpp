@@ -17,21 +17,19 @@
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class GameWorldFixture : public vxtest::EngineTest {
+class GameWorldFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
+        vxtest::GameTest::SetUp();
         auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
         files.setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
         m_dataDir = fs::path(::testing::TempDir()) / ("game-world-" + std::to_string(::getpid()));
         fs::remove_all(m_dataDir);
@@ -47,11 +45,8 @@ protected:
         Danmaku::purgeData();
         TraceGroup::purgeData();
         AirframeModel::purgeData();
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
         fs::remove_all(m_dataDir);
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
     std::vector<std::string> audioOps() const
     {
@@ -62,9 +57,6 @@ protected:
     }
 
     fs::path m_dataDir;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(GameWorldFixture, FocusFollowsTheSoundFlag)

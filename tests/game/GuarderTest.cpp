@@ -6,17 +6,13 @@
 #include "Bullet.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
-#include "GameWorld.hpp"
 #include "Guarder.hpp"
 #include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/particles/ParticleSystem.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -54,16 +50,12 @@ std::vector<int> volleyFrames(const Guarder* g, int frames, const std::function<
     return out;
 }
 
-class GuarderFixture : public vxtest::EngineTest {
+class GuarderFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "guarder-tests");
-        PlayerDatas::purge();
+        vxtest::GameTest::SetUp();
+        useGameResources("guarder-tests");
         FighterDatas::purgeShareData();
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kGameSheet);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kBulletSheet);
@@ -88,14 +80,7 @@ protected:
         shots = nullptr;
         layer = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        FighterDatas::purgeShareData();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
 
     Guarder* addGuarder(const std::string& name, vx::Point offset)
@@ -125,9 +110,6 @@ protected:
     vx::RefPtr<vx::Layer> layer;
     vx::RefPtr<vx::Layer> shots;
     vx::RefPtr<Fighter> fighter;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 // ---- building -------------------------------------------------------------------

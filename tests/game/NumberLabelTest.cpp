@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "NumberLabel.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
-class NumberLabelTest : public vxtest::EngineTest {
+class NumberLabelTest : public vxtest::GameTest {
 protected:
     void TearDown() override
     {
         label = nullptr;
         scene->removeAllChildren();
-        vx::TextureCache::shared().removeAllTextures();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     // The char map need not exist: the label measures and counts without it.
     NumberLabel* make(bool colonPrefix)

@@ -4,7 +4,7 @@
 
 #include "Classes/extension/advance/BasePool.hpp"
 #include "engine/scene/Node.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -32,11 +32,11 @@ protected:
     int indexOfObject(vx::Ref* object) override { return static_cast<IndexedNode*>(object)->index; }
 };
 
-class PoolBaseTest : public vxtest::EngineTest {
+class PoolBaseTest : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        GameTest::SetUp();
         pool = NodePool::create();
         holder = vx::Node::create();
     }
@@ -45,7 +45,7 @@ protected:
         holder->removeAllChildren();
         holder = nullptr;
         pool = nullptr;
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     // Takes n objects and parks them under the holder so they are busy.
     std::vector<int> takeBusy(int n)

@@ -15,21 +15,17 @@
 #include "Bullet.hpp"
 #include "BulletModel.hpp"
 #include "Fighter.hpp"
-#include "GameWorld.hpp"
 #include "Guarder.hpp"
 #include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
 #include "GameSound.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
-#include "engine/platform/FileUtils.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -42,18 +38,12 @@ constexpr const char* kPlayerFrame = "mw1_bullet.png";
 // Far from the fighter at its start (240, 200) and from its line of fire.
 constexpr vx::Point kFarAway{60, 700};
 
-class SkillFixture : public vxtest::EngineTest {
+class SkillFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths(
-            {std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "skill-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        GameTest::SetUp();
+        useGameResources("skill-tests");
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("ui_res/gameData.plist");
         // "guarder2": its shots keep the model's speed ("guarder1" draws a new one every shot).
@@ -78,13 +68,7 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // A still bullet from the pool, in the stage's batch like any shot.
@@ -144,9 +128,6 @@ protected:
 
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 using Changes = std::vector<std::pair<int, int>>;

@@ -9,14 +9,10 @@
 #include "AirframeData.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/director/Director.hpp"
-#include "engine/platform/FileUtils.hpp"
-#include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -50,17 +46,12 @@ public:
     int closes = 0;
 };
 
-class StageFixture : public vxtest::EngineTest {
+class StageFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "stage-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        vxtest::GameTest::SetUp();
+        useGameResources("stage-tests");
         level = TalvorLevel::create();
         level->setWidth(480);
         level->setHeight(kLevelHeight);
@@ -73,14 +64,7 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        // Cached pictures would count as leaks of the first test.
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
 
     // Places a record at editor y (counted down from the top of the map).
@@ -115,9 +99,6 @@ protected:
 
     vx::RefPtr<TalvorLevel> level;
     vx::RefPtr<StageScene> stage;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(StageFixture, ObjectsGoToTheRowOfTheirStagePosition)

@@ -8,7 +8,7 @@
 #include "TC_FollowFingerVector.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/touch/Touch.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 
 namespace {
 
@@ -39,18 +39,18 @@ public:
     int began = 0;
 };
 
-class SteeringFixture : public vxtest::EngineTest {
+class SteeringFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        vxtest::EngineTest::SetUp();
+        vxtest::GameTest::SetUp();
         vx::KeyboardDispatcher::shared().reset();
     }
     void TearDown() override
     {
         vx::KeyboardDispatcher::shared().reset();
         scene->removeAllChildren();
-        vxtest::EngineTest::TearDown();
+        vxtest::GameTest::TearDown();
     }
     template <class T>
     T* addSteering()

@@ -9,10 +9,9 @@
 #include "UIDialog.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
 #include "engine/touch/Touch.hpp"
 #include "engine/ui/LabelAtlasWidget.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -38,15 +37,12 @@ private:
     }
 };
 
-class DialogTest : public vxtest::EngineTest {
+class DialogTest : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths(
-            {std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+        GameTest::SetUp();
+        useGameResources();
         for (const char* sheet : {"ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData4.plist", "ui_res/gameData.plist"})
             vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
         opener = Opener::create();
@@ -56,11 +52,7 @@ protected:
     {
         opener = nullptr;
         scene->removeAllChildren();
-        GameWorld::purgeShared();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
     UIDialog* open(int type, vx::Ref* target)
     {
@@ -85,9 +77,6 @@ protected:
     }
 
     vx::RefPtr<Opener> opener;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 TEST_F(DialogTest, EachTypeShowsItsPictures)

@@ -5,36 +5,27 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
-#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
 #include "engine/touch/Touch.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-class HudFixture : public vxtest::EngineTest {
+class HudFixture : public vxtest::GameTest {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        auto& files = vx::FileUtils::shared();
-        m_savedPaths = files.getSearchPaths();
-        files.setSearchPaths(
-            {std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
-        files.setWritablePath(::testing::TempDir() + "hud-tests");
-        PlayerDatas::purge();
-        StageDatas::purgeData();
+        GameTest::SetUp();
+        useGameResources("hud-tests");
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("ui_res/gameData.plist");
         vx::KeyboardDispatcher::shared().reset();
     }
@@ -44,14 +35,8 @@ protected:
         stage = nullptr;
         level = nullptr;
         scene->removeAllChildren();
-        PlayerDatas::purge();
-        StageDatas::purgeData();
-        GameWorld::purgeShared();
         vx::KeyboardDispatcher::shared().reset();
-        vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     UIGaming* makeHud()
@@ -102,9 +87,6 @@ protected:
     vx::RefPtr<UIGaming> hud;
     vx::RefPtr<StageScene> stage;
     vx::RefPtr<TalvorLevel> level;
-
-private:
-    std::vector<std::string> m_savedPaths;
 };
 
 // ---- on a HUD of its own ------------------------------------------------------

@@ -3,10 +3,6 @@
 // afterwards that every object the test made was freed.
 #include <gtest/gtest.h>
 
-#include "Classes/Bullet.hpp"
-#include "Classes/DropGoodsPool.hpp"
-#include "Classes/ExplodePool.hpp"
-#include "Classes/ScrapPool.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
@@ -29,11 +25,6 @@ protected:
     void TearDown() override
     {
         scene = nullptr;
-        // A stage makes the bullet pool; it lives until purged, like in the game.
-        BulletPool::purgeData();
-        DropGoodsPool::purgeData();
-        ScrapPool::purgeData();
-        ExplodePool::purge();
         vx::Director::shared().reset();
         vx::AutoreleasePool::current().drain();
         EXPECT_EQ(vx::Ref::liveObjects(), m_liveAtStart) << "objects leaked";

@@ -1,53 +1,18 @@
 #pragma once
 
-// An event of a bullet script: a time condition and a value condition, and
-// the commands run when both hold. Owned by its BulletModel.
-
-#include <string>
-#include <vector>
+// An event of a bullet script (see ScriptEvent): its conditions and the
+// BulletEventCommands run when they hold. Owned by its BulletModel.
 
 #include "BulletEventCommand.hpp"
-#include "engine/base/Ref.hpp"
-#include "engine/base/RefPtr.hpp"
+#include "ScriptEvent.hpp"
 
-class BulletEvent : public vx::Ref {
+class BulletEvent : public ScriptEvent<BulletEventCommand> {
 public:
     static BulletEvent* create();
     virtual bool init();
-
-    float getDurationConditionValue() const { return m_durationConditionValue; }
-    void setDurationConditionValue(float durationConditionValue) { m_durationConditionValue = durationConditionValue; }
-    int getDurationConditionOperator() const { return m_durationConditionOperator; }
-    void setDurationConditionOperator(int durationConditionOperator) { m_durationConditionOperator = durationConditionOperator; }
-    bool getLoop() const { return m_loop; }
-    void setLoop(bool loop) { m_loop = loop; }
-    float getLoopIncrement() const { return m_loopIncrement; }
-    void setLoopIncrement(float loopIncrement) { m_loopIncrement = loopIncrement; }
-    int getConditionDataType() const { return m_conditionDataType; }
-    void setConditionDataType(int conditionDataType) { m_conditionDataType = conditionDataType; }
-    int getConditionOperator() const { return m_conditionOperator; }
-    void setConditionOperator(int conditionOperator) { m_conditionOperator = conditionOperator; }
-    int getConditionValueType() const { return m_conditionValueType; }
-    void setConditionValueType(int conditionValueType) { m_conditionValueType = conditionValueType; }
-    float getConditionValue() const { return m_conditionValue; }
-    void setConditionValue(float conditionValue) { m_conditionValue = conditionValue; }
-    const std::vector<vx::RefPtr<BulletEventCommand>>& getCommands() const { return m_commands; }
-    std::vector<vx::RefPtr<BulletEventCommand>>& getCommands() { return m_commands; }
-    void setCommands(const std::vector<vx::RefPtr<BulletEventCommand>>& commands) { m_commands = commands; }
 
     BulletEvent() = default;
 
 protected:
     ~BulletEvent() override = default;
-
-private:
-    float m_durationConditionValue = 0.0f;
-    int m_durationConditionOperator = 0;
-    bool m_loop = false;
-    float m_loopIncrement = 0.0f;
-    int m_conditionDataType = 0;
-    int m_conditionOperator = 0;
-    int m_conditionValueType = 0;
-    float m_conditionValue = 0.0f;
-    std::vector<vx::RefPtr<BulletEventCommand>> m_commands;
 };

@@ -248,8 +248,7 @@ void GameWorld::destroyGame()
     PlayerDatas::purge();
     FighterDatas::purgeShareData();
     StageDatas::purgeData();
-    // The object pools (debris, drops, bullets, explosions) are purged here
-    // once they exist, in that order.
+    // The object pools: debris, drops, bullets, explosions, in that order.
     ScrapPool::purgeData();
     DropGoodsPool::purgeData();
     BulletPool::purgeData();

@@ -104,7 +104,7 @@ bool StageScene::init()
         return false;
     vx::seedRandomFromClock();
     scheduleUpdate();
-    // The bullet and explosion pools are made to exist here once they do.
+    // The stage makes the bullet and explosion pools; they live until purged.
     BulletPool::shared();
     ExplodePool::shared();
     m_inScreen.reserve(kInScreenReserve);

@@ -13,7 +13,7 @@ namespace {
 // Applies an option's value; returns what is expected of the value when it is bad.
 using Apply = std::string (*)(Options& options, const std::string& name, const std::string& value);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;    // without the leading dashes
     const char* valueOf; // null for a flag, else the value's placeholder
     const char* help;
@@ -89,7 +89,7 @@ std::string nonEmpty(std::string& field, const std::string& v)
 }
 
 // clang-format off
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"headless",   nullptr,      "run without a window or GPU, at fixed 1/60 s steps",
         [](Options& o, const std::string&, const std::string&) { o.headless = true; return ok(); }},
     {"frames",     "N",          "stop after N frames (default: the script's length, else 600)", setFrames},
@@ -114,11 +114,11 @@ const OptionSpec kOptions[] = {
 };
 // clang-format on
 
-const OptionSpec* findOption(std::string_view name)
+const OptionEntry* findOption(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+    for (const OptionEntry& entry : kOptions)
+        if (name == entry.name)
+            return &entry;
     return nullptr;
 }
 
@@ -135,13 +135,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         }
         const size_t eq = arg.find('=');
         const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const OptionEntry* entry = findOption(name);
+        if (!entry) {
             result.error = "unknown option '--" + name + "' (see --help)";
             return result;
         }
         std::string value;
-        if (!spec->valueOf) {
+        if (!entry->valueOf) {
             if (eq != std::string::npos) {
                 result.error = "--" + name + " takes no value";
                 return result;
@@ -151,10 +151,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            result.error = "--" + name + " needs a value: " + spec->valueOf;
+            result.error = "--" + name + " needs a value: " + entry->valueOf;
             return result;
         }
-        const std::string expected = spec->apply(result.options, name, value);
+        const std::string expected = entry->apply(result.options, name, value);
         if (!expected.empty()) {
             result.error = "bad value '" + value + "' for --" + name + ": expected " + expected;
             return result;
@@ -166,13 +166,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
 std::string usageText()
 {
     std::string text = "usage: vexaris [options]\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = std::string("  --") + spec.name;
-        if (spec.valueOf)
-            left += std::string(" ") + spec.valueOf;
+    for (const OptionEntry& entry : kOptions) {
+        std::string left = std::string("  --") + entry.name;
+        if (entry.valueOf)
+            left += std::string(" ") + entry.valueOf;
         constexpr size_t kHelpColumn = 26;
         left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
-        text += left + spec.help + "\n";
+        text += left + entry.help + "\n";
     }
     return text;
 }

@@ -243,40 +243,52 @@ void Node::setContentSize(Size size)
 void Node::setScaleX(float s)
 {
     m_scaleX = s;
-    markTransformDirty();
+    markShapeDirty();
 }
 
 void Node::setScaleY(float s)
 {
     m_scaleY = s;
-    markTransformDirty();
+    markShapeDirty();
 }
 
 void Node::setRotation(float degrees)
 {
     m_rotation = degrees;
-    markTransformDirty();
+    markShapeDirty();
 }
 
 void Node::setSkewX(float degrees)
 {
     m_skewX = degrees;
-    markTransformDirty();
+    markShapeDirty();
 }
 
 void Node::setSkewY(float degrees)
 {
     m_skewY = degrees;
-    markTransformDirty();
+    markShapeDirty();
 }
 
 AffineTransform Node::nodeToParentTransform() const
 {
     if (!m_transformDirty)
         return m_transform;
+    if (m_shapeDirty)
+        updateShape();
     Point origin = m_position;
     if (m_ignoreAnchor)
         origin += m_anchorInPoints;
+    AffineTransform t{m_shapeA, m_shapeB, m_shapeC, m_shapeD, 0, 0};
+    t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
+    t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+void Node::updateShape() const
+{
     const float rad = degreesToRadians(m_rotation);
     const float c = std::cos(rad), s = std::sin(rad);
     // Scale, then skew, then rotate clockwise, about the anchor point.
@@ -287,11 +299,11 @@ AffineTransform Node::nodeToParentTransform() const
         const AffineTransform rotate{c, -s, s, c, 0, 0};
         t = scale.concat(skew).concat(rotate);
     }
-    t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
-    t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
-    m_transform = t;
-    m_transformDirty = false;
-    return t;
+    m_shapeA = t.a;
+    m_shapeB = t.b;
+    m_shapeC = t.c;
+    m_shapeD = t.d;
+    m_shapeDirty = false;
 }
 
 AffineTransform Node::nodeToWorldTransform() const
@@ -490,9 +502,10 @@ unsigned Node::numberOfRunningActions() const
 void Node::scheduleUpdateWithPriority(int priority)
 {
     // Held for the call: an update may remove the node from its last owner.
-    Scheduler::shared().scheduleUpdate(this, priority, !m_running, [this](float dt) {
-        const RefPtr<Node> keep(this);
-        update(dt);
+    Scheduler::shared().scheduleUpdate(static_cast<void*>(this), priority, !m_running, [](void* target, float dt) {
+        Node* node = static_cast<Node*>(target);
+        const RefPtr<Node> keep(node);
+        node->update(dt);
     });
 }
 

@@ -187,40 +187,59 @@ protected:
     size_t slotOf(const Node* child) const;
     // Drops the empty slots left by removals, keeping the order.
     void compactChildren() const;
+    void updateShape() const;
     void markTransformDirty() { m_transformDirty = true; }
+    // Rotation, scale or skew changed: the linear part is rebuilt too.
+    void markShapeDirty()
+    {
+        m_shapeDirty = true;
+        m_transformDirty = true;
+    }
 
+    // The fields a moving, drawn node reads every frame come first, so that
+    // they share the object's first two cache lines.
     Node* m_parent = nullptr; // weak
     // May hold empty slots between a removal and the next read; subclasses
     // read it through getChildren().
     mutable std::vector<RefPtr<Node>> m_children;
     mutable size_t m_childHoles = 0;
-    mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     int m_zOrder = 0;
+    bool m_visible = true;
+    bool m_ignoreAnchor = false;
+
+private:
+    mutable bool m_transformDirty = true;
+    mutable bool m_shapeDirty = true;
+    mutable AffineTransform m_transform;
+
+protected:
+    Point m_position;
+    Point m_anchorInPoints;
+
+private:
+    // The rotation, scale and skew part (a, b, c, d) of m_transform, kept
+    // across moves so a moved node only recomputes its translation.
+    mutable float m_shapeA = 1, m_shapeB = 0, m_shapeC = 0, m_shapeD = 1;
+
+protected:
+    float m_rotation = 0;
+    float m_scaleX = 1, m_scaleY = 1;
+    Color3B m_realColor, m_displayedColor;
+    uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
+    bool m_cascadeColor = false, m_cascadeOpacity = false;
+    bool m_running = false;
+
+    mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     unsigned long m_orderOfArrival = 0;
     int m_tag = kInvalidTag;
     std::string m_name;
     RefPtr<Ref> m_userObject;
 
-    Point m_position;
     Point m_anchorPoint;
-    Point m_anchorInPoints;
-    bool m_ignoreAnchor = false;
     Size m_contentSize;
-    float m_scaleX = 1, m_scaleY = 1;
-    float m_rotation = 0;
     float m_skewX = 0, m_skewY = 0;
-    bool m_visible = true;
-
-    Color3B m_realColor, m_displayedColor;
-    uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
-    bool m_cascadeColor = false, m_cascadeOpacity = false;
-
-    bool m_running = false;
 
 private:
-    mutable AffineTransform m_transform;
-    mutable bool m_transformDirty = true;
-
     std::vector<RefPtr<Action>> m_actions;
     bool m_actionsPaused = true;
     int m_actionSlot = -1;

@@ -77,8 +77,20 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb)
 {
     unscheduleUpdate(target);
-    TargetInfo& ti = targetInfo(target, paused);
-    auto* entry = new UpdateEntry{target, priority, m_nextOrder++, std::move(cb), paused};
+    addUpdate(new UpdateEntry{target, priority, m_nextOrder++, std::move(cb), paused});
+}
+
+void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Thunk thunk)
+{
+    unscheduleUpdate(target);
+    auto* entry = new UpdateEntry{target, priority, m_nextOrder++, Callback(), paused};
+    entry->thunk = thunk;
+    addUpdate(entry);
+}
+
+void Scheduler::addUpdate(UpdateEntry* entry)
+{
+    TargetInfo& ti = targetInfo(entry->target, entry->paused);
     ti.update = entry;
     if (m_inTick)
         m_newUpdates.push_back(entry);
@@ -223,7 +235,11 @@ void Scheduler::update(float dt)
     const size_t updateCountAtStart = m_updates.size();
     for (size_t i = 0; i < updateCountAtStart; ++i) {
         UpdateEntry* e = m_updates[i];
-        if (!e->dead && !e->paused)
+        if (e->dead || e->paused)
+            continue;
+        if (e->thunk)
+            e->thunk(const_cast<void*>(e->target), dt);
+        else
             e->callback(dt);
     }
     for (size_t i = 0; i < timerCountAtStart; ++i) {

@@ -21,6 +21,9 @@ namespace vx {
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
+    // A plain function called with the target: the cheap per-frame dispatch
+    // for the many small objects that update every frame.
+    using Thunk = void (*)(void* target, float dt);
     static constexpr int kPrioritySystem = INT_MIN;
     static constexpr unsigned kRepeatForever = UINT_MAX;
 
@@ -34,6 +37,8 @@ public:
 
     // One per-frame update per target; scheduling again replaces it.
     void scheduleUpdate(const void* target, int priority, bool paused, Callback cb);
+    // The same, calling thunk(target, dt) each frame (same order and rules).
+    void scheduleUpdate(void* target, int priority, bool paused, Thunk thunk);
     void unscheduleUpdate(const void* target);
 
     // Interval callback under a key; scheduling the same key again replaces
@@ -63,6 +68,7 @@ private:
         Callback callback;
         bool paused;
         bool dead = false;
+        Thunk thunk = nullptr; // when set, called instead of the callback
     };
     struct TimerEntry {
         const void* target;
@@ -82,6 +88,7 @@ private:
         bool paused = false;
     };
 
+    void addUpdate(UpdateEntry* entry);
     void insertUpdate(UpdateEntry* entry);
     void runTimer(TimerEntry& timer, float dt);
     void removeDead();

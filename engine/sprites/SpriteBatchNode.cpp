@@ -46,24 +46,43 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
     m_quads.clear();
+    // Direct children are sprites: addChild refuses anything else.
     for (const auto& child : getChildren())
-        gather(child.get(), world);
+        gatherSprite(static_cast<Sprite*>(child.get()), world);
     if (!m_quads.empty())
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
 }
 
 // Scene-graph order: children below z 0, the node itself, then the rest.
 // Nested sprites of another texture cannot join the one call and are skipped.
-void SpriteBatchNode::gather(Node* node, const AffineTransform& parentToWorld)
+void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld)
+{
+    if (!sprite->isVisible())
+        return;
+    const AffineTransform world = sprite->nodeToParentTransform().concat(parentToWorld);
+    const auto& children = sprite->getChildren();
+    if (children.empty()) {
+        if (sprite->getTexture() == m_texture.get())
+            m_quads.push_back(sprite->makeQuad(world));
+        return;
+    }
+    gatherChildren(sprite, sprite, world);
+}
+
+void SpriteBatchNode::gather(const Node* node, const AffineTransform& parentToWorld)
 {
     if (!node->isVisible())
         return;
     const AffineTransform world = node->nodeToParentTransform().concat(parentToWorld);
+    gatherChildren(node, dynamic_cast<const Sprite*>(node), world);
+}
+
+void SpriteBatchNode::gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world)
+{
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
         gather(children[i].get(), world);
-    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
     if (sprite && sprite->getTexture() == m_texture.get())
         m_quads.push_back(sprite->makeQuad(world));
     for (; i < children.size(); ++i)

@@ -42,7 +42,11 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
-    void gather(Node* node, const AffineTransform& parentToWorld);
+    // A direct child: a sprite by construction, so no cast.
+    void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
+    // A nested node, of any class.
+    void gather(const Node* node, const AffineTransform& parentToWorld);
+    void gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world);
 
     RefPtr<Texture2D> m_texture;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();

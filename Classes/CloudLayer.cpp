@@ -26,6 +26,7 @@ bool CloudLayer::init()
     const vx::Size s = texture->getContentSize();
     m_frame = vx::SpriteFrame::create(texture, {0, 0, s.width, s.height});
     m_batch = vx::SpriteBatchNode::createWithTexture(texture, kBatchCapacity);
+    m_clouds.reserve(kBatchCapacity);
     if (m_batch) {
         m_batch->setBlendFunc(vx::BlendFunc::add());
         addChild(m_batch);
@@ -43,19 +44,33 @@ void CloudLayer::update(float dt)
     m_timer = kSpawnInterval;
 }
 
+CloudLayer::Cloud* CloudLayer::freeCloud()
+{
+    for (Cloud& cloud : m_clouds)
+        if (!cloud.sprite->getParent())
+            return &cloud;
+    vx::Sprite* sprite = vx::Sprite::createWithSpriteFrame(m_frame);
+    vx::MoveTo* move = vx::MoveTo::create(m_size.height / kPointsPerSecond, {0, kEndY});
+    vx::Action* flight = move ? vx::Sequence::create({move, RemoveSelfAndClean::create()}) : nullptr;
+    if (!sprite || !flight)
+        return nullptr;
+    sprite->setAnchorPoint({0.5f, 0});
+    sprite->setOpacity(kOpacity);
+    sprite->setColor(kColor);
+    m_clouds.push_back({sprite, move, flight});
+    return &m_clouds.back();
+}
+
 void CloudLayer::spawnCloud()
 {
     if (!m_batch || !m_frame)
         return;
-    vx::Sprite* cloud = vx::Sprite::createWithSpriteFrame(m_frame);
+    Cloud* cloud = freeCloud();
     if (!cloud)
         return;
     const float x = static_cast<float>(vx::random01()) * m_size.width;
-    cloud->setAnchorPoint({0.5f, 0});
-    cloud->setPosition(x, m_size.height);
-    cloud->setOpacity(kOpacity);
-    cloud->setColor(kColor);
-    m_batch->addChild(cloud);
-    cloud->runAction(vx::Sequence::create(
-        {vx::MoveTo::create(m_size.height / kPointsPerSecond, {x, kEndY}), RemoveSelfAndClean::create()}));
+    cloud->move->init(m_size.height / kPointsPerSecond, {x, kEndY});
+    cloud->sprite->setPosition(x, m_size.height);
+    m_batch->addChild(cloud->sprite);
+    cloud->sprite->runAction(cloud->flight.get());
 }

@@ -1,6 +1,13 @@
 #pragma once
 // Faint clouds rushing down past the fighter: about ten a second, drawn
-// additively from one batch.
+// additively from one batch. A cloud that has left the screen is kept with
+// its actions and flies again, so the layer allocates nothing once warm.
+//
+// Ownership: the layer retains its batch, the frame and every pooled cloud
+// with its actions; a cloud in flight is also retained by the batch.
+#include <vector>
+
+#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
@@ -23,8 +30,17 @@ public:
     float getElapsed() const { return m_elapsed; }
 
 private:
-    void spawnCloud();
+    struct Cloud {
+        vx::RefPtr<vx::Sprite> sprite;
+        vx::RefPtr<vx::MoveTo> move;
+        vx::RefPtr<vx::Action> flight; // the move, then remove-self-and-clean
+    };
 
+    void spawnCloud();
+    // A cloud not in flight, made when every pooled one flies; null without memory.
+    Cloud* freeCloud();
+
+    std::vector<Cloud> m_clouds;
     vx::RefPtr<vx::SpriteBatchNode> m_batch;
     vx::RefPtr<vx::SpriteFrame> m_frame;
     float m_timer = 0;

@@ -19,7 +19,6 @@
 #include "AirframeModel.hpp"
 #include "CollideRect.hpp"
 #include "Bullet.hpp"
-#include "CloudLayer.hpp"
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
 #include "GameWorld.hpp"
@@ -216,13 +215,6 @@ Stage makeStage()
     // for the whole run instead of ending with the last life.
     if (s.stage && s.stage->getPlayer())
         s.stage->getPlayer()->enableGodMode(true);
-    // The clouds make a new sprite and its actions for every cloud; they are
-    // scenery, not bullets, so they do not drift through the figures.
-    if (s.stage) {
-        for (const auto& child : s.stage->getGamingLayer()->getChildren())
-            if (auto* clouds = dynamic_cast<CloudLayer*>(child.get()))
-                clouds->unscheduleUpdate();
-    }
     return s;
 }
 

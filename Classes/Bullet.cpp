@@ -154,6 +154,7 @@ bool Bullet::init()
     m_eventShells.reserve(kReservedShells);
     m_commandActions.reserve(kReservedCommands);
     runningActions().reserve(kReservedActions);
+    m_children.reserve(kReservedChildren);
     scheduleUpdate();
     return true;
 }

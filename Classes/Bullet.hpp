@@ -142,6 +142,8 @@ public:
     static constexpr size_t kReservedShells = 8;
     static constexpr size_t kReservedCommands = 8;
     static constexpr size_t kReservedActions = 4;
+    // The tail, the one child a bullet may get: adding it never allocates.
+    static constexpr size_t kReservedChildren = 1;
 
     static Bullet* create();
     bool init() override;

@@ -43,7 +43,6 @@ public:
 
     static constexpr float kGuarderSpeedFactor = 1.5f;
 
-    static constexpr int kStepIdle = -1;
     static constexpr int kStepOpen = 0;
     static constexpr int kStepHold = 1;
     static constexpr int kStepClose = 2;
@@ -55,12 +54,10 @@ public:
 
     void start() override;
     void finish() override;
-    void setStep(int step);
-    void nextStep() { setStep(m_step + 1); }
+    void setStep(int step) override;
     // Enemy bullets die; enemies are not hurt.
     void skillEffect();
 
-    int getStep() const { return m_step; }
     vx::Sprite* getBlackRing() const { return m_blackRing.get(); }
     vx::Sprite* getInnerDisc() const { return m_innerDisc.get(); }
     vx::Sprite* getOuterDisc() const { return m_outerDisc.get(); }
@@ -72,7 +69,6 @@ private:
     void stepEffect();
     void nextStepAfter(float seconds);
 
-    int m_step = kStepIdle;
     vx::RefPtr<vx::Sprite> m_blackRing;
     vx::RefPtr<vx::Sprite> m_innerDisc;
     vx::RefPtr<vx::Sprite> m_outerDisc;

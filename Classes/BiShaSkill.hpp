@@ -38,7 +38,6 @@ public:
     static constexpr float kCurtainHold = 0.4f;
     static constexpr float kCurtainVanish = 0.2f;
     static constexpr int kPower = 5000;
-    static constexpr int kStepIdle = -1;
     static constexpr int kStepFlash = 0;
     static constexpr int kStepCurtain = 1;
     static constexpr int kStepSecondRing = 2;
@@ -49,12 +48,10 @@ public:
 
     void start() override;
     void finish() override;
-    void setStep(int step);
-    void nextStep() { setStep(m_step + 1); }
+    void setStep(int step) override;
     // Enemy bullets die; every living enemy takes kPower.
     void skillEffect();
 
-    int getStep() const { return m_step; }
     vx::LayerColor* getFlashLayer() const { return m_flashLayer.get(); }
     vx::LayerColor* getInvertLayer() const { return m_invertLayer.get(); }
     vx::LayerColor* getBandLayer() const { return m_bandLayer.get(); }
@@ -70,6 +67,5 @@ private:
     vx::RefPtr<vx::LayerColor> m_flashLayer;
     vx::RefPtr<vx::LayerColor> m_invertLayer;
     vx::RefPtr<vx::LayerColor> m_bandLayer;
-    int m_step = kStepIdle;
     std::vector<vx::RefPtr<Airframe>> m_struckEnemies; // filled and emptied by skillEffect
 };

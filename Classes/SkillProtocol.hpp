@@ -13,8 +13,17 @@ public:
     virtual void start() = 0;
     virtual void finish() = 0;
 
+    // The step machine both skills run: each step's animation starts the next.
+    static constexpr int kStepIdle = -1;
+    virtual void setStep(int step) = 0;
+    void nextStep() { setStep(m_step + 1); }
+    int getStep() const { return m_step; }
+
     // Every enemy bullet of the current stage that is not already dying is
     // gathered first, then each dies (dying takes it out of the batch).
     // Returns how many died.
     static int killEnemyBullets();
+
+protected:
+    int m_step = kStepIdle;
 };

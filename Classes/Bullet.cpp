@@ -49,6 +49,26 @@ bool partnerIsHurt(T* target, Bullet* bullet, const vx::Point& world)
         return false;
 }
 
+// False only when the target says no hit can land this far from it.
+template <class T>
+bool withinHitReach(T* target, const vx::Point& world)
+{
+    if constexpr (requires { { target->getHitReach() } -> std::convertible_to<float>; }) {
+        const float reach = target->getHitReach();
+        if (reach < 0)
+            return false;
+        // A unit of slack: the squared test never rejects what the target's
+        // own distance test would take.
+        const float r = reach + 1;
+        const vx::Point at = target->getPosition();
+        const float dx = world.x - at.x;
+        const float dy = world.y - at.y;
+        return dx * dx + dy * dy < r * r;
+    } else {
+        return true;
+    }
+}
+
 template <class T>
 void partnerHurtByBullet(T* target, Bullet* bullet)
 {
@@ -498,19 +518,20 @@ void Bullet::update(float dt)
         const float vy = m_speed * sr + m_acceleration * m_accelerationHeading.sine * dt;
         m_speed = std::sqrt(vx * vx + vy * vy);
         m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
-    } else if (m_speed == m_steadySpeed && d == m_steadyDirection) {
-        // The same inputs as last frame give the same velocity: reuse it.
-        m_speed = m_steadyResultSpeed;
+    } else if (m_speed > 0) {
+        // The velocity (speed x heading) has the same length and angle: only
+        // the direction is normalised through the vector, once per heading.
+        if (d != m_steadyDirection) {
+            m_steadyDirection = d;
+            m_steadyResultDirection = MathHelper::Degrees_CCW2CW(std::atan2(sr, cr) * kRadToDeg);
+        }
         m_speedDirection = m_steadyResultDirection;
     } else {
+        // Still or backwards: the vector turns the direction (to 0 when still).
         const float vx = m_speed * cr;
         const float vy = m_speed * sr;
-        m_steadySpeed = m_speed;
-        m_steadyDirection = d;
         m_speed = std::sqrt(vx * vx + vy * vy);
         m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
-        m_steadyResultSpeed = m_speed;
-        m_steadyResultDirection = m_speedDirection;
     }
 
     if (m_faceToSpeedDirection) {
@@ -522,8 +543,10 @@ void Bullet::update(float dt)
 
     switch (m_shotKind) {
     case kKindPattern:
-        updateEvent();
-        updateCommandActions(dt);
+        if (m_elapsed >= m_eventWake)
+            updateEvent();
+        if (!m_commandActions.empty())
+            updateCommandActions(dt);
         break;
     case kKindWeave: weave(dt); break;
     case kKindMissile:
@@ -624,12 +647,17 @@ void Bullet::hitTest()
     vx::Node* parent = getParent();
     if (!parent)
         return;
+    PlayerType* player = m_hitsPlayer ? currentPlayer() : nullptr;
+    if (m_hitsPlayer && !player)
+        return;
     const vx::AffineTransform& toWorld = parentToWorld(parent);
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
     for (const float f : kHitSamples) {
-        const vx::Point local{p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f};
-        if (hitAt(toWorld.apply(local)))
+        const vx::Point world = toWorld.apply({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f});
+        if (player && !withinHitReach(player, world))
+            continue;
+        if (hitAt(world))
             return;
     }
 }
@@ -718,6 +746,7 @@ float Bullet::parseValue(int valueType, float literal) const
 
 void Bullet::initEvents()
 {
+    m_eventWake = 0;
     bullet_events::dropShells(m_eventShells);
     if (!m_model)
         return;
@@ -727,11 +756,14 @@ void Bullet::initEvents()
 
 void Bullet::updateEvent()
 {
+    float wake = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < m_eventShells.size(); ++i) {
         EventShell* shell = m_eventShells[i].get();
         if (checkEvent(shell))
             excuteEvent(shell);
+        wake = std::min(wake, bullet_events::nextCheckTime(*shell, m_elapsed));
     }
+    m_eventWake = wake;
 }
 
 bool Bullet::checkEvent(EventShell* shell) { return bullet_events::checkEvent(*this, shell); }

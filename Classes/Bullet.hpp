@@ -17,6 +17,7 @@
 //  - Shells and command actions are recycled through free lists (obtain /
 //    recycle), so a warm game fires events without allocating.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "BulletEvent.hpp"
@@ -298,12 +299,12 @@ private:
     static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
     Heading m_heading;
     Heading m_accelerationHeading;
-    // Without acceleration the new speed and direction depend on the speed
-    // and direction before the step only.
-    float m_steadySpeed = kNoValue;
+    // Without acceleration a moving bullet keeps its speed, and its new
+    // direction depends on the direction before the step only.
     float m_steadyDirection = kNoValue;
-    float m_steadyResultSpeed = 0;
     float m_steadyResultDirection = 0;
+    // No event can fire before this time (see bullet_events::nextCheckTime).
+    float m_eventWake = 0;
     ExplodeActions m_explodeActions;
 };
 
@@ -448,6 +449,26 @@ inline bool timeConditionHolds(int op, float elapsed, float lastElapsed, float t
                (lastElapsed == 0 && t == 0);
     case kCompareGreater: return elapsed > t + kTimeEpsilon;
     default: return false;
+    }
+}
+
+// The earliest owner time at which the shell's time condition can hold
+// again, after a check at `elapsed` (a lower bound: owners skip the check
+// until then). Owner times only grow, and the check that moves the shell's
+// time is the one that ran.
+inline float nextCheckTime(const EventShell& shell, float elapsed)
+{
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (!shell.getLoop() && shell.getLoopCount() > 0)
+        return kNever;
+    const float t = shell.getDurationCondition();
+    switch (shell.getOperatorType()) {
+    case kCompareLess: return 0;
+    // Past the time by more than the tolerance, and last frame's time with
+    // it: neither closeness nor a crossing can come back.
+    case kCompareEqual: return elapsed > t + 2 * kTimeEpsilon ? kNever : t - 2 * kTimeEpsilon;
+    case kCompareGreater: return t;
+    default: return kNever;
     }
 }
 

@@ -8,6 +8,7 @@
 // own bullet layer (laser beams), the two engine flames and the hit-point
 // marker are children. It lives in the stage's gaming layer, which retains
 // it; it is scheduled every frame from construction.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,15 @@ public:
     float getSpeedDirection() override { return m_speedDirection; }
     // Called by enemy bullets with the sample point of their hit test.
     virtual bool isHurt(Bullet* bullet, const vx::Point& point);
+    // How far from its position isHurt can hold now (negative: nowhere), so
+    // that bullets farther off skip the call. An override of isHurt must
+    // stay within it.
+    float getHitReach() const
+    {
+        if (m_dead || m_invincibleTime > 0)
+            return -1;
+        return m_godMode ? std::max(kHitRadius, kGodModeHitRadius) : kHitRadius;
+    }
     virtual void hurtByBullet(Bullet* bullet);
     // Laser bullets attach themselves here.
     virtual vx::Layer* getBulletLayer() { return m_bulletLayer.get(); }

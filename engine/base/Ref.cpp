@@ -15,20 +15,7 @@ Ref::~Ref() { --g_liveObjects; }
 
 long Ref::liveObjects() { return g_liveObjects; }
 
-void Ref::retain()
-{
-    VX_ASSERT(m_refCount > 0, "reference count should be greater than 0");
-    ++m_refCount;
-}
-
-void Ref::release()
-{
-    VX_ASSERT(m_refCount > 0, "reference count should be greater than 0");
-    if (m_refCount == 0)
-        return; // already gone; refusing beats a double delete
-    if (--m_refCount == 0)
-        delete this;
-}
+void Ref::countError() { VX_ASSERT(false, "reference count should be greater than 0"); }
 
 Ref* Ref::autorelease()
 {

@@ -19,9 +19,25 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
+    // Inline: retain and release run for every handle copy in the frame loop.
+    void retain()
+    {
+        if (m_refCount == 0) {
+            countError();
+            return;
+        }
+        ++m_refCount;
+    }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release()
+    {
+        if (m_refCount == 0) {
+            countError(); // already gone; refusing beats a double delete
+            return;
+        }
+        if (--m_refCount == 0)
+            delete this;
+    }
     // Schedules one release for the end of the current frame; returns this.
     Ref* autorelease();
 
@@ -35,6 +51,8 @@ protected:
     virtual ~Ref();
 
 private:
+    static void countError();
+
     unsigned int m_refCount = 1;
 };
 

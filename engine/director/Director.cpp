@@ -17,12 +17,6 @@ void scheduleActionManager()
 }
 } // namespace
 
-Director& Director::shared()
-{
-    static Director director;
-    return director;
-}
-
 Director::Director()
 {
     m_nullRenderer = std::make_unique<NullRenderer>();

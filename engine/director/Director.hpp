@@ -18,7 +18,12 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
-    static Director& shared();
+    // Inline: bullets read the window size and frame count every frame.
+    static Director& shared()
+    {
+        static Director director;
+        return director;
+    }
 
     // ---- resolution ----
     void setFrameSize(Size pixels);

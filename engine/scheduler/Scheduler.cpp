@@ -77,15 +77,13 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb)
 {
     unscheduleUpdate(target);
-    addUpdate(new UpdateEntry{target, priority, m_nextOrder++, std::move(cb), paused});
+    addUpdate(new UpdateEntry{target, nullptr, paused, false, priority, m_nextOrder++, std::move(cb)});
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Thunk thunk)
 {
     unscheduleUpdate(target);
-    auto* entry = new UpdateEntry{target, priority, m_nextOrder++, Callback(), paused};
-    entry->thunk = thunk;
-    addUpdate(entry);
+    addUpdate(new UpdateEntry{target, thunk, paused, false, priority, m_nextOrder++, Callback()});
 }
 
 void Scheduler::addUpdate(UpdateEntry* entry)

@@ -61,14 +61,15 @@ public:
     size_t updateCount() const;
 
 private:
+    // What the tick reads comes first, in one cache line.
     struct UpdateEntry {
         const void* target;
+        Thunk thunk = nullptr; // when set, called instead of the callback
+        bool paused;
+        bool dead = false;
         int priority;
         unsigned long order;
         Callback callback;
-        bool paused;
-        bool dead = false;
-        Thunk thunk = nullptr; // when set, called instead of the callback
     };
     struct TimerEntry {
         const void* target;

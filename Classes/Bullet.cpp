@@ -49,20 +49,22 @@ bool partnerIsHurt(T* target, Bullet* bullet, const vx::Point& world)
         return false;
 }
 
-// False only when the target says no hit can land this far from it.
+// False only when the target says no hit can land anywhere on the step
+// from `from` to `to` (world points): the hit samples lie on its second half.
 template <class T>
-bool withinHitReach(T* target, const vx::Point& world)
+bool withinHitReach(T* target, const vx::Point& from, const vx::Point& to)
 {
     if constexpr (requires { { target->getHitReach() } -> std::convertible_to<float>; }) {
         const float reach = target->getHitReach();
         if (reach < 0)
             return false;
-        // A unit of slack: the squared test never rejects what the target's
-        // own distance test would take.
-        const float r = reach + 1;
+        // Half the step (as |dx| + |dy|, never shorter) plus a unit of
+        // slack: the squared test never rejects what the target's own
+        // distance test would take.
+        const float r = reach + 1 + 0.5f * (std::fabs(to.x - from.x) + std::fabs(to.y - from.y));
         const vx::Point at = target->getPosition();
-        const float dx = world.x - at.x;
-        const float dy = world.y - at.y;
+        const float dx = to.x - at.x;
+        const float dy = to.y - at.y;
         return dx * dx + dy * dy < r * r;
     } else {
         return true;
@@ -113,19 +115,28 @@ PlayerType* currentPlayer()
 }
 
 // The world transform of a bullet's parent, computed once per parent and
-// frame: every bullet of a batch shares it.
-const vx::AffineTransform& parentToWorld(vx::Node* parent)
+// frame: every bullet of a batch shares it. A batch at the world's origin
+// (the usual case) skips the products, which would give the same values.
+struct ParentSpace {
+    vx::AffineTransform toWorld;
+    bool identity = true;
+    vx::Point world(const vx::Point& p) const { return identity ? p : toWorld.apply(p); }
+};
+
+const ParentSpace& parentSpace(vx::Node* parent)
 {
     static vx::Node* s_parent = nullptr;
     static unsigned long s_frame = ~0ul;
-    static vx::AffineTransform s_transform;
+    static ParentSpace s_space;
     const unsigned long frame = vx::Director::shared().getTotalFrames();
     if (parent != s_parent || frame != s_frame) {
         s_parent = parent;
         s_frame = frame;
-        s_transform = parent->nodeToWorldTransform();
+        const vx::AffineTransform t = parent->nodeToWorldTransform();
+        s_space.toWorld = t;
+        s_space.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
     }
-    return s_transform;
+    return s_space;
 }
 
 float directionFromTo(const vx::Point& from, const vx::Point& to)
@@ -175,7 +186,9 @@ bool Bullet::init()
     m_commandActions.reserve(kReservedCommands);
     runningActions().reserve(kReservedActions);
     m_children.reserve(kReservedChildren);
-    scheduleUpdate();
+    // The pool keeps every bullet alive until it is purged, and die() holds
+    // the bullet while it leaves its layer.
+    schedulePooledUpdate();
     return true;
 }
 
@@ -559,7 +572,7 @@ void Bullet::update(float dt)
         break;
     default: break;
     }
-    if (m_trail)
+    if (m_shotKind == kKindStreak && m_trail)
         m_trail->push(getPosition());
     if (!m_died && leftScreen()) {
         die();
@@ -633,13 +646,39 @@ Airframe* Bullet::searchLockTarget()
     return table[i].get();
 }
 
+namespace {
+// The off-screen test's bounds as integers, for the window size they were
+// made from: for an integer x, x > v holds exactly when x > floor(v), and
+// x < v when x < ceil(v).
+struct ScreenBounds {
+    vx::Size win{-1, -1};
+    int low = 0;
+    unsigned spanX = 0, spanY = 0; // high - low
+};
+
+const ScreenBounds& screenBounds()
+{
+    static ScreenBounds s_bounds;
+    const vx::Size win = vx::Director::shared().getWinSize();
+    if (win.width != s_bounds.win.width || win.height != s_bounds.win.height) {
+        s_bounds.win = win;
+        s_bounds.low = static_cast<int>(std::ceil(-Bullet::kOffScreenMargin));
+        s_bounds.spanX = static_cast<unsigned>(static_cast<int>(std::floor(win.width + Bullet::kOffScreenMargin)) - s_bounds.low);
+        s_bounds.spanY = static_cast<unsigned>(static_cast<int>(std::floor(win.height + Bullet::kOffScreenMargin)) - s_bounds.low);
+    }
+    return s_bounds;
+}
+} // namespace
+
 bool Bullet::leftScreen() const
 {
+    // On the truncated position, as ints; one unsigned compare per axis
+    // tests both of its sides.
     const int x = static_cast<int>(getPositionX());
     const int y = static_cast<int>(getPositionY());
-    const vx::Size win = vx::Director::shared().getWinSize();
-    return x < -kOffScreenMargin || x > win.width + kOffScreenMargin || y < -kOffScreenMargin ||
-           y > win.height + kOffScreenMargin;
+    const ScreenBounds& b = screenBounds();
+    const auto low = static_cast<unsigned>(b.low);
+    return static_cast<unsigned>(x) - low > b.spanX || static_cast<unsigned>(y) - low > b.spanY;
 }
 
 void Bullet::hitTest()
@@ -647,17 +686,16 @@ void Bullet::hitTest()
     vx::Node* parent = getParent();
     if (!parent)
         return;
-    PlayerType* player = m_hitsPlayer ? currentPlayer() : nullptr;
-    if (m_hitsPlayer && !player)
-        return;
-    const vx::AffineTransform& toWorld = parentToWorld(parent);
+    const ParentSpace& space = parentSpace(parent);
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
+    if (m_hitsPlayer) {
+        PlayerType* player = currentPlayer();
+        if (!player || !withinHitReach(player, space.world(p0), space.world(p1)))
+            return;
+    }
     for (const float f : kHitSamples) {
-        const vx::Point world = toWorld.apply({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f});
-        if (player && !withinHitReach(player, world))
-            continue;
-        if (hitAt(world))
+        if (hitAt(space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f})))
             return;
     }
 }

@@ -259,34 +259,6 @@ private:
 
     static vx::Node* s_showLayer; // weak: the menus that set it clear it
 
-    float m_textureBaseAngle = 0;
-    float m_speed = 0;
-    float m_speedDirection = 0;
-    float m_acceleration = 0;
-    float m_accelerationDirection = 0;
-    float m_angular = 0;
-    float m_angularAcceleration = 0;
-    float m_lifeDuration = 0;
-    vx::RefPtr<BulletModel> m_model;
-    bool m_faceToSpeedDirection = false;
-    int m_index = -1;
-    bool m_died = false;
-    BulletStates m_state = BulletStates::Flying;
-    float m_followAngleSpeed = kFollowAngleSpeed;
-    float m_elapsed = 0;
-    float m_lastElapsed = 0;
-    std::vector<vx::RefPtr<EventShell>> m_eventShells;
-    std::vector<vx::RefPtr<BulletCommandAction>> m_commandActions;
-    int m_shotKind = -1;
-    bool m_hitsPlayer = false;
-    vx::Point m_lastPosition;
-    vx::RefPtr<BulletTail> m_tail;
-    vx::RefPtr<Blade> m_trail;
-    vx::RefPtr<Airframe> m_lockTarget;
-    float m_weaveRate = 0;
-    float m_weaveTimer = 0;
-    float m_weaveHalfPeriod = 0;
-
     // Per-frame caches of the motion step. Each holds the result for the
     // inputs it was computed from and is recomputed as soon as they differ,
     // so the values are exactly those of a full computation.
@@ -297,14 +269,47 @@ private:
         void update(float direction);
     };
     static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
+
+    // What every frame of flight reads comes first: with the node's first
+    // lines, these make up all a flying bullet touches (tens of thousands
+    // of bullets do not fit in the cache).
+    float m_textureBaseAngle = 0;
+    float m_speed = 0;
+    float m_speedDirection = 0;
+    float m_acceleration = 0;
+    float m_accelerationDirection = 0;
+    float m_angular = 0;
+    float m_angularAcceleration = 0;
+    float m_lifeDuration = 0;
+    float m_elapsed = 0;
+    float m_lastElapsed = 0;
+    // No event can fire before this time (see bullet_events::nextCheckTime).
+    float m_eventWake = 0;
+    BulletStates m_state = BulletStates::Flying;
+    int m_shotKind = -1;
+    bool m_died = false;
+    bool m_hitsPlayer = false;
+    bool m_faceToSpeedDirection = false;
+    vx::Point m_lastPosition;
     Heading m_heading;
-    Heading m_accelerationHeading;
     // Without acceleration a moving bullet keeps its speed, and its new
     // direction depends on the direction before the step only.
     float m_steadyDirection = kNoValue;
     float m_steadyResultDirection = 0;
-    // No event can fire before this time (see bullet_events::nextCheckTime).
-    float m_eventWake = 0;
+    std::vector<vx::RefPtr<BulletCommandAction>> m_commandActions;
+    vx::RefPtr<Airframe> m_lockTarget;
+    vx::RefPtr<Blade> m_trail; // read for streaks only
+
+    // The rest: shooting, events, kinds.
+    Heading m_accelerationHeading;
+    vx::RefPtr<BulletModel> m_model;
+    int m_index = -1;
+    float m_followAngleSpeed = kFollowAngleSpeed;
+    std::vector<vx::RefPtr<EventShell>> m_eventShells;
+    vx::RefPtr<BulletTail> m_tail;
+    float m_weaveRate = 0;
+    float m_weaveTimer = 0;
+    float m_weaveHalfPeriod = 0;
     ExplodeActions m_explodeActions;
 };
 

@@ -509,6 +509,12 @@ void Node::scheduleUpdateWithPriority(int priority)
     });
 }
 
+void Node::schedulePooledUpdate()
+{
+    Scheduler::shared().scheduleUpdate(static_cast<void*>(this), 0, !m_running,
+                                       [](void* target, float dt) { static_cast<Node*>(target)->update(dt); });
+}
+
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned times, float delay)

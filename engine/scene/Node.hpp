@@ -153,6 +153,9 @@ public:
     // Calls update(dt) every frame; lower priorities run first.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
+    // The same for an object kept alive by a pool for all its updates: the
+    // per-frame call does not hold a reference around update().
+    void schedulePooledUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Interval callback under `key`; scheduling the same key replaces it.

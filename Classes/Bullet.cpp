@@ -8,6 +8,7 @@
 #include "StageScene.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/RecycleList.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
@@ -415,6 +416,9 @@ void Bullet::die()
     const vx::RefPtr<Bullet> keep(this);
     removeFromParentAndCleanup(false);
     BulletPool::shared()->freeBullet(this);
+    // The shells and commands go back to their lists now, not at the next
+    // shot: the ones in use then track the bullets in flight.
+    dropEvents();
     endTail();
     if (m_trail) {
         m_trail->setDrainInterval(kTrailDrainDying);
@@ -448,9 +452,9 @@ void Bullet::onExplodeFinished() { die(); }
 // ---- Bullet: pooled explosion actions ---------------------------------------------
 
 namespace {
-std::vector<Bullet::ExplodeActions>& explodeFreeList()
+vx::RecycleList<Bullet::ExplodeActions>& explodeFreeList()
 {
-    static std::vector<Bullet::ExplodeActions> list;
+    static vx::RecycleList<Bullet::ExplodeActions> list;
     return list;
 }
 } // namespace
@@ -467,26 +471,18 @@ Bullet::ExplodeActions Bullet::makeExplodeActions()
     return set;
 }
 
-Bullet::ExplodeActions Bullet::takeExplodeActions()
-{
-    auto& list = explodeFreeList();
-    if (list.empty())
-        return makeExplodeActions();
-    ExplodeActions set = std::move(list.back());
-    list.pop_back();
-    return set;
-}
+Bullet::ExplodeActions Bullet::takeExplodeActions() { return explodeFreeList().take(makeExplodeActions); }
 
 void Bullet::releaseExplodeActions()
 {
     // Called after stopAllActions: the set is no longer running anywhere.
     if (!m_explodeActions.grow)
         return;
-    explodeFreeList().push_back(std::move(m_explodeActions));
+    explodeFreeList().give(std::move(m_explodeActions));
     m_explodeActions = {};
 }
 
-void Bullet::purgeExplodeActions() { std::vector<ExplodeActions>().swap(explodeFreeList()); }
+void Bullet::purgeExplodeActions() { explodeFreeList().purge(); }
 
 size_t Bullet::explodeActionsFreeListSize() { return explodeFreeList().size(); }
 

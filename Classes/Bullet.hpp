@@ -235,6 +235,7 @@ public:
         vx::RefPtr<vx::Ref> grow;
         vx::RefPtr<vx::Ref> fade;
         vx::RefPtr<vx::Ref> finish;
+        explicit operator bool() const { return grow && fade && finish; }
     };
     static void purgeExplodeActions();
     static size_t explodeActionsFreeListSize();

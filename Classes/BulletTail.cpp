@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/RecycleList.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 BulletTail* BulletTail::create() { return vx::createAutoreleased<BulletTail>(); }
@@ -23,20 +24,24 @@ bool BulletTail::init()
 }
 
 namespace {
-std::vector<vx::RefPtr<BulletTail>>& freeList()
+vx::RecycleList<vx::RefPtr<BulletTail>>& freeList()
 {
-    static std::vector<vx::RefPtr<BulletTail>> list;
+    static vx::RecycleList<vx::RefPtr<BulletTail>> list;
     return list;
 }
 } // namespace
 
 vx::RefPtr<BulletTail> BulletTail::obtain()
 {
-    auto& list = freeList();
-    if (list.empty())
-        return vx::RefPtr<BulletTail>(create());
-    vx::RefPtr<BulletTail> tail = std::move(list.back());
-    list.pop_back();
+    vx::RefPtr<BulletTail> tail = freeList().take([] {
+        // Made for the list: stopped until taken, like a recycled tail.
+        vx::RefPtr<BulletTail> made(create());
+        if (made)
+            made->stopAllActions();
+        return made;
+    });
+    if (!tail)
+        return tail;
     tail->m_over = false;
     tail->setScale(1);
     tail->runAction(static_cast<vx::Action*>(tail->m_flicker.get()));
@@ -48,10 +53,10 @@ void BulletTail::recycle(BulletTail* tail)
     if (!tail || tail->getParent())
         return;
     tail->stopAllActions();
-    freeList().emplace_back(tail);
+    freeList().give(vx::RefPtr<BulletTail>(tail));
 }
 
-void BulletTail::purgeFreeList() { std::vector<vx::RefPtr<BulletTail>>().swap(freeList()); }
+void BulletTail::purgeFreeList() { freeList().purge(); }
 
 size_t BulletTail::freeListSize() { return freeList().size(); }
 

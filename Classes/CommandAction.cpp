@@ -2,6 +2,7 @@
 
 #include "Bullet.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/RecycleList.hpp"
 
 namespace {
 
@@ -17,23 +18,18 @@ float targetOf(int op, float start, float value)
     return value;
 }
 
-// A free list of recycled actions; obtain() pops, recycle() pushes.
+// A free list of recycled actions; obtain() takes, recycle() gives back.
 template <class Action>
-std::vector<vx::RefPtr<Action>>& freeList()
+vx::RecycleList<vx::RefPtr<Action>>& freeList()
 {
-    static std::vector<vx::RefPtr<Action>> list;
+    static vx::RecycleList<vx::RefPtr<Action>> list;
     return list;
 }
 
 template <class Action>
 vx::RefPtr<Action> obtainFrom()
 {
-    auto& list = freeList<Action>();
-    if (list.empty())
-        return vx::RefPtr<Action>(Action::create());
-    vx::RefPtr<Action> action = std::move(list.back());
-    list.pop_back();
-    return action;
+    return freeList<Action>().take([] { return vx::RefPtr<Action>(Action::create()); });
 }
 
 } // namespace
@@ -99,9 +95,9 @@ void BulletCommandAction::recycle(BulletCommandAction* action)
     if (!action)
         return;
     action->clearState();
-    freeList<BulletCommandAction>().emplace_back(action);
+    freeList<BulletCommandAction>().give(vx::RefPtr<BulletCommandAction>(action));
 }
-void BulletCommandAction::purgeFreeList() { std::vector<vx::RefPtr<BulletCommandAction>>().swap(freeList<BulletCommandAction>()); }
+void BulletCommandAction::purgeFreeList() { freeList<BulletCommandAction>().purge(); }
 size_t BulletCommandAction::freeListSize() { return freeList<BulletCommandAction>().size(); }
 
 EmitterCommandAction* EmitterCommandAction::create() { return vx::createAutoreleased<EmitterCommandAction>(); }
@@ -111,7 +107,7 @@ void EmitterCommandAction::recycle(EmitterCommandAction* action)
     if (!action)
         return;
     action->clearState();
-    freeList<EmitterCommandAction>().emplace_back(action);
+    freeList<EmitterCommandAction>().give(vx::RefPtr<EmitterCommandAction>(action));
 }
-void EmitterCommandAction::purgeFreeList() { std::vector<vx::RefPtr<EmitterCommandAction>>().swap(freeList<EmitterCommandAction>()); }
+void EmitterCommandAction::purgeFreeList() { freeList<EmitterCommandAction>().purge(); }
 size_t EmitterCommandAction::freeListSize() { return freeList<EmitterCommandAction>().size(); }

@@ -1,25 +1,20 @@
 #include "Bullet.hpp"
+#include "engine/base/RecycleList.hpp"
 
 namespace {
 
-std::vector<vx::RefPtr<EventShell>>& shellFreeList()
+vx::RecycleList<vx::RefPtr<EventShell>>& shellFreeList()
 {
-    static std::vector<vx::RefPtr<EventShell>> list;
+    static vx::RecycleList<vx::RefPtr<EventShell>> list;
     return list;
 }
 
 template <class Event>
 vx::RefPtr<EventShell> obtainShell(Event* event)
 {
-    auto& list = shellFreeList();
-    vx::RefPtr<EventShell> shell;
-    if (list.empty()) {
-        shell = EventShell::create();
-    } else {
-        shell = std::move(list.back());
-        list.pop_back();
-    }
-    shell->setEvent(event);
+    vx::RefPtr<EventShell> shell = shellFreeList().take([] { return vx::RefPtr<EventShell>(EventShell::create()); });
+    if (shell)
+        shell->setEvent(event);
     return shell;
 }
 
@@ -49,10 +44,10 @@ void EventShell::recycle(EventShell* shell)
     if (!shell)
         return;
     shell->setEvent(static_cast<BulletEvent*>(nullptr));
-    shellFreeList().emplace_back(shell);
+    shellFreeList().give(vx::RefPtr<EventShell>(shell));
 }
 
-void EventShell::purgeFreeList() { std::vector<vx::RefPtr<EventShell>>().swap(shellFreeList()); }
+void EventShell::purgeFreeList() { shellFreeList().purge(); }
 size_t EventShell::freeListSize() { return shellFreeList().size(); }
 
 template <class Event>

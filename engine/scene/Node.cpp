@@ -457,6 +457,10 @@ void Node::stopAllActions()
         m_actions[i] = nullptr;
         a->stop();
     }
+    // Empty slots are otherwise dropped by the action manager's next pass
+    // over a running node; a stopped node (a pooled one) would pile them up.
+    if (std::all_of(m_actions.begin(), m_actions.end(), [](const RefPtr<Action>& a) { return !a; }))
+        m_actions.clear();
 }
 
 void Node::stopAction(Action* action)

@@ -191,18 +191,19 @@ TEST_F(EventShellFixture, ShellsCopyTheirEventAndComeFromAFreeList)
     EXPECT_FALSE(shell->getDontUse());
     EXPECT_EQ(EventShell::create()->getEvent(), nullptr);
 
-    // A bullet's reset drops its shells to the free list; its next shot takes them back.
+    // A bullet's death drops its shells to the free list; its next shot takes them back.
     Bullet* b = fire(makeModel(timedEvent(1, 0, false, 0)));
     step();
     ASSERT_EQ(b->getEventShells()[0]->getLoopCount(), 1);
     const EventShell* used = b->getEventShells()[0].get();
     b->die();
+    EXPECT_TRUE(b->getEventShells().empty()) << "dropped at the death";
     const size_t freeShells = EventShell::freeListSize();
     Bullet* again = fire(makeModel(timedEvent(1, 0, false, 0)));
     ASSERT_EQ(again->getEventShells().size(), 1u);
     EXPECT_EQ(again->getEventShells()[0].get(), used);
     EXPECT_EQ(again->getEventShells()[0]->getLoopCount(), 0) << "a fresh count for the new shot";
-    EXPECT_EQ(EventShell::freeListSize(), freeShells) << "dropped by the reset, taken again";
+    EXPECT_EQ(EventShell::freeListSize(), freeShells - 1) << "taken again by the next shot";
 }
 
 // ---- the owners' values ------------------------------------------------------------------

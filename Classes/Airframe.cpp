@@ -171,6 +171,8 @@ bool Airframe::initWithData(AirframeData* data)
             addChild(box);
         }
     }
+    // Made with the enemy, so that a lock during play allocates nothing.
+    makeLockMarker();
 
     setFaceRotate(data->getRotate());
     setScaleX(data->getScaleX());
@@ -558,23 +560,37 @@ void Airframe::hurtByPower(int power)
     runAction(m_hurtFlash.get());
 }
 
+void Airframe::makeLockMarker()
+{
+    if (m_lockMarker)
+        return;
+    m_lockMarker = vx::Sprite::createWithSpriteFrameName(kLockFrame);
+    if (!m_lockMarker)
+        return;
+    m_lockShow = vx::Sequence::create(
+        {vx::Spawn::create({vx::RotateTo::create(kLockInTime, kLockTurn), vx::ScaleTo::create(kLockInTime, kLockEndScale),
+                            vx::FadeTo::create(kLockInTime, 255)}),
+         vx::DelayTime::create(kLockHold), vx::FadeOut::create(kLockFadeOut), RemoveSelfAndClean::create()});
+}
+
 void Airframe::showLocked()
 {
     if (m_lockCooldown > 0)
         return;
     m_lockCooldown = kLockCooldown;
-    vx::Sprite* marker = vx::Sprite::createWithSpriteFrameName(kLockFrame);
+    makeLockMarker();
+    vx::Sprite* marker = m_lockMarker.get();
     if (!marker)
         return;
+    if (marker->getParent())
+        marker->removeFromParentAndCleanup(true);
     const vx::Size size = getContentSize();
     marker->setPosition({size.width / 2, size.height / 2});
+    marker->setRotation(0);
     marker->setScale(kLockStartScale);
     marker->setOpacity(0);
     addChild(marker, kLockZ);
-    marker->runAction(vx::Sequence::create(
-        {vx::Spawn::create({vx::RotateTo::create(kLockInTime, kLockTurn), vx::ScaleTo::create(kLockInTime, kLockEndScale),
-                            vx::FadeTo::create(kLockInTime, 255)}),
-         vx::DelayTime::create(kLockHold), vx::FadeOut::create(kLockFadeOut), RemoveSelfAndClean::create()}));
+    marker->runAction(m_lockShow.get());
 }
 
 // ---- death -----------------------------------------------------------------------

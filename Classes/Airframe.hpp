@@ -179,6 +179,7 @@ protected:
     float textureBaseAngle() const;
     static bool isRunning(const vx::Action* action) { return action && action->getTarget() != nullptr; }
     void stopAndRelease(vx::RefPtr<vx::Action>& action);
+    void makeLockMarker();
 
     int m_HP = AirframeData::kDefaultHP;
     float m_speed = 0;
@@ -195,6 +196,9 @@ protected:
     vx::RefPtr<vx::Action> m_rotateAction;
     vx::RefPtr<vx::Action> m_faceAction;
     vx::RefPtr<vx::Action> m_hurtFlash;
+    // One marker serves every lock: the cooldown outlasts its show.
+    vx::RefPtr<vx::Sprite> m_lockMarker;
+    vx::RefPtr<vx::Action> m_lockShow;
     std::vector<vx::RefPtr<BulletEmitter>> m_emitters;
     std::vector<vx::RefPtr<vx::LayerColor>> m_hitRects;
     vx::RefPtr<vx::Layer> m_bulletLayer;

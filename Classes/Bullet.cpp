@@ -428,7 +428,8 @@ void Bullet::die()
 
 void Bullet::explode()
 {
-    if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(kExplodeFrame))
+    static const std::string kExplodeFrameName = kExplodeFrame; // looked up without a temporary
+    if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(kExplodeFrameName))
         setDisplayFrame(frame);
     setScale(kExplodeScale);
     setOpacity(255);

@@ -1,6 +1,7 @@
 #include "Bullet.hpp"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "Airframe.hpp"
 #include "BulletTail.hpp"
@@ -138,6 +139,15 @@ const ParentSpace& parentSpace(vx::Node* parent)
         s_space.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
     }
     return s_space;
+}
+
+// The object layer holds enemies and their groups: the exact type is a
+// pointer compare, where a cast walks the class hierarchy for every child.
+Airframe* asAirframe(vx::Node* node)
+{
+    if (typeid(*node) == typeid(Airframe))
+        return static_cast<Airframe*>(node);
+    return dynamic_cast<Airframe*>(node);
 }
 
 float directionFromTo(const vx::Point& from, const vx::Point& to)
@@ -712,7 +722,7 @@ bool Bullet::hitAt(const vx::Point& world)
     if (!objects)
         return false;
     for (const auto& child : objects->getChildren()) {
-        auto* enemy = dynamic_cast<Airframe*>(child.get());
+        Airframe* enemy = asAirframe(child.get());
         if (!enemy || !partnerIsHurt(enemy, this, world))
             continue;
         partnerHurtByBullet(enemy, this);

@@ -28,8 +28,10 @@ Node::~Node()
 {
     // Children outlive us only if someone else holds them: cut their link back.
     for (auto& child : m_children)
-        if (child)
+        if (child) {
             child->m_parent = nullptr;
+            child->noteTransformChange();
+        }
     m_actions.clear();
     ActionManager::shared().removeTarget(this);
     Scheduler::shared().removeTarget(this);
@@ -52,6 +54,8 @@ void Node::addChild(Node* child, int zOrder, int tag)
     child->m_tag = tag;
     insertChild(child, zOrder);
     child->m_parent = this;
+    child->noteTransformChange(); // a new chain of ancestors
+    startStamping();
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::white());
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
     if (m_running) {
@@ -119,6 +123,7 @@ void Node::detachChild(size_t index, bool cleanup)
     if (cleanup)
         child->cleanup();
     child->m_parent = nullptr;
+    child->noteTransformChange();
     // Callbacks above may have reordered the children: find it again.
     const size_t slot = slotOf(child.get());
     if (slot == kNoSlot)
@@ -306,12 +311,54 @@ void Node::updateShape() const
     m_shapeDirty = false;
 }
 
+uint64_t Node::s_lastStamp = 0;
+
+void Node::startStamping() const
+{
+    if (m_stamped)
+        return;
+    m_stamped = true;
+    m_transformStamp = ++s_lastStamp;
+}
+
+uint64_t Node::chainStamp() const
+{
+    uint64_t stamp = m_transformStamp;
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        stamp = std::max(stamp, p->m_transformStamp);
+    return stamp;
+}
+
 AffineTransform Node::nodeToWorldTransform() const
 {
+    // Nothing stamped has changed anywhere since the cache was last found
+    // good: it still is. (Every ancestor has a child, so it is stamped.)
+    if (m_worldStamp != 0 && m_worldCheckedAt == s_lastStamp)
+        return m_world;
+    startStamping();
+    const uint64_t stamp = chainStamp();
+    if (stamp == m_worldStamp) {
+        m_worldCheckedAt = s_lastStamp;
+        return m_world;
+    }
     AffineTransform t = nodeToParentTransform();
     for (const Node* p = m_parent; p; p = p->m_parent)
         t = t.concat(p->nodeToParentTransform());
+    m_world = t;
+    m_worldStamp = stamp;
+    m_worldCheckedAt = s_lastStamp;
+    m_worldInverseValid = false;
     return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const
+{
+    const AffineTransform world = nodeToWorldTransform();
+    if (!m_worldInverseValid) {
+        m_worldInverse = world.inverse();
+        m_worldInverseValid = true;
+    }
+    return m_worldInverse;
 }
 
 Rect Node::getBoundingBox() const

@@ -13,6 +13,7 @@
 // Lifecycle: entering the running scene resumes the node's schedules, actions
 // and touch handlers; leaving it pauses them. onEnter()/onExit() may also be
 // called directly on a subtree to pause and resume everything below it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,8 +110,10 @@ public:
 
     AffineTransform nodeToParentTransform() const;
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+    // Both are kept until this node or one of its ancestors moves, turns,
+    // scales or changes parent (the many hit tests of a frame share them).
     AffineTransform nodeToWorldTransform() const;
-    AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    AffineTransform worldToNodeTransform() const;
     Point convertToNodeSpace(Point world) const;
     Point convertToWorldSpace(Point local) const;
     // Relative to the anchor point instead of the bottom-left corner.
@@ -191,12 +194,16 @@ protected:
     // Drops the empty slots left by removals, keeping the order.
     void compactChildren() const;
     void updateShape() const;
-    void markTransformDirty() { m_transformDirty = true; }
+    void markTransformDirty()
+    {
+        m_transformDirty = true;
+        noteTransformChange();
+    }
     // Rotation, scale or skew changed: the linear part is rebuilt too.
     void markShapeDirty()
     {
         m_shapeDirty = true;
-        m_transformDirty = true;
+        markTransformDirty();
     }
 
     // The fields a moving, drawn node reads every frame come first, so that
@@ -205,7 +212,7 @@ protected:
     // May hold empty slots between a removal and the next read; subclasses
     // read it through getChildren().
     mutable std::vector<RefPtr<Node>> m_children;
-    mutable size_t m_childHoles = 0;
+    mutable uint32_t m_childHoles = 0;
     int m_zOrder = 0;
     bool m_visible = true;
     bool m_ignoreAnchor = false;
@@ -213,6 +220,9 @@ protected:
 private:
     mutable bool m_transformDirty = true;
     mutable bool m_shapeDirty = true;
+    // Set once the node has children or a cached world transform: only then
+    // do its changes need a stamp (leaves that nobody asks stay cheap).
+    mutable bool m_stamped = false;
     mutable AffineTransform m_transform;
 
 protected:
@@ -243,9 +253,27 @@ protected:
     float m_skewX = 0, m_skewY = 0;
 
 private:
+    // Stamps come from one counter that only grows: the largest stamp along
+    // a node's chain of ancestors changes whenever any of them changes.
+    void noteTransformChange()
+    {
+        if (m_stamped)
+            m_transformStamp = ++s_lastStamp;
+    }
+    void startStamping() const;
+    uint64_t chainStamp() const;
+
     std::vector<RefPtr<Action>> m_actions;
     bool m_actionsPaused = true;
     int m_actionSlot = -1;
+
+    static uint64_t s_lastStamp;
+    mutable uint64_t m_transformStamp = 0;
+    mutable uint64_t m_worldStamp = 0; // chain stamp of the cached transforms; 0: none
+    mutable uint64_t m_worldCheckedAt = 0; // the last stamp given out when they were last found good
+    mutable bool m_worldInverseValid = false;
+    mutable AffineTransform m_world;
+    mutable AffineTransform m_worldInverse;
 };
 
 } // namespace vx

@@ -1,6 +1,7 @@
 // Scene-graph node: child order, lookup, geometry and colour cascading.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,48 @@ TEST_F(NodeTest, ConversionsRoundTripThroughNestedTransforms)
     const vx::Point local{3, 4};
     expectNear(inner->convertToWorldSpace(local),
                outer->convertToWorldSpace(inner->nodeToParentTransform().apply(local)), "composition");
+}
+
+// The world transforms are cached: every kind of change along the chain of
+// ancestors must show in the next conversion, and asking twice in a row
+// must give the same answer.
+TEST_F(NodeTest, CachedWorldTransformsFollowEveryChangeAlongTheChain)
+{
+    vx::Node* outer = child("outer", 0);
+    vx::Node* middle = vx::Node::create();
+    outer->addChild(middle);
+    vx::Node* leaf = vx::Node::create();
+    middle->addChild(leaf);
+    vx::Node* elsewhere = child("elsewhere", 1);
+    elsewhere->setPosition(1000, 0);
+    const vx::Point p{5, 5};
+    expectNear(leaf->convertToWorldSpace(p), p, "all at the origin");
+    expectNear(leaf->convertToWorldSpace(p), p, "asked again");
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        vx::Point world; // of p, after the change
+    } steps[] = {
+        {"the root moves", [&] { root->setPosition(10, 0); }, {15, 5}},
+        {"the outer node scales", [&] { outer->setScale(2); }, {20, 10}},
+        {"the middle node turns", [&] { middle->setRotation(90); }, {20, -10}},
+        {"the leaf moves", [&] { leaf->setPosition(1, 0); }, {20, -12}},
+        {"the middle node changes parent",
+         [&] {
+             const vx::RefPtr<vx::Node> keep(middle);
+             middle->removeFromParentAndCleanup(true);
+             elsewhere->addChild(middle);
+         },
+         {1015, -6}},
+        {"the leaf leaves its parent", [&] { leaf->removeFromParentAndCleanup(true); }, {6, 5}},
+    };
+    const vx::RefPtr<vx::Node> keepLeaf(leaf);
+    for (const auto& s : steps) {
+        s.apply();
+        expectNear(leaf->convertToWorldSpace(p), s.world, s.change);
+        expectNear(leaf->convertToNodeSpace(s.world), p, s.change);
+    }
 }
 
 TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhereEnabled)

@@ -329,36 +329,39 @@ uint64_t Node::chainStamp() const
     return stamp;
 }
 
-AffineTransform Node::nodeToWorldTransform() const
+const Node::WorldCache& Node::worldCache() const
 {
+    if (!m_worldCache)
+        m_worldCache = std::make_unique<WorldCache>();
+    WorldCache& cache = *m_worldCache;
     // Nothing stamped has changed anywhere since the cache was last found
     // good: it still is. (Every ancestor has a child, so it is stamped.)
-    if (m_worldStamp != 0 && m_worldCheckedAt == s_lastStamp)
-        return m_world;
+    if (cache.stamp != 0 && cache.checkedAt == s_lastStamp)
+        return cache;
     startStamping();
     const uint64_t stamp = chainStamp();
-    if (stamp == m_worldStamp) {
-        m_worldCheckedAt = s_lastStamp;
-        return m_world;
+    if (stamp != cache.stamp) {
+        AffineTransform t = nodeToParentTransform();
+        for (const Node* p = m_parent; p; p = p->m_parent)
+            t = t.concat(p->nodeToParentTransform());
+        cache.world = t;
+        cache.stamp = stamp;
+        cache.inverseValid = false;
     }
-    AffineTransform t = nodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent)
-        t = t.concat(p->nodeToParentTransform());
-    m_world = t;
-    m_worldStamp = stamp;
-    m_worldCheckedAt = s_lastStamp;
-    m_worldInverseValid = false;
-    return t;
+    cache.checkedAt = s_lastStamp;
+    return cache;
 }
+
+AffineTransform Node::nodeToWorldTransform() const { return worldCache().world; }
 
 AffineTransform Node::worldToNodeTransform() const
 {
-    const AffineTransform world = nodeToWorldTransform();
-    if (!m_worldInverseValid) {
-        m_worldInverse = world.inverse();
-        m_worldInverseValid = true;
+    const WorldCache& cache = worldCache();
+    if (!cache.inverseValid) {
+        m_worldCache->inverse = cache.world.inverse();
+        m_worldCache->inverseValid = true;
     }
-    return m_worldInverse;
+    return cache.inverse;
 }
 
 Rect Node::getBoundingBox() const

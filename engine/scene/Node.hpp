@@ -15,6 +15,7 @@
 // called directly on a subtree to pause and resume everything below it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,13 +268,20 @@ private:
     bool m_actionsPaused = true;
     int m_actionSlot = -1;
 
+    // Made for the nodes that are asked (few: hit boxes, widgets, layers),
+    // so that the many that never are stay small.
+    struct WorldCache {
+        uint64_t stamp = 0;     // chain stamp of the transforms; 0: none yet
+        uint64_t checkedAt = 0; // the last stamp given out when they were last found good
+        bool inverseValid = false;
+        AffineTransform world;
+        AffineTransform inverse;
+    };
+    const WorldCache& worldCache() const;
+
     static uint64_t s_lastStamp;
     mutable uint64_t m_transformStamp = 0;
-    mutable uint64_t m_worldStamp = 0; // chain stamp of the cached transforms; 0: none
-    mutable uint64_t m_worldCheckedAt = 0; // the last stamp given out when they were last found good
-    mutable bool m_worldInverseValid = false;
-    mutable AffineTransform m_world;
-    mutable AffineTransform m_worldInverse;
+    mutable std::unique_ptr<WorldCache> m_worldCache;
 };
 
 } // namespace vx

@@ -167,6 +167,7 @@ bool Airframe::initWithData(AirframeData* data)
             box->setPosition({size.width / 2 + static_cast<float>(rect->getX()),
                               size.height / 2 - static_cast<float>(rect->getY())});
             box->setVisible(false);
+            box->prepareWorldTransform(); // every hit test asks it
             m_hitRects.emplace_back(box);
             addChild(box);
         }

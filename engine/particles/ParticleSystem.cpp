@@ -73,6 +73,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 
 bool ParticleSystem::init(const std::string& plistFile)
 {
+    prepareWorldTransform(); // free particles start at the emitter's world position
     if (!Node::init())
         return false;
     const auto root = loadPlist(plistFile);

@@ -115,6 +115,9 @@ public:
     // scales or changes parent (the many hit tests of a frame share them).
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
+    // Makes the cache now: for nodes asked during play, which must not
+    // allocate then.
+    void prepareWorldTransform() const { worldCache(); }
     Point convertToNodeSpace(Point world) const;
     Point convertToWorldSpace(Point local) const;
     // Relative to the anchor point instead of the bottom-left corner.

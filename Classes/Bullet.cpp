@@ -116,29 +116,47 @@ PlayerType* currentPlayer()
     return s_typed;
 }
 
-// The world transform of a bullet's parent, computed once per parent and
-// frame: every bullet of a batch shares it. A batch at the world's origin
-// (the usual case) skips the products, which would give the same values.
-struct ParentSpace {
+// What the bullets of a frame share, found once a frame (and again for a
+// bullet of another layer): the world transform of the layer they fly in
+// and the off-screen test's bounds for the window's size. Both hold for the
+// whole frame: layers do not move, nor the window change, while bullets
+// update. A layer at the world's origin (the usual case) skips the
+// products, which would give the same values.
+struct FrameShared {
+    unsigned long frame = ~0ul;
+    vx::Node* parent = nullptr;
     vx::AffineTransform toWorld;
     bool identity = true;
+    // For an integer x, x > v holds exactly when x > floor(v), and x < v
+    // when x < ceil(v): the bounds are integers, as low and high - low.
+    int low = 0;
+    unsigned spanX = 0, spanY = 0;
+
     vx::Point world(const vx::Point& p) const { return identity ? p : toWorld.apply(p); }
 };
 
-const ParentSpace& parentSpace(vx::Node* parent)
+FrameShared g_frameShared;
+
+[[gnu::noinline]] void refreshFrameShared(unsigned long frame, vx::Node* parent)
 {
-    static vx::Node* s_parent = nullptr;
-    static unsigned long s_frame = ~0ul;
-    static ParentSpace s_space;
+    FrameShared& f = g_frameShared;
+    f.frame = frame;
+    f.parent = parent;
+    const vx::AffineTransform t = parent ? parent->nodeToWorldTransform() : vx::AffineTransform::identity();
+    f.toWorld = t;
+    f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
+    const vx::Size win = vx::Director::shared().getWinSize();
+    f.low = static_cast<int>(std::ceil(-Bullet::kOffScreenMargin));
+    f.spanX = static_cast<unsigned>(static_cast<int>(std::floor(win.width + Bullet::kOffScreenMargin)) - f.low);
+    f.spanY = static_cast<unsigned>(static_cast<int>(std::floor(win.height + Bullet::kOffScreenMargin)) - f.low);
+}
+
+[[gnu::always_inline]] inline const FrameShared& frameShared(vx::Node* parent)
+{
     const unsigned long frame = vx::Director::shared().getTotalFrames();
-    if (parent != s_parent || frame != s_frame) {
-        s_parent = parent;
-        s_frame = frame;
-        const vx::AffineTransform t = parent->nodeToWorldTransform();
-        s_space.toWorld = t;
-        s_space.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
-    }
-    return s_space;
+    if (frame != g_frameShared.frame || parent != g_frameShared.parent)
+        refreshFrameShared(frame, parent);
+    return g_frameShared;
 }
 
 // The object layer holds enemies and their groups: the exact type is a
@@ -199,7 +217,7 @@ bool Bullet::init()
     m_children.reserve(kReservedChildren);
     // The pool keeps every bullet alive until it is purged, and die() holds
     // the bullet while it leaves its layer.
-    schedulePooledUpdate();
+    schedulePooledUpdate([](void* self, float dt) { static_cast<Bullet*>(static_cast<vx::Node*>(self))->update(dt); });
     return true;
 }
 
@@ -501,7 +519,7 @@ float Bullet::getPower() const { return m_model ? m_model->getBulletPower() : 0;
 
 // ---- Bullet: the frame -----------------------------------------------------------
 
-void Bullet::Heading::update(float direction)
+[[gnu::always_inline]] inline void Bullet::Heading::update(float direction)
 {
     if (direction == degrees)
         return;
@@ -653,47 +671,24 @@ Airframe* Bullet::searchLockTarget()
     return table[i].get();
 }
 
-namespace {
-// The off-screen test's bounds as integers, for the window size they were
-// made from: for an integer x, x > v holds exactly when x > floor(v), and
-// x < v when x < ceil(v).
-struct ScreenBounds {
-    vx::Size win{-1, -1};
-    int low = 0;
-    unsigned spanX = 0, spanY = 0; // high - low
-};
-
-const ScreenBounds& screenBounds()
-{
-    static ScreenBounds s_bounds;
-    const vx::Size win = vx::Director::shared().getWinSize();
-    if (win.width != s_bounds.win.width || win.height != s_bounds.win.height) {
-        s_bounds.win = win;
-        s_bounds.low = static_cast<int>(std::ceil(-Bullet::kOffScreenMargin));
-        s_bounds.spanX = static_cast<unsigned>(static_cast<int>(std::floor(win.width + Bullet::kOffScreenMargin)) - s_bounds.low);
-        s_bounds.spanY = static_cast<unsigned>(static_cast<int>(std::floor(win.height + Bullet::kOffScreenMargin)) - s_bounds.low);
-    }
-    return s_bounds;
-}
-} // namespace
-
-bool Bullet::leftScreen() const
+// Inlined, with the test below, into the frame: they run for every bullet.
+[[gnu::always_inline]] inline bool Bullet::leftScreen() const
 {
     // On the truncated position, as ints; one unsigned compare per axis
     // tests both of its sides.
     const int x = static_cast<int>(getPositionX());
     const int y = static_cast<int>(getPositionY());
-    const ScreenBounds& b = screenBounds();
+    const FrameShared& b = frameShared(getParent());
     const auto low = static_cast<unsigned>(b.low);
     return static_cast<unsigned>(x) - low > b.spanX || static_cast<unsigned>(y) - low > b.spanY;
 }
 
-void Bullet::hitTest()
+[[gnu::always_inline]] inline void Bullet::hitTest()
 {
     vx::Node* parent = getParent();
     if (!parent)
         return;
-    const ParentSpace& space = parentSpace(parent);
+    const FrameShared& space = frameShared(parent);
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
     if (m_hitsPlayer) {

@@ -108,7 +108,8 @@ private:
 
 enum class BulletStates { Flying = 0, Exploding = 1, Dead = 2 };
 
-class Bullet : public vx::Sprite {
+// Final: its per-frame calls (update, moves, turns) are bound directly.
+class Bullet final : public vx::Sprite {
 public:
     static constexpr int kKindPattern = -1;
     static constexpr int kKindPlain = 0;

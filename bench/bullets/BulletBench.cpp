@@ -331,15 +331,22 @@ int runRings(const Options& o, StageScene* stage)
     emitter->stop();
 
     int frame = 0;
+    std::vector<Bullet*> volley; // grows during the warm-up only
     auto step = [&]() {
         movePlayer(stage, frame);
         if (frame % kFramesPerVolley == 0) {
             emitter->emitteBullet();
             emitter->setShootDirection(emitter->getShootDirection() + kRingTurn);
-            const auto& children = stage->getBulletBatch()->getChildren();
-            const size_t count = std::min(children.size(), static_cast<size_t>(std::max(0, emitter->getStripCount())));
-            for (size_t i = children.size() - count; i < children.size(); ++i)
-                static_cast<Bullet*>(children[i].get())->setSpeed(kSpeedBase + static_cast<float>(vx::random01()) * kSpeedSpread);
+            // The volley's bullets are the batch's last children; from the
+            // last back, so that the frame's removals stay uncompacted.
+            volley.clear();
+            const auto strips = static_cast<size_t>(std::max(0, emitter->getStripCount()));
+            stage->getBulletBatch()->forEachChildBackwards([&](vx::Node* child) {
+                volley.push_back(static_cast<Bullet*>(child));
+                return volley.size() < strips;
+            });
+            for (auto it = volley.rbegin(); it != volley.rend(); ++it)
+                (*it)->setSpeed(kSpeedBase + static_cast<float>(vx::random01()) * kSpeedSpread);
         }
         ++frame;
         vx::Director::shared().drawFrame(kDt);

@@ -563,10 +563,9 @@ void Node::scheduleUpdateWithPriority(int priority)
     });
 }
 
-void Node::schedulePooledUpdate()
+void Node::schedulePooledUpdate(UpdateThunk thunk)
 {
-    Scheduler::shared().scheduleUpdate(static_cast<void*>(this), 0, !m_running,
-                                       [](void* target, float dt) { static_cast<Node*>(target)->update(dt); });
+    Scheduler::shared().scheduleUpdate(static_cast<void*>(this), 0, !m_running, thunk);
 }
 
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
@@ -609,14 +608,20 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (!m_visible)
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
-    const auto& children = getChildren();
+    // Indexed, skipping empty slots: a visit below may remove children, and
+    // a frame's removals are not compacted away before drawing.
     size_t i = 0;
-    for (; i < children.size() && children[i]->m_zOrder < 0; ++i)
-        children[i]->visit(renderer, world);
+    for (; i < m_children.size(); ++i) {
+        Node* c = m_children[i].get();
+        if (!c)
+            continue;
+        if (c->m_zOrder >= 0)
+            break;
+        c->visit(renderer, world);
+    }
     draw(renderer, world);
-    // A draw or visit below may remove children: skip the slots it empties.
-    for (; i < children.size(); ++i)
-        if (Node* c = children[i].get())
+    for (; i < m_children.size(); ++i)
+        if (Node* c = m_children[i].get())
             c->visit(renderer, world);
 }
 

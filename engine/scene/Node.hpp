@@ -56,6 +56,25 @@ public:
         return m_children;
     }
     size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
+    // Calls f(child) for each child in order, leaving the empty slots of
+    // removals where they are: the per-frame walks of large layers take
+    // this instead of a compacted array. Children added meanwhile are
+    // reached too; removed ones are skipped.
+    template <class F>
+    void forEachChild(F&& f) const
+    {
+        for (size_t i = 0; i < m_children.size(); ++i)
+            if (Node* child = m_children[i].get())
+                f(child);
+    }
+    // From the last child back, while f(child) returns true.
+    template <class F>
+    void forEachChildBackwards(F&& f) const
+    {
+        for (size_t i = m_children.size(); i-- > 0;)
+            if (Node* child = m_children[i].get(); child && !f(child))
+                return;
+    }
     Node* getParent() const { return m_parent; }
 
     int getZOrder() const { return m_zOrder; }
@@ -161,8 +180,11 @@ public:
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
     // The same for an object kept alive by a pool for all its updates: the
-    // per-frame call does not hold a reference around update().
-    void schedulePooledUpdate();
+    // per-frame call does not hold a reference around update(), and is
+    // `thunk(this, dt)`, so that a final class can have its update called
+    // directly.
+    using UpdateThunk = void (*)(void* self, float dt);
+    void schedulePooledUpdate(UpdateThunk thunk);
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Interval callback under `key`; scheduling the same key replaces it.

@@ -47,8 +47,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
     m_quads.clear();
     // Direct children are sprites: addChild refuses anything else.
-    for (const auto& child : getChildren())
-        gatherSprite(static_cast<Sprite*>(child.get()), world);
+    forEachChild([&](Node* child) { gatherSprite(static_cast<Sprite*>(child), world); });
     if (!m_quads.empty())
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
 }
@@ -60,8 +59,7 @@ void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& 
     if (!sprite->isVisible())
         return;
     const AffineTransform world = sprite->nodeToParentTransform().concat(parentToWorld);
-    const auto& children = sprite->getChildren();
-    if (children.empty()) {
+    if (sprite->getChildrenCount() == 0) {
         if (sprite->getTexture() == m_texture.get())
             m_quads.push_back(sprite->makeQuad(world));
         return;

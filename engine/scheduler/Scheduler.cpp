@@ -18,10 +18,12 @@ Scheduler& Scheduler::shared()
 
 Scheduler::~Scheduler()
 {
+    // Callbacks may hold the last reference to their node, whose destructor
+    // calls back in: they go while the scheduler is whole.
     for (UpdateEntry* e : m_updates)
-        delete e;
+        e->callback = nullptr;
     for (UpdateEntry* e : m_newUpdates)
-        delete e;
+        e->callback = nullptr;
     for (TimerEntry* t : m_timers)
         delete t;
 }
@@ -77,13 +79,37 @@ void Scheduler::insertUpdate(UpdateEntry* entry)
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb)
 {
     unscheduleUpdate(target);
-    addUpdate(new UpdateEntry{target, nullptr, paused, false, priority, m_nextOrder++, std::move(cb)});
+    addUpdate(makeUpdate({target, nullptr, paused, false, priority, m_nextOrder++, std::move(cb)}));
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Thunk thunk)
 {
     unscheduleUpdate(target);
-    addUpdate(new UpdateEntry{target, thunk, paused, false, priority, m_nextOrder++, Callback()});
+    addUpdate(makeUpdate({target, thunk, paused, false, priority, m_nextOrder++, Callback()}));
+}
+
+Scheduler::UpdateEntry* Scheduler::makeUpdate(UpdateEntry&& value)
+{
+    UpdateEntry* entry = nullptr;
+    if (!m_freeUpdates.empty()) {
+        entry = m_freeUpdates.back();
+        m_freeUpdates.pop_back();
+    } else {
+        if (m_updateChunkUsed == kUpdateChunk) {
+            m_updateChunks.push_back(std::make_unique<UpdateEntry[]>(kUpdateChunk));
+            m_updateChunkUsed = 0;
+        }
+        entry = &m_updateChunks.back()[m_updateChunkUsed++];
+    }
+    *entry = std::move(value);
+    return entry;
+}
+
+void Scheduler::freeUpdate(UpdateEntry* entry)
+{
+    entry->callback = nullptr; // what it captured goes now
+    entry->target = nullptr;
+    m_freeUpdates.push_back(entry);
 }
 
 void Scheduler::addUpdate(UpdateEntry* entry)
@@ -249,7 +275,7 @@ void Scheduler::update(float dt)
     removeDead();
     for (UpdateEntry* e : m_newUpdates) {
         if (e->dead)
-            delete e;
+            freeUpdate(e);
         else
             insertUpdate(e);
     }
@@ -262,10 +288,10 @@ void Scheduler::removeDead()
         return;
     m_hasDead = false;
     m_deadCount = 0;
-    auto deadUpdate = [](UpdateEntry* e) {
+    auto deadUpdate = [this](UpdateEntry* e) {
         if (!e->dead)
             return false;
-        delete e;
+        freeUpdate(e);
         return true;
     };
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), deadUpdate), m_updates.end());

@@ -12,6 +12,7 @@
 // fractions carry over. At most one call per tick. Interval 0 runs every tick.
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,8 +62,10 @@ public:
     size_t updateCount() const;
 
 private:
-    // What the tick reads comes first, in one cache line.
-    struct UpdateEntry {
+    // What the tick reads comes first; an entry is one cache line, and
+    // entries come from chunks in the order they are made, so the tick
+    // over thousands of them streams through memory.
+    struct alignas(64) UpdateEntry {
         const void* target;
         Thunk thunk = nullptr; // when set, called instead of the callback
         bool paused;
@@ -89,6 +92,8 @@ private:
         bool paused = false;
     };
 
+    UpdateEntry* makeUpdate(UpdateEntry&& value);
+    void freeUpdate(UpdateEntry* entry);
     void addUpdate(UpdateEntry* entry);
     void insertUpdate(UpdateEntry* entry);
     void runTimer(TimerEntry& timer, float dt);
@@ -99,6 +104,10 @@ private:
     const TargetInfo* info(const void* target) const;
     void dropTargetIfEmpty(const void* target);
 
+    static constexpr size_t kUpdateChunk = 256;
+    std::vector<std::unique_ptr<UpdateEntry[]>> m_updateChunks;
+    size_t m_updateChunkUsed = kUpdateChunk; // slots taken in the last chunk
+    std::vector<UpdateEntry*> m_freeUpdates;
     std::vector<UpdateEntry*> m_updates;     // sorted by (priority, order)
     std::vector<UpdateEntry*> m_newUpdates;  // scheduled during a tick
     std::vector<TimerEntry*> m_timers;       // in scheduling order

@@ -172,8 +172,11 @@ bool Airframe::initWithData(AirframeData* data)
             addChild(box);
         }
     }
-    // Made with the enemy, so that a lock during play allocates nothing.
+    // Made with the enemy, so that a hit or a lock during play allocates
+    // nothing: its flash, its marker and room for its running actions.
+    makeHurtFlash();
     makeLockMarker();
+    runningActions().reserve(kReservedActions);
 
     setFaceRotate(data->getRotate());
     setScaleX(data->getScaleX());
@@ -555,10 +558,15 @@ void Airframe::hurtByPower(int power)
     }
     if (isHurtFlashRunning())
         return;
+    makeHurtFlash();
+    runAction(m_hurtFlash.get());
+}
+
+void Airframe::makeHurtFlash()
+{
     if (!m_hurtFlash)
         m_hurtFlash = vx::Sequence::create(
             {vx::TintTo::create(kHurtFlashTime, 255, 0, 0), vx::TintTo::create(kHurtFlashTime, 255, 255, 255)});
-    runAction(m_hurtFlash.get());
 }
 
 void Airframe::makeLockMarker()
@@ -568,6 +576,7 @@ void Airframe::makeLockMarker()
     m_lockMarker = vx::Sprite::createWithSpriteFrameName(kLockFrame);
     if (!m_lockMarker)
         return;
+    m_lockMarker->runningActions().reserve(1); // its one show, run without allocating
     m_lockShow = vx::Sequence::create(
         {vx::Spawn::create({vx::RotateTo::create(kLockInTime, kLockTurn), vx::ScaleTo::create(kLockInTime, kLockEndScale),
                             vx::FadeTo::create(kLockInTime, 255)}),

@@ -62,6 +62,8 @@ public:
     static constexpr float kFaceInterval = 0.2f;
     static constexpr float kFaceDown = 90;
     static constexpr float kHurtFlashTime = 0.1f;
+    // Moves, fades, scales, turns, the facing and the hurt flash at once.
+    static constexpr size_t kReservedActions = 8;
     static constexpr float kLockCooldown = 5;
     static constexpr const char* kLockFrame = "suoding.png";
     static constexpr int kLockZ = 9999;
@@ -179,6 +181,7 @@ protected:
     float textureBaseAngle() const;
     static bool isRunning(const vx::Action* action) { return action && action->getTarget() != nullptr; }
     void stopAndRelease(vx::RefPtr<vx::Action>& action);
+    void makeHurtFlash();
     void makeLockMarker();
 
     int m_HP = AirframeData::kDefaultHP;

@@ -144,7 +144,8 @@ bool Airframe::initWithData(AirframeData* data)
         m_dropMoney = property.intForKey("drop_money");
     }
     m_boss = data->getProperty().intForKey("boss") > 0;
-    if (m_model)
+    // A model without a picture (a preview's stand-in) shows none, quietly.
+    if (m_model && !m_model->getTextureName().empty())
         if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(m_model->getTextureName()))
             setDisplayFrame(frame);
 

@@ -30,8 +30,6 @@
 
 namespace {
 
-StageScene* g_current = nullptr;
-
 // Reserved once so that rebuilding the in-screen table never allocates.
 constexpr size_t kInScreenReserve = 256;
 
@@ -67,15 +65,15 @@ void StageScene::setObjectFactory(ObjectFactory factory)
     objectFactory() = factory ? std::move(factory) : standard;
 }
 
-StageScene* StageScene::current() { return g_current; }
+StageScene* StageScene::s_current = nullptr;
 
-StageScene::StageScene() { g_current = this; }
+StageScene::StageScene() { s_current = this; }
 
 StageScene::~StageScene()
 {
     destroyStage();
-    if (g_current == this)
-        g_current = nullptr;
+    if (s_current == this)
+        s_current = nullptr;
 }
 
 StageScene* StageScene::create() { return vx::createAutoreleased<StageScene>(); }

@@ -51,7 +51,8 @@ public:
     using ObjectFactory = std::function<vx::Node*(vx::Ref* record)>;
     static void setObjectFactory(ObjectFactory factory);
 
-    static StageScene* current();
+    // Inline: every bullet asks it every frame.
+    static StageScene* current() { return s_current; }
     static StageScene* create();
     static StageScene* createStage(TalvorLevel* level, const char* prefix);
     static StageScene* createStage(const char* stageName, const char* prefix);
@@ -142,6 +143,7 @@ protected:
     ~StageScene() override;
 
 private:
+    static StageScene* s_current; // weak: the stage being built or played
     void initHero();
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;

@@ -219,12 +219,6 @@ Node* Node::getChildByName(const std::string& name) const
 
 // ---- geometry -----------------------------------------------------------------
 
-void Node::setPosition(Point p)
-{
-    m_position = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(Point anchor)
 {
     m_anchorPoint = anchor;

@@ -89,7 +89,12 @@ public:
     void setUserObject(Ref* obj) { m_userObject = obj; }
 
     // ---- geometry ----
-    virtual void setPosition(Point p);
+    // Inline: a final class's calls (bullets, every frame) bind to it directly.
+    virtual void setPosition(Point p)
+    {
+        m_position = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Point{x, y}); }
     Point getPosition() const { return m_position; }
     float getPositionX() const { return m_position.x; }

@@ -2,7 +2,6 @@
 // a scripted pattern, the bullets' update, events, commands, off-screen and
 // hit tests, with the null renderer (and the batch's vertex building with
 // --draw). One line of figures per scenario; docs/bullets.md has the usage.
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,9 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-#include <new>
 #include <string>
 
+#include "AllocationCount.hpp"
 #include "Airframe.hpp"
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
@@ -34,33 +33,6 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-
-void* countedAlloc(std::size_t size) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* countedAllocOrThrow(std::size_t size)
-{
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return countedAllocOrThrow(size); }
-void* operator new[](std::size_t size) { return countedAllocOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -244,7 +216,7 @@ template <class Step>
 Figures timeFrames(int frames, Step step)
 {
     Figures f;
-    const size_t allocStart = g_allocations.load();
+    const size_t allocStart = vxalloc::count();
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         const size_t live = step();
@@ -253,7 +225,7 @@ Figures timeFrames(int frames, Step step)
         f.bulletFrames += static_cast<double>(live);
         f.live = live;
     }
-    f.allocations = g_allocations.load() - allocStart;
+    f.allocations = vxalloc::count() - allocStart;
     return f;
 }
 
@@ -263,9 +235,9 @@ void settle(int limit, Step step)
 {
     int quiet = 0;
     for (int i = 0; i < limit && quiet < kQuietFrames; ++i) {
-        const size_t before = g_allocations.load();
+        const size_t before = vxalloc::count();
         step();
-        quiet = g_allocations.load() == before ? quiet + 1 : 0;
+        quiet = vxalloc::count() == before ? quiet + 1 : 0;
     }
 }
 

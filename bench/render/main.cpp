@@ -2,35 +2,16 @@
 // (as sprites outside a batch node do), through the headless GL renderer.
 // Prints key=value figures: submission cost per quad, whole-frame CPU time,
 // draw calls per frame, and heap allocations per frame once warm.
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/textures/Texture2D.hpp"
-
-namespace {
-std::atomic<unsigned long> g_allocations{0};
-}
-
-// Counts every allocation of the process; frees are left alone.
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -93,14 +74,14 @@ int main()
     for (int i = 0; i < kWarmFrames; ++i)
         frame(*renderer, texture, quads);
 
-    const unsigned long allocationsBefore = g_allocations.load();
+    const size_t allocationsBefore = vxalloc::count();
     FrameTimes total;
     for (int i = 0; i < kFrames; ++i) {
         const FrameTimes t = frame(*renderer, texture, quads);
         total.submitNs += t.submitNs;
         total.frameNs += t.frameNs;
     }
-    const unsigned long allocations = g_allocations.load() - allocationsBefore;
+    const size_t allocations = vxalloc::count() - allocationsBefore;
 
     std::printf("quads_per_frame=%d\n", kSprites);
     std::printf("frames=%d\n", kFrames);

@@ -1,13 +1,12 @@
 // Cost of building one frame of a 5,000-sprite batch with the null renderer:
 // nanoseconds per sprite for the vertices, draw calls per frame, and
 // allocations per frame (counted in operator new).
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/sprites/Sprite.hpp"
@@ -15,41 +14,12 @@
 #include "engine/textures/Texture2D.hpp"
 
 namespace {
-std::atomic<size_t> g_allocations{0};
-
 constexpr int kSprites = 5000;
 constexpr int kWarmFrames = 10;
 constexpr int kFrames = 300;
 constexpr int kSheetSize = 64;
 constexpr float kHeight = 800;
 } // namespace
-
-// Every plain and nothrow form is replaced, so each allocation is paired
-// with our own delete (the sanitizer checks the pairing).
-namespace {
-void* countedAlloc(std::size_t size) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* countedAllocOrThrow(std::size_t size)
-{
-    if (void* p = countedAlloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) { return countedAllocOrThrow(size); }
-void* operator new[](std::size_t size) { return countedAllocOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 int main()
 {
@@ -73,7 +43,7 @@ int main()
         batch->visit(renderer, world);
 
     // Sprites move every frame, as bullets do, so transforms are recomputed.
-    const size_t allocationsBefore = g_allocations.load();
+    const size_t allocationsBefore = vxalloc::count();
     unsigned drawCalls = 0;
     double seconds = 0;
     for (int f = 0; f < kFrames; ++f) {
@@ -85,7 +55,7 @@ int main()
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         drawCalls += renderer.frameStats().drawCalls;
     }
-    const size_t allocations = g_allocations.load() - allocationsBefore;
+    const size_t allocations = vxalloc::count() - allocationsBefore;
 
     std::printf("sprites per batch:     %d\n", kSprites);
     std::printf("ns per sprite:         %.1f\n", seconds * 1e9 / (double(kFrames) * kSprites));

@@ -1,12 +1,12 @@
 #pragma once
-// Counts calls of the global operator new while a counter is armed, to show
-// that warm per-frame paths allocate nothing.
+// Counts allocations (the benchmarks' counting operator new) from arming,
+// to show that warm per-frame paths allocate nothing.
 #include <cstddef>
 
 namespace vxtest {
 
 void armAllocationCount();
-// Allocations since arming; disarms.
+// Allocations since the last arming.
 size_t allocationCount();
 
 } // namespace vxtest

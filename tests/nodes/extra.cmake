@@ -1,0 +1,1 @@
+target_link_libraries(nodes_tests PRIVATE vexaris_alloc_count)

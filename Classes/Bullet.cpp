@@ -116,13 +116,15 @@ PlayerType* currentPlayer()
     return s_typed;
 }
 
+} // namespace
+
 // What the bullets of a frame share, found once a frame (and again for a
 // bullet of another layer): the world transform of the layer they fly in
 // and the off-screen test's bounds for the window's size. Both hold for the
 // whole frame: layers do not move, nor the window change, while bullets
 // update. A layer at the world's origin (the usual case) skips the
 // products, which would give the same values.
-struct FrameShared {
+struct Bullet::FrameShared {
     unsigned long frame = ~0ul;
     vx::Node* parent = nullptr;
     vx::AffineTransform toWorld;
@@ -135,11 +137,11 @@ struct FrameShared {
     vx::Point world(const vx::Point& p) const { return identity ? p : toWorld.apply(p); }
 };
 
-FrameShared g_frameShared;
+Bullet::FrameShared Bullet::s_frameShared;
 
-[[gnu::noinline]] void refreshFrameShared(unsigned long frame, vx::Node* parent)
+[[gnu::noinline]] void Bullet::refreshFrameShared(unsigned long frame, vx::Node* parent)
 {
-    FrameShared& f = g_frameShared;
+    FrameShared& f = s_frameShared;
     f.frame = frame;
     f.parent = parent;
     const vx::AffineTransform t = parent ? parent->nodeToWorldTransform() : vx::AffineTransform::identity();
@@ -151,13 +153,15 @@ FrameShared g_frameShared;
     f.spanY = static_cast<unsigned>(static_cast<int>(std::floor(win.height + Bullet::kOffScreenMargin)) - f.low);
 }
 
-[[gnu::always_inline]] inline const FrameShared& frameShared(vx::Node* parent)
+[[gnu::always_inline]] inline const Bullet::FrameShared& Bullet::frameShared(vx::Node* parent)
 {
     const unsigned long frame = vx::Director::shared().getTotalFrames();
-    if (frame != g_frameShared.frame || parent != g_frameShared.parent)
+    if (frame != s_frameShared.frame || parent != s_frameShared.parent)
         refreshFrameShared(frame, parent);
-    return g_frameShared;
+    return s_frameShared;
 }
+
+namespace {
 
 // The object layer holds enemies and their groups: the exact type is a
 // pointer compare, where a cast walks the class hierarchy for every child.
@@ -599,12 +603,13 @@ void Bullet::update(float dt)
     }
     if (m_shotKind == kKindStreak && m_trail)
         m_trail->push(getPosition());
-    if (!m_died && leftScreen()) {
+    const FrameShared& frame = frameShared(getParent());
+    if (!m_died && leftScreen(frame)) {
         die();
         return;
     }
     if (!s_showLayer)
-        hitTest();
+        hitTest(frame);
     m_lastElapsed = m_elapsed;
 }
 
@@ -672,23 +677,20 @@ Airframe* Bullet::searchLockTarget()
 }
 
 // Inlined, with the test below, into the frame: they run for every bullet.
-[[gnu::always_inline]] inline bool Bullet::leftScreen() const
+[[gnu::always_inline]] inline bool Bullet::leftScreen(const FrameShared& b) const
 {
     // On the truncated position, as ints; one unsigned compare per axis
     // tests both of its sides.
     const int x = static_cast<int>(getPositionX());
     const int y = static_cast<int>(getPositionY());
-    const FrameShared& b = frameShared(getParent());
     const auto low = static_cast<unsigned>(b.low);
     return static_cast<unsigned>(x) - low > b.spanX || static_cast<unsigned>(y) - low > b.spanY;
 }
 
-[[gnu::always_inline]] inline void Bullet::hitTest()
+[[gnu::always_inline]] inline void Bullet::hitTest(const FrameShared& space)
 {
-    vx::Node* parent = getParent();
-    if (!parent)
+    if (!getParent())
         return;
-    const FrameShared& space = frameShared(parent);
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
     if (m_hitsPlayer) {

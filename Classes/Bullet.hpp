@@ -251,8 +251,14 @@ private:
     bool steer(float dt, float& direction);
     void weave(float dt);
     void seekTarget(bool missile);
-    bool leftScreen() const;
-    void hitTest();
+    // What the bullets of a frame share, looked up once per bullet and frame
+    // (defined in Bullet.cpp).
+    struct FrameShared;
+    static FrameShared s_frameShared;
+    static const FrameShared& frameShared(vx::Node* parent);
+    static void refreshFrameShared(unsigned long frame, vx::Node* parent);
+    bool leftScreen(const FrameShared& frame) const;
+    void hitTest(const FrameShared& frame);
     bool hitAt(const vx::Point& world);
     void endTail();
     static ExplodeActions makeExplodeActions();

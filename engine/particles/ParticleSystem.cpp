@@ -73,9 +73,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 
 bool ParticleSystem::init(const std::string& plistFile)
 {
-    prepareWorldTransform(); // free particles start at the emitter's world position
     if (!Node::init())
         return false;
+    prepareWorldTransform(); // free particles start at the emitter's world position
     const auto root = loadPlist(plistFile);
     if (!root)
         return true; // empty system; the plist reader logged why

@@ -31,11 +31,7 @@ protected:
         frames.addSpriteFramesWithFile("ui_res/gameData.plist");
         frames.addSpriteFramesWithFile("pic/explode.plist");
         frames.addSpriteFramesWithFile("pic/dropitems.plist");
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(3200);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(3200);
         stage = StageScene::createStage(level, "");
         ASSERT_NE(stage, nullptr);
         scene->addChild(stage);

@@ -44,11 +44,7 @@ protected:
         for (const char* sheet : {"pic/dropitems.plist", "ui_res/gameData.plist", "bullet/bullet.plist"})
             ASSERT_TRUE(vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
         PlayerDatas::shared()->setItemCount(StageScene::kItemLives, kLives, true);
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(800);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(800);
     }
     void TearDown() override
     {

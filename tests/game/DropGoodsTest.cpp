@@ -26,11 +26,7 @@ protected:
         // Before the pool exists: each star builds its spin from the sheet once.
         for (const char* sheet : {"pic/dropitems.plist", "ui_res/gameData.plist", "bullet/bullet.plist"})
             ASSERT_TRUE(vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(800);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(800);
     }
     void TearDown() override
     {

@@ -496,11 +496,7 @@ protected:
     {
         FighterFixture::SetUp();
         StageDatas::purgeData();
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(1600);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(1600);
     }
     void TearDown() override
     {

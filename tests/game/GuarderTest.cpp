@@ -425,11 +425,7 @@ protected:
     {
         GuarderFixture::SetUp();
         Bullet::setShowLayer(nullptr);
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(1600);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(1600);
     }
     void TearDown() override
     {

@@ -51,11 +51,7 @@ protected:
         PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, 3, true);
         PlayerDatas::shared()->setItemCount(StageScene::kItemShield, 3, true);
 
-        level = TalvorLevel::create();
-        level->setWidth(480);
-        level->setHeight(3200);
-        level->setCameraSpeed(0);
-        level->setBackgroundTextureName("bg/level_1.png");
+        level = stillLevel(3200);
         stage = StageScene::createStage(level, "");
         ASSERT_NE(stage, nullptr);
         scene->addChild(stage);

@@ -18,6 +18,7 @@
 #include "Classes/PlayerDatas.hpp"
 #include "Classes/ScrapPool.hpp"
 #include "Classes/StageDatas.hpp"
+#include "Classes/TalvorLevel.hpp"
 #include "Classes/TraceGroup.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
@@ -52,6 +53,18 @@ protected:
         ScrapPool::purgeData();
         ExplodePool::purge();
         EngineTest::TearDown();
+    }
+
+    // A level as wide as the screen that holds still (camera speed 0) over
+    // the first background: what the stage tests fly in.
+    static vx::RefPtr<TalvorLevel> stillLevel(int height)
+    {
+        vx::RefPtr<TalvorLevel> level(TalvorLevel::create());
+        level->setWidth(480);
+        level->setHeight(height);
+        level->setCameraSpeed(0);
+        level->setBackgroundTextureName("bg/level_1.png");
+        return level;
     }
 
     // Searches the hand-written content, then the built resource tree.

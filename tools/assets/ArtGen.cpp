@@ -715,6 +715,9 @@ Painter dialogBox()
 
 std::string num2(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
+// The enemy roster: one picture per family, sizes fixed by the levels' hit
+// rectangles. Chapter 1 is red and rust, chapter 2 violet and teal, chapter 3
+// gunmetal and green; the drone and the shield orb serve every chapter.
 Group enemyGroup()
 {
     const Rgb hostile[] = {{0.7, 0.15, 0.15}, {0.55, 0.2, 0.5}, {0.5, 0.45, 0.2}, {0.6, 0.25, 0.1},
@@ -735,8 +738,30 @@ Group enemyGroup()
         const Painter p = i == 3 ? saucer(hostile[i], kOrange) : enemyCraft(shapes[i], hostile[i], kYellow);
         g.push_back({"enemy_" + num2(i + 1) + ".png", sizes[i][0], sizes[i][1], p});
     }
+    const Rgb violet{0.4, 0.2, 0.6}, teal{0.15, 0.45, 0.5}, gunmetal{0.35, 0.38, 0.42}, olive{0.3, 0.4, 0.25};
+    auto add = [&](int n, int w, int h, Painter p) { g.push_back({"enemy_" + num2(n) + ".png", w, h, std::move(p)}); };
+    add(9, 46, 46, enemyCraft({0.11, 0.48, 0.3, 0.35, 0.3, 0.2, 1}, violet, kCyan));
+    add(10, 54, 52, enemyCraft({0.1, 0.49, 0.45, -0.1, 0.25, 0.35, 2}, teal, kPurple));
+    add(11, 64, 64, saucer(teal, kCyan));
+    add(12, 72, 68, saucer(violet, kPurple));
+    add(13, 96, 88, enemyCraft({0.18, 0.49, 0.3, 0.2, 0.4, 0.3, 2}, violet, kCyan));
+    add(14, 140, 130, enemyCraft({0.24, 0.49, 0.2, 0.3, 0.6, 0.4, 4}, teal, kPurple));
+    add(15, 40, 40, saucer({0.3, 0.15, 0.35}, kRed));
+    add(16, 48, 48, enemyCraft({0.12, 0.47, 0.35, 0.3, 0.25, 0.25, 1}, gunmetal, kGreen));
+    add(17, 58, 56, enemyCraft({0.15, 0.49, 0.3, 0.1, 0.35, 0.3, 2}, olive, kYellow));
+    add(18, 70, 70, saucer(gunmetal, kYellow));
+    add(19, 80, 80, saucer(olive, kGreen));
+    add(20, 104, 96, enemyCraft({0.19, 0.49, 0.35, 0.15, 0.4, 0.35, 3}, gunmetal, kGreen));
+    add(21, 150, 140, enemyCraft({0.25, 0.49, 0.25, 0.35, 0.55, 0.45, 4}, olive, kYellow));
+    add(22, 36, 36, saucer({0.5, 0.5, 0.55}, kCyan));
+    add(23, 60, 60, saucer({0.2, 0.35, 0.6}, kBlue));
+    add(24, 88, 84, enemyCraft({0.17, 0.49, 0.3, 0.2, 0.35, 0.3, 2}, gunmetal, kYellow));
+    g.push_back({"midboss_01.png", 180, 150, bossHull({0.55, 0.25, 0.15}, kOrange, 3)});
+    g.push_back({"midboss_02.png", 200, 170, bossHull(teal, kCyan, 4)});
+    g.push_back({"midboss_03.png", 220, 180, bossHull(olive, kGreen, 4)});
     g.push_back({"boss_01.png", 260, 200, bossHull({0.45, 0.15, 0.15}, kRed, 4)});
     g.push_back({"boss_02.png", 320, 240, bossHull({0.25, 0.2, 0.45}, kPurple, 6)});
+    g.push_back({"boss_03.png", 360, 280, bossHull(gunmetal, kGreen, 8)});
     return g;
 }
 

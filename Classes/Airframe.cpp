@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Bullet.hpp"
+#include "BulletEmitter.hpp"
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
 #include "Explode.hpp"

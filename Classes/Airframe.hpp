@@ -18,6 +18,7 @@
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
 #include "IActivateProtocol.hpp"
+#include "HitTarget.hpp"
 #include "NodeExtension.hpp"
 #include "Trace.hpp"
 #include "TraceNode.hpp"
@@ -30,7 +31,7 @@ class Bullet;
 class BulletEmitter;
 class Danmaku;
 
-class Airframe : public vx::Sprite, public IActivateProtocol, public NodeExtension {
+class Airframe : public vx::Sprite, public IActivateProtocol, public NodeExtension, public HitTarget {
 public:
     // Released beyond this margin around the screen.
     static constexpr float kReleaseMin = -1024;
@@ -143,17 +144,20 @@ public:
 
     // ---- damage ----
     // True when the world point lies strictly inside one of the hit rectangles.
-    bool isHurt(Bullet* bullet, const vx::Point& point);
-    void hurtByBullet(Bullet* bullet);
+    // Final: bullets call them on the enemy's class, directly.
+    bool isHurt(Bullet* bullet, const vx::Point& point) final;
+    // Bullets test every enemy: no bound to skip them by.
+    float getHitReach() const final { return kReachAnywhere; }
+    void hurtByBullet(Bullet* bullet) final;
     void hurtByPower(int power);
-    void showLocked();
+    void showLocked() final;
 
     // ---- state ----
     bool isDead() const { return m_dead; }
     bool isBoss() const { return m_boss; }
     AirframeData* getData() const { return m_data.get(); }
     AirframeModel* getModel() const { return m_model.get(); }
-    vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
+    vx::Layer* getBulletLayer() final { return m_bulletLayer.get(); }
     const std::vector<vx::RefPtr<BulletEmitter>>& getEmitters() const { return m_emitters; }
     const std::vector<vx::RefPtr<vx::LayerColor>>& getHitRects() const { return m_hitRects; }
     Trace* getCurrentTrace() const { return m_currentTrace.get(); }

@@ -7,6 +7,7 @@
 
 #include "Airframe.hpp"
 #include "Bullet.hpp"
+#include "MathHelper.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
 #include "StageScene.hpp"

@@ -1,10 +1,16 @@
 #include "Bullet.hpp"
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "Airframe.hpp"
+#include "BulletPool.hpp"
 #include "BulletTail.hpp"
+#include "EventMachinery.hpp"
+#include "Fighter.hpp"
+#include "MathHelper.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "engine/actions/Action.hpp"
@@ -14,14 +20,6 @@
 #include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "extension/advance/Blade.hpp"
-#if __has_include("Fighter.hpp")
-#include "Fighter.hpp"
-#define VEXARIS_HAS_FIGHTER 1
-#endif
-#if __has_include("Guarder.hpp")
-#include "Guarder.hpp"
-#define VEXARIS_HAS_GUARDER 1
-#endif
 
 namespace {
 
@@ -39,81 +37,39 @@ constexpr const char* kGunLightFrame = "gun_light.png";
 constexpr int kGunLightZ = -1;
 constexpr float kHitSamples[] = {0.5f, 1.0f};
 
-// The collision and homing partners are the fighter and the enemies; their
-// operations are called when the classes offer them (detected at compile
-// time, so the bullet builds against any stage of their code).
-template <class T>
-bool partnerIsHurt(T* target, Bullet* bullet, const vx::Point& world)
+// The collision and homing partners are the fighter and the enemies, through
+// what they declare as hit targets. Called on their own classes (not the
+// interface) so that the per-bullet calls stay direct.
+template <class Target>
+constexpr void requireHitTarget()
 {
-    if constexpr (requires { { target->isHurt(bullet, world) } -> std::convertible_to<bool>; })
-        return target->isHurt(bullet, world);
-    else
-        return false;
+    static_assert(std::is_base_of_v<HitTarget, Target>, "bullets hit HitTargets only");
 }
 
 // False only when the target says no hit can land anywhere on the step
 // from `from` to `to` (world points): the hit samples lie on its second half.
-template <class T>
-bool withinHitReach(T* target, const vx::Point& from, const vx::Point& to)
+template <class Target>
+bool withinHitReach(Target* target, const vx::Point& from, const vx::Point& to)
 {
-    if constexpr (requires { { target->getHitReach() } -> std::convertible_to<float>; }) {
-        const float reach = target->getHitReach();
-        if (reach < 0)
-            return false;
-        // Half the step (as |dx| + |dy|, never shorter) plus a unit of
-        // slack: the squared test never rejects what the target's own
-        // distance test would take.
-        const float r = reach + 1 + 0.5f * (std::fabs(to.x - from.x) + std::fabs(to.y - from.y));
-        const vx::Point at = target->getPosition();
-        const float dx = to.x - at.x;
-        const float dy = to.y - at.y;
-        return dx * dx + dy * dy < r * r;
-    } else {
-        return true;
-    }
+    requireHitTarget<Target>();
+    const float reach = target->getHitReach();
+    if (reach < 0)
+        return false;
+    // Half the step (as |dx| + |dy|, never shorter) plus a unit of
+    // slack: the squared test never rejects what the target's own
+    // distance test would take.
+    const float r = reach + 1 + 0.5f * (std::fabs(to.x - from.x) + std::fabs(to.y - from.y));
+    const vx::Point at = target->getPosition();
+    const float dx = to.x - at.x;
+    const float dy = to.y - at.y;
+    return dx * dx + dy * dy < r * r;
 }
 
-template <class T>
-void partnerHurtByBullet(T* target, Bullet* bullet)
-{
-    if constexpr (requires { target->hurtByBullet(bullet); })
-        target->hurtByBullet(bullet);
-}
-
-template <class T>
-void partnerShowLocked(T* target)
-{
-    if constexpr (requires { target->showLocked(); })
-        target->showLocked();
-}
-
-template <class T>
-vx::Node* partnerBulletLayer(T* shooter)
-{
-    if constexpr (requires { { shooter->getBulletLayer() } -> std::convertible_to<vx::Node*>; })
-        return shooter->getBulletLayer();
-    else
-        return nullptr;
-}
-
-#ifdef VEXARIS_HAS_FIGHTER
-using PlayerType = Fighter;
-#else
-using PlayerType = vx::Node;
-#endif
-
-// The stage's player as its class, looked up once per player node.
-PlayerType* currentPlayer()
+// The stage's player, or null off the stage.
+Fighter* currentPlayer()
 {
     StageScene* stage = StageScene::current();
-    vx::Node* player = stage ? stage->getPlayer() : nullptr;
-    static vx::Node* s_node = nullptr;
-    static PlayerType* s_typed = nullptr;
-    if (player != s_node) {
-        s_node = player;
-        s_typed = dynamic_cast<PlayerType*>(player);
-    }
-    return s_typed;
+    return stage ? stage->getPlayer() : nullptr;
 }
 
 } // namespace
@@ -185,25 +141,6 @@ uint8_t lowByte(float value)
 }
 
 } // namespace
-
-// ---- MathHelper ------------------------------------------------------------------
-
-float MathHelper::getAngle(const vx::Point& a, const vx::Point& b) { return std::atan2(a.y - b.y, a.x - b.x); }
-
-float MathHelper::Degrees_CW2CCW(float degrees)
-{
-    const float m = std::fmod(degrees, kFullTurn);
-    return m > 0 ? kFullTurn - m : -m;
-}
-
-float MathHelper::Degrees_CCW2CW(float degrees) { return Degrees_CW2CCW(degrees); }
-
-float MathHelper::directionToPlayer(const vx::Point& from)
-{
-    StageScene* stage = StageScene::current();
-    const vx::Point player = stage ? stage->getPlayerPosition() : StageScene::kHeroStart;
-    return Degrees_CCW2CW(getAngle(player, from) * kRadToDeg);
-}
 
 // ---- Bullet: life ----------------------------------------------------------------
 
@@ -382,20 +319,8 @@ void Bullet::attachToLayer(vx::Node* shooter, BulletModel* model)
             layer->addChild(this, m_hitsPlayer ? kEnemyBulletZ : kPlayerBulletZ);
         return;
     }
-    vx::Node* layer = nullptr;
-#ifdef VEXARIS_HAS_FIGHTER
-    if (auto* fighter = dynamic_cast<Fighter*>(shooter))
-        layer = partnerBulletLayer(fighter);
-#endif
-#ifdef VEXARIS_HAS_GUARDER
-    if (!layer && dynamic_cast<Guarder*>(shooter))
-        layer = shooter;
-#endif
-    if (!layer) {
-        if (auto* enemy = dynamic_cast<Airframe*>(shooter))
-            layer = partnerBulletLayer(enemy);
-    }
-    if (layer)
+    auto* mount = dynamic_cast<BulletShooter*>(shooter);
+    if (vx::Node* layer = mount ? mount->getBulletLayer() : nullptr)
         layer->addChild(this);
 }
 
@@ -650,7 +575,7 @@ void Bullet::seekTarget(bool missile)
 {
     if (Airframe* target = searchLockTarget()) {
         m_lockTarget = target;
-        partnerShowLocked(target);
+        target->showLocked();
     }
     if (!missile)
         return;
@@ -694,7 +619,7 @@ Airframe* Bullet::searchLockTarget()
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
     if (m_hitsPlayer) {
-        PlayerType* player = currentPlayer();
+        Fighter* player = currentPlayer();
         if (!player || !withinHitReach(player, space.world(p0), space.world(p1)))
             return;
     }
@@ -707,10 +632,10 @@ Airframe* Bullet::searchLockTarget()
 bool Bullet::hitAt(const vx::Point& world)
 {
     if (m_hitsPlayer) {
-        PlayerType* player = currentPlayer();
-        if (!player || !partnerIsHurt(player, this, world))
+        Fighter* player = currentPlayer();
+        if (!player || !player->isHurt(this, world))
             return false;
-        partnerHurtByBullet(player, this);
+        player->hurtByBullet(this);
         explode();
         return true;
     }
@@ -720,9 +645,9 @@ bool Bullet::hitAt(const vx::Point& world)
         return false;
     for (const auto& child : objects->getChildren()) {
         Airframe* enemy = asAirframe(child.get());
-        if (!enemy || !partnerIsHurt(enemy, this, world))
+        if (!enemy || !enemy->isHurt(this, world))
             continue;
-        partnerHurtByBullet(enemy, this);
+        enemy->hurtByBullet(this);
         explode();
         return true;
     }

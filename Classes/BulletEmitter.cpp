@@ -2,6 +2,11 @@
 
 #include "Airframe.hpp"
 #include "Bullet.hpp"
+#include "BulletEmitter.hpp"
+#include "BulletPool.hpp"
+#include "EventMachinery.hpp"
+#include "MathHelper.hpp"
+#include "NodeExtension.hpp"
 #include "StageScene.hpp"
 #include "engine/director/Director.hpp"
 
@@ -12,24 +17,9 @@ constexpr float kDegToRad = kPi / 180.0f;
 // The window and interval tests share the event machinery's tolerance.
 using bullet_events::kTimeEpsilon;
 
-// The owner's facing and heading, when the enemy class offers them.
-template <class T>
-float ownerFaceRotate(T* owner)
-{
-    if constexpr (requires { { owner->getFaceRotate() } -> std::convertible_to<float>; })
-        return owner ? owner->getFaceRotate() : 0;
-    else
-        return 0;
-}
-
-template <class T>
-float ownerSpeedDirection(T* owner)
-{
-    if constexpr (requires { { owner->getSpeedDirection() } -> std::convertible_to<float>; })
-        return owner ? owner->getSpeedDirection() : 0;
-    else
-        return 0;
-}
+// The owner's facing and heading, through what it declares of its flight.
+float ownerFaceRotate(NodeExtension* owner) { return owner ? owner->getFaceRotate() : 0; }
+float ownerSpeedDirection(NodeExtension* owner) { return owner ? owner->getSpeedDirection() : 0; }
 
 } // namespace
 

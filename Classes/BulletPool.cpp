@@ -1,3 +1,5 @@
+#include "BulletPool.hpp"
+
 #include "Bullet.hpp"
 #include "BulletTail.hpp"
 #include "engine/base/Log.hpp"

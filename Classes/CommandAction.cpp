@@ -1,6 +1,7 @@
 #include "CommandAction.hpp"
 
 #include "Bullet.hpp"
+#include "BulletEmitter.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/RecycleList.hpp"
 

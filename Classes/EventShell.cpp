@@ -1,4 +1,4 @@
-#include "Bullet.hpp"
+#include "EventShell.hpp"
 #include "engine/base/RecycleList.hpp"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "Explode.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"

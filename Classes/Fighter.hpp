@@ -14,6 +14,7 @@
 
 #include "BulletModel.hpp"
 #include "Control_Protocol.hpp"
+#include "HitTarget.hpp"
 #include "NodeExtension.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
@@ -23,7 +24,7 @@
 
 class Bullet;
 
-class Fighter : public vx::Sprite, public Control_Protocol, public NodeExtension {
+class Fighter : public vx::Sprite, public Control_Protocol, public NodeExtension, public HitTarget {
 public:
     static constexpr float kSpeed = 5000;
     static constexpr float kHitRadius = 12;
@@ -92,19 +93,21 @@ public:
     void setSpeedDirection(float direction) override { m_speedDirection = direction; }
     float getSpeedDirection() override { return m_speedDirection; }
     // Called by enemy bullets with the sample point of their hit test.
-    virtual bool isHurt(Bullet* bullet, const vx::Point& point);
+    bool isHurt(Bullet* bullet, const vx::Point& point) override;
     // How far from its position isHurt can hold now (negative: nowhere), so
     // that bullets farther off skip the call. An override of isHurt must
     // stay within it.
-    float getHitReach() const
+    float getHitReach() const final
     {
         if (m_dead || m_invincibleTime > 0)
             return -1;
         return m_godMode ? std::max(kHitRadius, kGodModeHitRadius) : kHitRadius;
     }
-    virtual void hurtByBullet(Bullet* bullet);
+    void hurtByBullet(Bullet* bullet) override;
+    // Nothing homes on the player: no lock marker.
+    void showLocked() override {}
     // Laser bullets attach themselves here.
-    virtual vx::Layer* getBulletLayer() { return m_bulletLayer.get(); }
+    vx::Layer* getBulletLayer() override { return m_bulletLayer.get(); }
     virtual void openFire() { m_firing = true; }
     virtual void ceasefire() { m_firing = false; }
     virtual void onDie();

@@ -2,6 +2,7 @@
 
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "PlayerDatas.hpp"

@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "BulletModel.hpp"
+#include "BulletShooter.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/plist/PropertyList.hpp"
 #include "engine/sprites/Sprite.hpp"
 
 class Fighter;
 
-class Guarder : public vx::Sprite {
+class Guarder : public vx::Sprite, public BulletShooter {
 public:
+    // A guarder carries its lasers itself.
+    vx::Node* getBulletLayer() override { return this; }
     // Secondary weapon types, by catalogue name "sw1".."sw6".
     static constexpr int kWeaponMissile = 0; // "sw1"
     static constexpr int kWeaponStreak = 1;  // "sw2"

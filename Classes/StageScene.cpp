@@ -8,6 +8,7 @@
 #include "BaoHuZhaoSkill.hpp"
 #include "BiShaSkill.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "CloudLayer.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"

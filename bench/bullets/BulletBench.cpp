@@ -18,6 +18,8 @@
 #include "AirframeModel.hpp"
 #include "CollideRect.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "BulletEmitter.hpp"
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
 #include "GameWorld.hpp"

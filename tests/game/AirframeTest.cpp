@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BulletEmitter.hpp"
 #include "DropGoodsPool.hpp"
 #include "support/LogCapture.hpp"
 

@@ -11,6 +11,7 @@
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "CollideRect.hpp"
 #include "Danmaku.hpp"
 #include "ShootPoint.hpp"

@@ -11,6 +11,8 @@
 
 #include "Autopilot.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "MathHelper.hpp"
 #include "BulletModel.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "BulletModel.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"

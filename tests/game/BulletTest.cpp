@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "MathHelper.hpp"
 #include "BulletModel.hpp"
 #include "BulletTail.hpp"
 #include "StageScene.hpp"

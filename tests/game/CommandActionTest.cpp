@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "BulletEmitter.hpp"
 #include "BulletEvent.hpp"
 #include "BulletEventCommand.hpp"
 #include "BulletModel.hpp"

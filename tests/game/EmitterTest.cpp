@@ -10,6 +10,8 @@
 #include "Airframe.hpp"
 #include "AirframeData.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "BulletEmitter.hpp"
 #include "BulletModel.hpp"
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"

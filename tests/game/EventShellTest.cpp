@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
+#include "BulletEmitter.hpp"
+#include "EventShell.hpp"
 #include "BulletEvent.hpp"
 #include "BulletModel.hpp"
 #include "engine/sprites/SpriteFrame.hpp"

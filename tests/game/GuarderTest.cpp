@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "Guarder.hpp"

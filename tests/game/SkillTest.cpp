@@ -13,6 +13,7 @@
 #include "BaoHuZhaoSkill.hpp"
 #include "BiShaSkill.hpp"
 #include "Bullet.hpp"
+#include "BulletPool.hpp"
 #include "BulletModel.hpp"
 #include "Fighter.hpp"
 #include "Guarder.hpp"

@@ -10,6 +10,7 @@
 
 #include "Classes/AirframeModel.hpp"
 #include "Classes/Bullet.hpp"
+#include "Classes/BulletPool.hpp"
 #include "Classes/Danmaku.hpp"
 #include "Classes/DropGoodsPool.hpp"
 #include "Classes/ExplodePool.hpp"

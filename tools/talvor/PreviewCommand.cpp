@@ -15,6 +15,8 @@
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
+#include "BulletEmitter.hpp"
+#include "BulletPool.hpp"
 #include "Commands.hpp"
 #include "Danmaku.hpp"
 #include "ExplodePool.hpp"

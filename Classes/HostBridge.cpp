@@ -1,56 +1,8 @@
 #include "HostBridge.hpp"
 
-#include <string>
-
-#include "JniMethods.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/platform/jni/JniHelper.hpp"
 
 namespace {
-
-// Seven U+FFFD replacement characters: the host side matches these lines.
-constexpr const char* kGarbled = "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD";
-
-class JniHostBridge final : public HostBridge {
-public:
-    bool isMusicEnable() override
-    {
-        vx::jni::StaticMethod m(JniMethods::kHostClass, "isMusicEnable", "()Z");
-        if (!m.found()) {
-            VX_LOG_DEBUG("jni::%sisMusicEnable()", kGarbled);
-            return false;
-        }
-        return m.callBoolean();
-    }
-    bool isEnterLogoScene() override
-    {
-        vx::jni::StaticMethod m(JniMethods::kHostClass, "isEnterLogoScene", "()Z");
-        if (!m.found()) {
-            VX_LOG_DEBUG("jni::isEnterLogoScene()");
-            return false;
-        }
-        return m.callBoolean();
-    }
-    bool isShowMoreGame() override
-    {
-        vx::jni::StaticMethod m(JniMethods::kHostClass, "isShowMoreGame", "()Z");
-        return m.found() && m.callBoolean();
-    }
-    void exitGame() override
-    {
-        vx::jni::StaticMethod m(JniMethods::kHostClass, "exitGame", "()V");
-        if (!m.found()) {
-            VX_LOG_DEBUG("jni::%sexitGame()", kGarbled);
-            return;
-        }
-        m.callVoid();
-    }
-    void showAD(int code) override
-    {
-        vx::jni::StaticMethod m(JniMethods::kHostClass, "showAD", "(I)V");
-        m.callVoid(code);
-    }
-};
 
 std::unique_ptr<HostBridge>& installed()
 {
@@ -64,19 +16,10 @@ HostBridge& HostBridge::current()
 {
     if (installed())
         return *installed();
-    static JniHostBridge jniBridge;
-    static DesktopHostBridge desktopBridge;
-    if (vx::jni::getJavaVM())
-        return jniBridge;
-    return desktopBridge;
+    static HostBridge hostless;
+    return hostless;
 }
 
 void HostBridge::install(std::unique_ptr<HostBridge> bridge) { installed() = std::move(bridge); }
 
-void DesktopHostBridge::exitGame()
-{
-    if (m_onExit)
-        m_onExit();
-}
-
-void DesktopHostBridge::showAD(int code) { VX_LOG_DEBUG("host: advertisement %d", code); }
+void HostBridge::showAD(int code) { VX_LOG_DEBUG("host: advertisement %d", code); }

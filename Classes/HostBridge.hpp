@@ -1,36 +1,23 @@
 #pragma once
 // The host layer's five calls, behind one interface: on Android they go to
-// the Java host through JNI; on the desktop, where no Java VM exists, the
-// desktop bridge answers them natively.
+// the Java host through JNI (host/android), on the desktop to the desktop
+// bridge (host/desktop). Each host installs its own at start-up; until one
+// does (tests, tools) the answers are those of a machine with no host layer:
+// music on, no logo scene, no "more games", exit ignored, advertisement
+// codes only logged.
 #include <memory>
 
 class HostBridge {
 public:
     virtual ~HostBridge() = default;
-    virtual bool isMusicEnable() = 0;
-    virtual bool isEnterLogoScene() = 0;
-    virtual bool isShowMoreGame() = 0;
-    virtual void exitGame() = 0;
-    virtual void showAD(int code) = 0;
+    virtual bool isMusicEnable() { return true; }
+    virtual bool isEnterLogoScene() { return false; }
+    virtual bool isShowMoreGame() { return false; }
+    virtual void exitGame() {}
+    virtual void showAD(int code);
 
-    // The bridge in use: JNI once a Java VM is known, else the desktop one.
+    // The bridge in use: the one installed, else the host-less answers.
     static HostBridge& current();
-    // Replaces the bridge (the desktop host installs its own); null restores the default.
+    // Replaces the bridge; null restores the host-less answers.
     static void install(std::unique_ptr<HostBridge> bridge);
-};
-
-// Answers of a desktop machine: music unless muted, no "more games", exit
-// asks the host to close its window, advertisement codes only logged.
-class DesktopHostBridge : public HostBridge {
-public:
-    explicit DesktopHostBridge(bool muted = false, void (*onExit)() = nullptr) : m_muted(muted), m_onExit(onExit) {}
-    bool isMusicEnable() override { return !m_muted; }
-    bool isEnterLogoScene() override { return false; }
-    bool isShowMoreGame() override { return false; }
-    void exitGame() override;
-    void showAD(int code) override;
-
-private:
-    bool m_muted;
-    void (*m_onExit)();
 };

@@ -13,6 +13,7 @@
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameState.hpp"
 #include "host/common/UiTapFinder.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 
 namespace vxhost {
 

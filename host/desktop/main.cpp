@@ -1,4 +1,4 @@
-// The vexaris executable: parses the command line, makes the application,
+// The vexaris executable (the desktop host): parses the command line, makes the application,
 // and runs it in the desktop window or, with --headless, in the fixed-step
 // runner. Exit status: 0 done, 1 a failed expectation or step, 2 bad usage.
 #include <cstdio>
@@ -13,9 +13,7 @@
 #include "host/common/Options.hpp"
 #include "host/common/Script.hpp"
 
-#if VEXARIS_HAS_DESKTOP
 #include "host/desktop/DesktopHost.hpp"
-#endif
 
 namespace {
 
@@ -28,7 +26,6 @@ int usageError(const std::string& message)
     return vxhost::kExitUsage;
 }
 
-#if VEXARIS_HAS_DESKTOP
 int runWindow(const vxhost::Options& options, vx::Application& app)
 {
     vxhost::DesktopOptions desktop;
@@ -39,7 +36,6 @@ int runWindow(const vxhost::Options& options, vx::Application& app)
     }
     return vxhost::runDesktopHost(app, desktop);
 }
-#endif
 
 int runHeadless(const vxhost::Options& options, vx::Application& app, vxhost::ScriptPlayer* player)
 {
@@ -81,13 +77,9 @@ int main(int argc, char** argv)
         player.emplace(std::move(script.script));
     }
     if (!options.headless) {
-#if VEXARIS_HAS_DESKTOP
         if (player)
             return usageError("--script needs --headless");
         return runWindow(options, *app);
-#else
-        std::fprintf(stderr, "vexaris: this build has no window host; running headless\n");
-#endif
     }
     return runHeadless(options, *app, player ? &*player : nullptr);
 }

@@ -10,6 +10,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/platform/jni/JniHelper.hpp"
 #include "engine/textures/TextureCache.hpp"
+#include "host/android/JniHostBridge.hpp"
 
 namespace {
 std::unique_ptr<AppDelegate> g_app;
@@ -20,6 +21,7 @@ extern "C" {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 {
     vx::jni::setJavaVM(vm);
+    installJniHostBridge();
     return JNI_VERSION_1_4;
 }
 

@@ -1,0 +1,7 @@
+#include "host/desktop/DesktopHostBridge.hpp"
+
+void DesktopHostBridge::exitGame()
+{
+    if (m_onExit)
+        m_onExit();
+}

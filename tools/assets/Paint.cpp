@@ -1,7 +1,14 @@
 #include "Paint.hpp"
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <strings.h>
 
 namespace art {
 
@@ -70,11 +77,60 @@ void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, i
     cairo_close_path(cr);
 }
 
-void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill, Rgb outline,
-             double outlineWidth)
+namespace {
+
+bool familyMatches(FcPattern* match, const std::string& family)
+{
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0)
+            return true;
+    return false;
+}
+
+bool styleMatches(FcPattern* match, const std::string& style)
+{
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_STYLE, i, &name) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(name), style.c_str()) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+cairo_font_face_t* fontFace(const Font& font)
+{
+    static std::map<std::pair<std::string, std::string>, cairo_font_face_t*> faces;
+    const auto key = std::make_pair(font.family, font.style);
+    if (const auto it = faces.find(key); it != faces.end())
+        return it->second;
+    FcPattern* want = FcPatternCreate();
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family.c_str()));
+    FcPatternAddString(want, FC_STYLE, reinterpret_cast<const FcChar8*>(font.style.c_str()));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, want, &result);
+    FcPatternDestroy(want);
+    // Fontconfig always answers with some face; a silent substitute would
+    // change every caption, so a missing face stops the build by its name.
+    if (!match || !familyMatches(match, font.family) || !styleMatches(match, font.style)) {
+        std::fprintf(stderr, "vexaris-artgen: font \"%s\" style \"%s\" is not installed\n", font.family.c_str(),
+                     font.style.c_str());
+        std::exit(1);
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    faces.emplace(key, face);
+    return face;
+}
+
+void textPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Font& font,
+              double pad)
 {
     cairo_save(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_face(cr, fontFace(font));
     cairo_set_font_size(cr, 100);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
@@ -82,20 +138,52 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double w,
         cairo_restore(cr);
         return;
     }
-    // Fit the ink box, not the font's nominal size: any font fills the box alike.
-    const double pad = outlineWidth + 1;
+    // Fit the ink box, not the font's nominal size, so that every caption
+    // fills its picture whatever its letters.
     const double s = std::min((w - 2 * pad) / e.width, (h - 2 * pad) / e.height);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, s, s);
     cairo_move_to(cr, -e.x_bearing - e.width / 2, -e.y_bearing - e.height / 2);
     cairo_text_path(cr, text.c_str());
     cairo_restore(cr);
+}
+
+void shadedText(cairo_t* cr, double top, double bottom, Rgb fill, Rgb outline, double outlineWidth)
+{
+    cairo_path_t* path = cairo_copy_path(cr);
+    // A soft drop shadow, then the outline, then the fill lit from above.
+    cairo_save(cr);
+    cairo_translate(cr, outlineWidth * 0.5, outlineWidth * 0.8);
+    setColor(cr, {0, 0, 0}, 0.45);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, outlineWidth * 2.4);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, outline);
     cairo_set_line_width(cr, outlineWidth * 2);
     cairo_stroke_preserve(cr);
-    setColor(cr, fill);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);
+    const Rgb hi = lighter(fill, 0.55), lo = darker(fill, 0.25);
+    cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, fill.r, fill.g, fill.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, p);
     cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_path_destroy(path);
+}
+
+void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill, Rgb outline,
+             double outlineWidth)
+{
+    textPath(cr, text, x, y, w, h, kCaptionFont, outlineWidth * 1.3 + 1);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    shadedText(cr, y0, y1, fill, outline, outlineWidth);
 }
 
 void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text, bool highlighted)
@@ -121,54 +209,30 @@ void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const
         caption(cr, text, x + w * 0.1, y + h * 0.2, w * 0.8, h * 0.6, {1, 1, 1}, darker(base, 0.6), 1.5);
 }
 
-namespace {
-
-// Segments a..g of a seven-segment digit, as bits 0..6.
-constexpr unsigned kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-void segment(cairo_t* cr, double x0, double y0, double x1, double y1, double t)
-{
-    cairo_set_line_width(cr, t);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-}
-
-} // namespace
-
 void glyph(cairo_t* cr, char c, double x, double y, double w, double h, Rgb fill)
 {
-    const double t = std::max(1.5, w * 0.2);
-    const double l = x + t * 0.8, r = x + w - t * 0.8, top = y + t * 0.8, bot = y + h - t * 0.8, mid = y + h / 2;
-    const double cx = x + w / 2;
-    // A dark rim under the glyph keeps it readable on any background.
-    for (int pass = 0; pass < 2; ++pass) {
-        const double width = pass == 0 ? t + 2 : t;
-        setColor(cr, pass == 0 ? Rgb{0.05, 0.05, 0.15} : fill, pass == 0 ? 0.8 : 1.0);
-        if (c >= '0' && c <= '9') {
-            const unsigned s = kSegments[c - '0'];
-            const double seg[7][4] = {{l, top, r, top}, {r, top, r, mid}, {r, mid, r, bot}, {l, bot, r, bot},
-                                      {l, mid, l, bot}, {l, top, l, mid}, {l, mid, r, mid}};
-            for (int i = 0; i < 7; ++i)
-                if (s & (1u << i))
-                    segment(cr, seg[i][0], seg[i][1], seg[i][2], seg[i][3], width);
-        } else if (c == ':') {
-            segment(cr, cx, y + h * 0.32, cx, y + h * 0.32, width * 1.2);
-            segment(cr, cx, y + h * 0.68, cx, y + h * 0.68, width * 1.2);
-        } else if (c == ';') {
-            segment(cr, l + t * 0.3, mid, r - t * 0.3, mid, width);
-        } else if (c == '<') {
-            segment(cr, r, top + h * 0.1, l, mid, width);
-            segment(cr, l, mid, r, bot - h * 0.1, width);
-        } else if (c == '>') {
-            segment(cr, l, top + h * 0.1, r, mid, width);
-            segment(cr, r, mid, l, bot - h * 0.1, width);
-        } else if (c == '=') {
-            segment(cr, l, y + h * 0.38, r, y + h * 0.38, width);
-            segment(cr, l, y + h * 0.62, r, y + h * 0.62, width);
-        }
-    }
+    // ';' stands for the dash separator of the score atlases.
+    const std::string text = c == ';' ? "-" : std::string(1, c);
+    const double outlineWidth = std::max(1.0, h * 0.06);
+    // Every glyph of an atlas shares the digits' height, so that a number
+    // reads as one line; narrower signs keep their own width.
+    cairo_save(cr);
+    cairo_set_font_face(cr, fontFace(kDigitFont));
+    cairo_set_font_size(cr, 100);
+    cairo_text_extents_t digit, e;
+    cairo_text_extents(cr, "0", &digit);
+    cairo_text_extents(cr, text.c_str(), &e);
+    // Digits fill the cell's height; where the cell is narrower than the
+    // face, they are squeezed rather than shrunk, so they stay legible.
+    const double sy = (h - 2 * (outlineWidth + 0.5)) / digit.height;
+    const double sx = std::min(sy, (w - 2 * outlineWidth) / std::max(e.width, digit.width));
+    const double baseline = y + h / 2 + digit.height * sy / 2;
+    cairo_translate(cr, x + w / 2, baseline);
+    cairo_scale(cr, sx, sy);
+    cairo_move_to(cr, -e.x_bearing - e.width / 2, 0);
+    cairo_text_path(cr, text.c_str());
+    cairo_restore(cr);
+    shadedText(cr, baseline - digit.height * sy, baseline, fill, {0.05, 0.05, 0.12}, outlineWidth);
 }
 
 } // namespace art

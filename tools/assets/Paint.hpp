@@ -51,14 +51,28 @@ void setColor(cairo_t* cr, Rgb c, double a = 1.0);
 void glow(cairo_t* cr, double x, double y, double r, Rgb c, double coreAlpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
+// A face by fontconfig family and style, e.g. {"DejaVu Sans", "Bold"}. A face
+// that is not installed stops the tool with its name (no silent substitute).
+struct Font {
+    std::string family, style;
+};
+inline const Font kCaptionFont{"DejaVu Sans", "Bold"};
+inline const Font kDigitFont{"DejaVu Sans Condensed", "Bold"};
+cairo_font_face_t* fontFace(const Font& font);
+// The text's outline as the current path, scaled to fill the box less pad.
+void textPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Font& font,
+              double pad);
+// Fills the current path as lettering: drop shadow, outline, and a fill lit
+// from above between the rows top and bottom. Consumes the path.
+void shadedText(cairo_t* cr, double top, double bottom, Rgb fill, Rgb outline, double outlineWidth);
 // Text centred in the box, scaled to fill it whatever the font's metrics.
 void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill,
              Rgb outline, double outlineWidth = 2.0);
 // A glossy rounded button with a caption (empty caption: plain).
 void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text,
             bool highlighted);
-// A seven-segment style glyph for '0'..'9', ':', ';' (a dash), '<', '=', '>':
-// digit atlases must not depend on the installed fonts.
+// One glyph of a digit atlas ('0'..'9', ':', ';' drawn as a dash, '<', '=',
+// '>'), from the digit font, centred in its cell at the digits' height.
 void glyph(cairo_t* cr, char c, double x, double y, double w, double h, Rgb fill);
 
 } // namespace art

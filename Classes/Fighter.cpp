@@ -287,7 +287,9 @@ void Fighter::hurtByBullet(Bullet*)
         return;
     PlayerDatas* record = PlayerDatas::shared();
     const int hp = record->getRemainHp();
-    if (hp != 1) {
+    // The last hit point kills; a record that somehow holds less must not
+    // make the fighter unkillable.
+    if (hp > 1) {
         record->setRemainHp(hp - 1);
         onHurt();
     } else {

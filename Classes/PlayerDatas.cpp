@@ -25,13 +25,58 @@ bool inRange(int index)
     return index >= 0 && static_cast<size_t>(index) < N;
 }
 
-// A value outside int is no count the game can mean; saturate rather than overflow.
-int addOrReplace(int current, int value, bool absolute)
+// The values each saved field can mean. A loaded record may hold anything
+// (a damaged or edited file); the game only ever sees values inside these.
+struct Range {
+    int low;
+    int high;
+    int clamp(int value) const { return std::clamp(value, low, high); }
+    bool holds(int value) const { return value >= low && value <= high; }
+};
+constexpr Range kCountRange{0, INT_MAX}; // money, medals, scores, items
+constexpr Range kHpRange{1, PlayerDatas::kFullHp};
+constexpr Range kUpgradeRange{PlayerDatas::kNotOwned, PlayerDatas::kTopLevel};
+constexpr Range kMedalRatingRange{0, PlayerDatas::kMedalThresholds};
+
+// A value outside int is no count the game can mean; saturate rather than
+// overflow, then keep the result inside the field's range.
+int addOrReplace(int current, int value, bool absolute, Range range)
 {
     if (absolute)
-        return value;
+        return range.clamp(value);
     const long long sum = static_cast<long long>(current) + value;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    return static_cast<int>(std::clamp<long long>(sum, range.low, range.high));
+}
+
+// Brings every value of one field into its range; one warning names the
+// field, its first bad value and how many were out. False when all held.
+bool bringIntoRange(int* values, size_t count, Range range, const char* field, const std::string& source)
+{
+    size_t bad = 0;
+    size_t first = 0;
+    int firstValue = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (range.holds(values[i]))
+            continue;
+        if (bad++ == 0) {
+            first = i;
+            firstValue = values[i];
+        }
+        values[i] = range.clamp(values[i]);
+    }
+    if (bad == 0)
+        return false;
+    const std::string at = count > 1 ? "[" + std::to_string(first) + "]" : "";
+    VX_LOG_WARN("PlayerDatas: %s: %s%s is %d, outside %d..%d (%zu value%s out of range); using %d", source.c_str(),
+                field, at.c_str(), firstValue, range.low, range.high, bad, bad == 1 ? "" : "s",
+                range.clamp(firstValue));
+    return true;
+}
+
+template <size_t N>
+bool bringIntoRange(std::array<int, N>& values, Range range, const char* field, const std::string& source)
+{
+    return bringIntoRange(values.data(), N, range, field, source);
 }
 
 template <class T, size_t N>
@@ -138,6 +183,23 @@ void PlayerDatas::readRecord(FILE* file, const std::string& name)
     readInts(file, m_weaponLevel);
     readInts(file, m_levelMedalCount);
     readInts(file, m_itemCount);
+    bringIntoRanges(name);
+}
+
+int PlayerDatas::bringIntoRanges(const std::string& name)
+{
+    // Named as `talvor save show` names them.
+    const bool out[] = {
+        bringIntoRange(&m_moneyCount, 1, kCountRange, "moneyCount", name),
+        bringIntoRange(&m_medalCount, 1, kCountRange, "medalCount", name),
+        bringIntoRange(&m_remainHp, 1, kHpRange, "remainHp", name),
+        bringIntoRange(m_levelRecord, kCountRange, "levelRecord", name),
+        bringIntoRange(m_airframeLevel, kUpgradeRange, "airframeLevel", name),
+        bringIntoRange(m_weaponLevel, kUpgradeRange, "weaponLevel", name),
+        bringIntoRange(m_levelMedalCount, kMedalRatingRange, "levelMedalCount", name),
+        bringIntoRange(m_itemCount, kCountRange, "itemCount", name),
+    };
+    return int(std::count(std::begin(out), std::end(out), true));
 }
 
 void PlayerDatas::writeRecord(FILE* file) const
@@ -194,13 +256,13 @@ bool PlayerDatas::saveRecordToFile(const std::string& path)
 
 void PlayerDatas::setMoneyCount(int value, bool absolute)
 {
-    m_moneyCount = addOrReplace(m_moneyCount, value, absolute);
+    m_moneyCount = addOrReplace(m_moneyCount, value, absolute, kCountRange);
     onDataChanged();
 }
 
 void PlayerDatas::setMedalCount(int value, bool absolute)
 {
-    m_medalCount = addOrReplace(m_medalCount, value, absolute);
+    m_medalCount = addOrReplace(m_medalCount, value, absolute, kCountRange);
     onDataChanged();
 }
 
@@ -212,7 +274,7 @@ int PlayerDatas::getAirframeLevel(int index) const
 void PlayerDatas::setAirframeLevel(int index, int value, bool absolute)
 {
     if (inRange<kFighterCount>(index))
-        m_airframeLevel[index] = addOrReplace(m_airframeLevel[index], value, absolute);
+        m_airframeLevel[index] = addOrReplace(m_airframeLevel[index], value, absolute, kUpgradeRange);
 }
 
 int PlayerDatas::getWeaponLevel(int index) const
@@ -223,7 +285,7 @@ int PlayerDatas::getWeaponLevel(int index) const
 void PlayerDatas::setWeaponLevel(int index, int value, bool absolute)
 {
     if (inRange<kGuarderCount>(index))
-        m_weaponLevel[index] = addOrReplace(m_weaponLevel[index], value, absolute);
+        m_weaponLevel[index] = addOrReplace(m_weaponLevel[index], value, absolute, kUpgradeRange);
 }
 
 int PlayerDatas::getItemCount(int index) const
@@ -241,7 +303,7 @@ void PlayerDatas::setItemCount(int index, int value, bool absolute)
         VX_ASSERT(false, "index is error!");
         return;
     }
-    m_itemCount[index] = addOrReplace(m_itemCount[index], value, absolute);
+    m_itemCount[index] = addOrReplace(m_itemCount[index], value, absolute, kCountRange);
 }
 
 // ---- stage slots ----
@@ -283,10 +345,12 @@ void PlayerDatas::unlockStage(int chapter, int level)
         levelUnlocked(stages->getStageIndex(chapter, level, difficulty));
 }
 
+void PlayerDatas::setRemainHp(int value) { m_remainHp = kHpRange.clamp(value); }
+
 void PlayerDatas::recordScore(int slot, int score)
 {
     m_levelPlayed[slot] = true;
-    m_levelRecord[slot] = std::max(m_levelRecord[slot], score);
+    m_levelRecord[slot] = std::max(m_levelRecord[slot], kCountRange.clamp(score));
 }
 
 void PlayerDatas::levelPassed(int slot, int score)
@@ -297,7 +361,7 @@ void PlayerDatas::levelPassed(int slot, int score)
     const vx::PlistValue* stage = StageDatas::shared()->getStageData(slot);
     for (int i = 0; i < kMedalThresholds; ++i) {
         const int threshold = stage ? stage->intForKey(kThresholdKeys[i]) : 0;
-        if (stage && score >= threshold && m_levelMedalCount[slot] <= i)
+        if (stage && score >= threshold && m_levelMedalCount[slot] <= i && m_levelMedalCount[slot] < kMedalThresholds)
             m_levelMedalCount[slot] += 1;
     }
     m_levelPassed[slot] = true;

@@ -10,6 +10,12 @@
 // replaces the file atomically. Indices outside their ranges are ignored:
 // a read gives 0 or false and a write changes nothing (items also assert).
 //
+// Values stay inside their ranges: hit points 1..5, upgrade levels -1..3,
+// medal ratings 0..3, money, medals, scores and items 0 or more. A loaded
+// record's values outside them are brought to the nearest bound (one warning
+// per field, naming it), and the setters keep to them, so nothing out of
+// range is played with or saved.
+//
 // The data-change listener's target is not retained: whoever registers must
 // clear it (setDataChangeHandle(nullptr, {})) before the target goes away.
 #include <array>
@@ -83,6 +89,9 @@ public:
     // The twelve saved fields in file order; a stream that ends early leaves
     // every later value 0 or false. `name` labels the log lines.
     void readRecord(FILE* file, const std::string& name);
+    // Brings every saved field into its range, warning once per field that was
+    // out (`name` labels the lines); the number of such fields.
+    int bringIntoRanges(const std::string& name);
     void writeRecord(FILE* file) const;
 
     int getMoneyCount() const { return m_moneyCount; }
@@ -98,7 +107,7 @@ public:
     void setItemCount(int index, int value, bool absolute);
 
     int getRemainHp() const { return m_remainHp; }
-    void setRemainHp(int value) { m_remainHp = value; }
+    void setRemainHp(int value);
 
     int getLevelRecord(int slot) const;
     int getLevelMedalCount(int slot) const;

@@ -89,11 +89,17 @@ StageScene* StageScene::createStage(TalvorLevel* level, const char* prefix)
 
 StageScene* StageScene::createStage(const char* stageName, const char* prefix)
 {
-    const std::string path = StageDatas::shared()->getStageFilePath(stageName ? stageName : "");
+    const std::string name = stageName ? stageName : "";
+    const std::string path = StageDatas::shared()->getStageFilePath(name);
     TalvorLoader* loader = TalvorLoader::create();
-    TalvorLevel* level = loader ? loader->loadLevel(path.c_str()) : nullptr;
-    if (!level)
+    TalvorLoadReport report;
+    TalvorLevel* level = loader ? loader->loadLevel(path.c_str(), &report) : nullptr;
+    // An unreadable level would make a stage with no enemies that never ends.
+    if (!level || !report.usable()) {
+        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(),
+                     path.empty() ? "the stage catalogue has no level file for it" : report.problem.c_str());
         return nullptr;
+    }
     return createStage(level, prefix);
 }
 
@@ -419,7 +425,8 @@ void StageScene::updateBattleLine(float dt)
 
 void StageScene::updateTargetScore()
 {
-    const int next = m_ownedMedals + m_earnedMedals + 1;
+    // The record keeps ratings in 0..3; an index outside the thresholds has no next medal.
+    const int next = std::max(0, m_ownedMedals) + m_earnedMedals + 1;
     m_nextMedalScore = next <= kMedalScoreCount ? m_medalScores[next - 1] : INT_MAX;
 }
 

@@ -1,5 +1,7 @@
 #include "TalvorLoader.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "AirframeData.hpp"
@@ -79,14 +81,17 @@ void readCommandPayload(FILE* pfile, AirframeEventCommand* command)
     }
 }
 
-// Null for an unknown type: its payload size is unknown, so the caller stops.
-AirframeEventCommand* readAirframeCommand(FILE* pfile)
+// Null for an unknown type (kept in `badType`): its payload size is unknown,
+// so the caller stops.
+AirframeEventCommand* readAirframeCommand(FILE* pfile, int& badType)
 {
     const int type = IOHelper::readInt(pfile);
     AirframeEventCommand* command = AirframeEventCommand::createWithType(type);
     VX_ASSERT(command, "cmd type is null!");
-    if (!command)
+    if (!command) {
+        badType = type;
         return nullptr;
+    }
     command->setDuration(IOHelper::readFloat(pfile));
     command->setRelative(IOHelper::readBool(pfile));
     readCommandPayload(pfile, command);
@@ -103,8 +108,8 @@ AirframeEventCondition* readCondition(FILE* pfile)
     return condition;
 }
 
-// False when an unknown command type made the rest unreadable.
-bool readAirframeEvent(FILE* pfile, AirframeEvent* event)
+// False when an unknown command type (kept in `badType`) made the rest unreadable.
+bool readAirframeEvent(FILE* pfile, AirframeEvent* event, int& badType)
 {
     IOHelper::readUTF8String(pfile); // the event's name is not kept
     event->setDontUsed(IOHelper::readBool(pfile));
@@ -113,10 +118,10 @@ bool readAirframeEvent(FILE* pfile, AirframeEvent* event)
     event->setCycleDuration(IOHelper::readFloat(pfile));
     const int conditionCount = IOHelper::readCount(pfile);
     const int commandCount = IOHelper::readCount(pfile);
-    for (int i = 0; i < conditionCount && !IOHelper::atEnd(pfile); ++i)
+    for (int i = 0; IOHelper::hasMore(pfile, i, conditionCount); ++i)
         event->getConditions().push_back(readCondition(pfile));
-    for (int i = 0; i < commandCount && !IOHelper::atEnd(pfile); ++i) {
-        AirframeEventCommand* command = readAirframeCommand(pfile);
+    for (int i = 0; IOHelper::hasMore(pfile, i, commandCount); ++i) {
+        AirframeEventCommand* command = readAirframeCommand(pfile, badType);
         if (!command)
             return false;
         event->getCommands().push_back(command);
@@ -124,8 +129,8 @@ bool readAirframeEvent(FILE* pfile, AirframeEvent* event)
     return true;
 }
 
-// Null when an unknown command type stopped the record.
-AirframeData* readAirframeData(TalvorLoader* loader, FILE* pfile)
+// Null when an unknown command type (kept in `badType`) stopped the record.
+AirframeData* readAirframeData(TalvorLoader* loader, FILE* pfile, int& badType)
 {
     AirframeData* data = AirframeData::create();
     data->setName(IOHelper::readUTF8String(pfile));
@@ -152,9 +157,9 @@ AirframeData* readAirframeData(TalvorLoader* loader, FILE* pfile)
     data->setRunTraceWithRelative(IOHelper::readBool(pfile));
     data->setActivateDelay(IOHelper::readFloat(pfile));
     const int eventCount = IOHelper::readCount(pfile);
-    for (int i = 0; i < eventCount && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, eventCount); ++i) {
         AirframeEvent* event = AirframeEvent::create();
-        if (!readAirframeEvent(pfile, event))
+        if (!readAirframeEvent(pfile, event, badType))
             return nullptr;
         data->getEvents().push_back(event);
     }
@@ -178,14 +183,46 @@ AirframeGroupData* readGroupData(TalvorLoader* loader, FILE* pfile)
     data->setKeepType(IOHelper::readInt(pfile));
     data->setKeepDuration(IOHelper::readFloat(pfile));
     const int linkCount = IOHelper::readCount(pfile);
-    for (int i = 0; i < linkCount && !IOHelper::atEnd(pfile); ++i)
+    for (int i = 0; IOHelper::hasMore(pfile, i, linkCount); ++i)
         data->getLinks().push_back(IOHelper::readInt(pfile));
     loader->readProperties(pfile, data->getProperty());
     return data;
 }
 
-// Magic, tools code and random code, with the caller's messages.
-void readHeader(FILE* pfile, const char* magic, const char* formatError, const char* toolsError)
+constexpr size_t kShownMagic = 24;
+
+// Up to kShownMagic bytes of a magic read from a file, unprintable bytes as '?'.
+std::string printable(const std::string& text)
+{
+    std::string shown = text.substr(0, kShownMagic);
+    for (char& c : shown)
+        if (c < ' ' || c > '~')
+            c = '?';
+    return text.size() > kShownMagic ? shown + "..." : shown;
+}
+
+// Records the first problem of a load and logs every one with the file's name.
+struct LoadLog {
+    const std::string& source;
+    TalvorLoadReport& report;
+
+    void error(const std::string& line) const
+    {
+        VX_LOG_ERROR("TalvorLoader: %s", line.c_str());
+        if (report.problem.empty())
+            report.problem = line;
+    }
+    void warn(const std::string& line) const
+    {
+        VX_LOG_WARN("TalvorLoader: %s", line.c_str());
+        if (report.problem.empty())
+            report.problem = line;
+    }
+};
+
+// Magic, tools code and random code, with the caller's messages. True when
+// both checks held.
+bool readHeader(FILE* pfile, const char* magic, const char* formatError, const char* toolsError, const LoadLog& log)
 {
     const std::string fileMagic = IOHelper::readUTF8String(pfile);
     VX_ASSERT(fileMagic == magic, formatError);
@@ -194,6 +231,42 @@ void readHeader(FILE* pfile, const char* magic, const char* formatError, const c
     const int randomCode = IOHelper::readInt(pfile);
     if (__debugInfo__)
         VX_LOG_DEBUG("TalvorLoader - load data,random code is %d.", randomCode);
+    if (fileMagic != magic) {
+        log.error(log.source + ": not a " + (std::string(magic) == TalvorLoader::kLevelMagic ? "level" : "project") +
+                  " file (it starts with \"" + printable(fileMagic) + "\", not \"" + magic + "\")");
+        return false;
+    }
+    if (toolsCode != TalvorLoader::kToolsCode) {
+        log.error(log.source + ": tools code " + std::to_string(toolsCode) + ", not " +
+                  std::to_string(TalvorLoader::kToolsCode));
+        return false;
+    }
+    return true;
+}
+
+// After a whole read: a file cut short or with counts beyond its data says so.
+void checkComplete(FILE* pfile, unsigned long shortReadsBefore, const LoadLog& log)
+{
+    const unsigned long damaged = IOHelper::shortReads() - shortReadsBefore;
+    log.report.complete = damaged == 0;
+    if (damaged == 0)
+        return;
+    const long size = std::ftell(pfile) + IOHelper::bytesLeft(pfile);
+    log.warn(log.source + ": cut short or damaged (" + std::to_string(size) + " bytes; " + std::to_string(damaged) +
+             " reads ran past its data); only what was there is read");
+}
+
+// Opens a loader's copy of `name`; logs what went wrong, naming the file.
+FILE* openCopy(const std::string& path, const char* name, const char* assertText, const LoadLog& log)
+{
+    FILE* pfile = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    const int err = errno;
+    VX_ASSERT(pfile, assertText);
+    log.report.opened = pfile != nullptr;
+    if (!pfile)
+        log.error(std::string(name) + ": cannot read " + (path.empty() ? std::string("the packaged file")
+                                                                       : path + ": " + std::strerror(err)));
+    return pfile;
 }
 
 template <class Event>
@@ -201,7 +274,7 @@ void readEventList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Eve
                    void (TalvorLoader::*readCommands)(FILE*, decltype(Event::create()->getCommands())&))
 {
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         Event* event = Event::create();
         event->setDurationConditionValue(IOHelper::readFloat(pfile));
         event->setDurationConditionOperator(IOHelper::readInt(pfile));
@@ -223,7 +296,7 @@ template <class Command>
 void readCommandList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Command>>& commands)
 {
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         Command* command = Command::create();
         command->setDataType(IOHelper::readInt(pfile));
         command->setOperator(IOHelper::readInt(pfile));
@@ -268,7 +341,7 @@ Trace* readTrace(FILE* pfile, vx::Size window)
     const vx::Point start = editorToWindow(startEditor.x, startEditor.y, window);
     trace->setPosition(start);
     const int nodeCount = IOHelper::readCount(pfile);
-    for (int i = 0; i < nodeCount && !IOHelper::atEnd(pfile); ++i)
+    for (int i = 0; IOHelper::hasMore(pfile, i, nodeCount); ++i)
         trace->addChild(readTraceNode(pfile, startEditor, start, window));
     return trace;
 }
@@ -279,47 +352,66 @@ TalvorLoader* TalvorLoader::create() { return vx::createAutoreleased<TalvorLoade
 
 bool TalvorLoader::init() { return true; }
 
-void TalvorLoader::readData(const char* name)
+void TalvorLoader::readData(const char* name, TalvorLoadReport* report)
 {
+    TalvorLoadReport local;
+    TalvorLoadReport& out = report ? *report : local;
+    out = {};
+    const std::string source = name ? name : "";
     const std::string path = IOHelper::copyData2WriteablePath(name);
-    FILE* pfile = std::fopen(path.c_str(), "rb");
-    VX_ASSERT(pfile, "TalvorLoader::readData(const char* name)-cannot read data!");
+    FILE* pfile = openCopy(path, source.c_str(), "TalvorLoader::readData(const char* name)-cannot read data!",
+                           LoadLog{source, out});
     if (!pfile)
         return;
-    readProject(pfile, vx::Director::shared().getWinSize());
+    readProject(pfile, vx::Director::shared().getWinSize(), source, &out);
     std::fclose(pfile);
 }
 
-void TalvorLoader::readProject(FILE* pfile, vx::Size window)
+void TalvorLoader::readProject(FILE* pfile, vx::Size window, const std::string& source, TalvorLoadReport* report)
 {
+    TalvorLoadReport local;
+    TalvorLoadReport& out = report ? *report : local;
+    out.opened = pfile != nullptr;
     if (!pfile)
         return;
-    readHeader(pfile, kProjectMagic, "TalvorLoader::readData(const char* name) - file format error!",
-               "TalvorLoader::readData(const char* name) - tools code error!");
+    const LoadLog log{source, out};
+    const unsigned long before = IOHelper::shortReads();
+    out.recognised = readHeader(pfile, kProjectMagic, "TalvorLoader::readData(const char* name) - file format error!",
+                                "TalvorLoader::readData(const char* name) - tools code error!", log);
     readAirframeModelList(pfile);
     readDanmakuList(pfile);
     readTraceGroups(pfile, window);
+    checkComplete(pfile, before, log);
 }
 
-TalvorLevel* TalvorLoader::loadLevel(const char* name)
+TalvorLevel* TalvorLoader::loadLevel(const char* name, TalvorLoadReport* report)
 {
+    TalvorLoadReport local;
+    TalvorLoadReport& out = report ? *report : local;
+    out = {};
+    const std::string source = name ? name : "";
     const std::string path = IOHelper::copyData2WriteablePath(name);
-    FILE* pfile = std::fopen(path.c_str(), "rb");
-    VX_ASSERT(pfile, "TalvorLoader::loadLevel(const char *name)-cannot read data!");
+    FILE* pfile = openCopy(path, source.c_str(), "TalvorLoader::loadLevel(const char *name)-cannot read data!",
+                           LoadLog{source, out});
     if (!pfile)
         return TalvorLevel::create();
-    TalvorLevel* level = readLevel(pfile);
+    TalvorLevel* level = readLevel(pfile, source, &out);
     std::fclose(pfile);
     return level;
 }
 
-TalvorLevel* TalvorLoader::readLevel(FILE* pfile)
+TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, TalvorLoadReport* report)
 {
+    TalvorLoadReport local;
+    TalvorLoadReport& out = report ? *report : local;
+    out.opened = pfile != nullptr;
     TalvorLevel* level = TalvorLevel::create();
     if (!pfile)
         return level;
-    readHeader(pfile, kLevelMagic, "TalvorLoader::loadLevel(const char *name) - file format error!",
-               "TalvorLoader::loadLevel(const char *name) - tools code error!");
+    const LoadLog log{source, out};
+    const unsigned long before = IOHelper::shortReads();
+    out.recognised = readHeader(pfile, kLevelMagic, "TalvorLoader::loadLevel(const char *name) - file format error!",
+                                "TalvorLoader::loadLevel(const char *name) - tools code error!", log);
     level->setName(IOHelper::readUTF8String(pfile));
     level->setBackgroundTextureName(IOHelper::readUTF8String(pfile));
     level->setWidth(IOHelper::readInt(pfile));
@@ -327,24 +419,31 @@ TalvorLevel* TalvorLoader::readLevel(FILE* pfile)
     level->setBackgroundScrollSpeed(IOHelper::readInt(pfile));
     level->setCameraSpeed(IOHelper::readInt(pfile));
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         const int type = IOHelper::readInt(pfile);
         if (type == kObjectAirframe) {
-            AirframeData* data = readAirframeData(this, pfile);
-            if (!data)
-                break;
+            int badType = 0;
+            AirframeData* data = readAirframeData(this, pfile, badType);
+            if (!data) {
+                log.warn(source + ": enemy command type " + std::to_string(badType) + " at byte " +
+                         std::to_string(std::ftell(pfile)) + " is unknown; the level stops after " +
+                         std::to_string(level->getObjects().size()) + " objects");
+                out.complete = false;
+                return level;
+            }
             level->getObjects().push_back(data);
         } else if (type == kObjectGroup) {
             level->getObjects().push_back(readGroupData(this, pfile));
         }
     }
+    checkComplete(pfile, before, log);
     return level;
 }
 
 void TalvorLoader::readAirframeModelList(FILE* pfile)
 {
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         AirframeModel* model = AirframeModel::create();
         model->setName(IOHelper::readUTF8String(pfile));
         model->setDesc(IOHelper::readUTF8String(pfile));
@@ -354,14 +453,14 @@ void TalvorLoader::readAirframeModelList(FILE* pfile)
         model->setTextureColor(colorFromInt(IOHelper::readInt(pfile)));
         readProperties(pfile, model->getProperty());
         const int shootPointCount = IOHelper::readCount(pfile);
-        for (int p = 0; p < shootPointCount && !IOHelper::atEnd(pfile); ++p) {
+        for (int p = 0; IOHelper::hasMore(pfile, p, shootPointCount); ++p) {
             ShootPoint* point = ShootPoint::create();
             point->setX(IOHelper::readInt(pfile));
             point->setY(IOHelper::readInt(pfile));
             model->getShootPoints().push_back(point);
         }
         const int rectCount = IOHelper::readCount(pfile);
-        for (int r = 0; r < rectCount && !IOHelper::atEnd(pfile); ++r) {
+        for (int r = 0; IOHelper::hasMore(pfile, r, rectCount); ++r) {
             CollideRect* rect = CollideRect::create();
             rect->setX(IOHelper::readInt(pfile));
             rect->setY(IOHelper::readInt(pfile));
@@ -380,7 +479,7 @@ void TalvorLoader::readAirframeModelList(FILE* pfile)
 void TalvorLoader::readDanmakuList(FILE* pfile)
 {
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         Danmaku* danmaku = Danmaku::create();
         danmaku->setName(IOHelper::readUTF8String(pfile));
         readBulletList(pfile, danmaku);
@@ -391,7 +490,7 @@ void TalvorLoader::readDanmakuList(FILE* pfile)
 void TalvorLoader::readBulletList(FILE* pfile, Danmaku* danmaku)
 {
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         BulletModel* m = BulletModel::create();
         m->setName(IOHelper::readUTF8String(pfile));
         m->setDesc(IOHelper::readUTF8String(pfile));
@@ -463,11 +562,11 @@ void TalvorLoader::readTraceGroups(FILE* pfile, vx::Size window)
     const int count = IOHelper::readCount(pfile);
     TraceGroup::setWidthModulus(IOHelper::readInt(pfile));
     TraceGroup::setHeightModulus(IOHelper::readInt(pfile));
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         vx::RefPtr<TraceGroup> group = TraceGroup::create();
         group->setName(IOHelper::readUTF8String(pfile));
         const int traceCount = IOHelper::readCount(pfile);
-        for (int t = 0; t < traceCount && !IOHelper::atEnd(pfile); ++t) {
+        for (int t = 0; IOHelper::hasMore(pfile, t, traceCount); ++t) {
             Trace* trace = readTrace(pfile, window);
             group->getTraces()[trace->getName()] = trace;
         }
@@ -480,7 +579,7 @@ void TalvorLoader::readProperties(FILE* pfile, vx::PlistValue& dict)
     if (!dict.isDict())
         dict = vx::PlistValue::makeDict();
     const int count = IOHelper::readCount(pfile);
-    for (int i = 0; i < count && !IOHelper::atEnd(pfile); ++i) {
+    for (int i = 0; IOHelper::hasMore(pfile, i, count); ++i) {
         std::string key = IOHelper::readUTF8String(pfile);
         dict.asDict()[std::move(key)] = vx::PlistValue::makeString(IOHelper::readUTF8String(pfile));
     }

@@ -11,6 +11,7 @@
 // with the objects read so far. The stream forms (readProject, readLevel)
 // read from any FILE*, e.g. IOHelper::openMemory.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "AirframeEventCommand.hpp"
@@ -26,6 +27,16 @@
 // Switches on record-by-record logging in the loaders; nothing sets it.
 extern bool __debugInfo__;
 
+// What a load found, for callers that must tell a good file from a bad one.
+// Every problem is also logged with the file's name.
+struct TalvorLoadReport {
+    bool opened = false;     // the file could be read at all
+    bool recognised = false; // its magic and tools code are the expected ones
+    bool complete = false;   // nothing ran past the data or was cut short
+    std::string problem;     // the first problem, one line naming the file; empty when none
+    bool usable() const { return opened && recognised; }
+};
+
 class TalvorLoader : public vx::Ref {
 public:
     static constexpr const char* kProjectMagic = "talvoreditor_project";
@@ -40,14 +51,17 @@ public:
 
     // Copies the packaged project file to the writable directory and reads it
     // into the registries (appending models and patterns, replacing groups).
-    void readData(const char* name);
+    void readData(const char* name, TalvorLoadReport* report = nullptr);
     // Copies the packaged level file and reads it; an empty level when the
     // file cannot be opened. The result is autoreleased.
-    TalvorLevel* loadLevel(const char* name);
+    TalvorLevel* loadLevel(const char* name, TalvorLoadReport* report = nullptr);
 
-    // The same reads on an open stream; trace points are converted for `window`.
-    void readProject(FILE* pfile, vx::Size window);
-    TalvorLevel* readLevel(FILE* pfile);
+    // The same reads on an open stream; trace points are converted for
+    // `window`. `source` names the stream in the log.
+    void readProject(FILE* pfile, vx::Size window, const std::string& source = "project stream",
+                     TalvorLoadReport* report = nullptr);
+    TalvorLevel* readLevel(FILE* pfile, const std::string& source = "level stream",
+                           TalvorLoadReport* report = nullptr);
 
     void readAirframeModelList(FILE* pfile);
     void readDanmakuList(FILE* pfile);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -146,6 +147,63 @@ TEST(IOHelperTest, CopiesPackagedFileFlatIntoTheWritableDirectory)
         std::ifstream in(copy, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
         EXPECT_TRUE(log.containsSubstring("copy data from ["));
+    }
+    files.setSearchPaths(oldPaths);
+    files.setWritablePath("");
+    fs::remove_all(root);
+}
+
+TEST(IOHelperTest, AFailedCopyNeverTruncatesTheGoodCopyAndSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vx-iohelper-fail-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "res" / "stage");
+    fs::create_directories(root / "data");
+    vx::FileUtils& files = vx::FileUtils::shared();
+    const auto oldPaths = files.getSearchPaths();
+    files.setSearchPaths({(root / "res").string() + "/"});
+    const std::string data = (root / "data").string() + "/";
+    const std::string shipped = (root / "res" / "stage" / "helo.pi").string();
+    const std::string copy = data + "stage_helo.pi";
+    auto readText = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::string expectedPath; // what the loader is given
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"the packaged file is missing", [&] { fs::remove(shipped); }, "",
+         "cannot copy stage/helo.pi: the packaged file cannot be read; its copy is left as it was"},
+        {"the copy cannot replace what is there", [&] {
+             fs::remove(copy);
+             fs::create_directories(copy + "/keep");
+         },
+         shipped, "cannot copy stage/helo.pi to " + copy + " (cannot rename"},
+        {"there is no writable directory", [&] {
+             std::ofstream(root / "plain");
+             files.setWritablePath((root / "plain" / "sub").string());
+         },
+         shipped, "cannot copy stage/helo.pi: there is no writable directory; reading " + shipped},
+    };
+    for (const Case& c : cases) {
+        files.setWritablePath(data);
+        fs::remove_all(copy);
+        std::ofstream(shipped, std::ios::binary) << "shipped";
+        std::ofstream(copy, std::ios::binary) << "good copy";
+        c.breakIt();
+        vxtest::LogCapture log;
+        EXPECT_EQ(IOHelper::copyData2WriteablePath("stage/helo.pi"), c.expectedPath) << c.what;
+        EXPECT_TRUE(log.containsSubstring(c.logged)) << c.what;
+        if (fs::is_regular_file(copy)) {
+            EXPECT_EQ(readText(copy), "good copy") << c.what;
+        }
+        EXPECT_FALSE(fs::exists(copy + ".part")) << c.what;
     }
     files.setSearchPaths(oldPaths);
     files.setWritablePath("");

@@ -41,10 +41,10 @@ Bytes group(std::initializer_list<int> links, int keepType = 1)
     return b.i(2).s("stageover").s("1").s("final_war").s("1");
 }
 
-TalvorLevel* readLevel(const Bytes& bytes)
+TalvorLevel* readLevel(const Bytes& bytes, TalvorLoadReport* report = nullptr)
 {
     MemFile f(bytes);
-    return TalvorLoader::create()->readLevel(f);
+    return TalvorLoader::create()->readLevel(f, "cut.lvl", report);
 }
 
 } // namespace
@@ -68,9 +68,14 @@ TEST_F(LevelLoaderTest, HeaderFieldsAndAnEmptyLevel)
 TEST_F(LevelLoaderTest, BadHeaderIsReported)
 {
     vxtest::LogCapture log;
-    readLevel(levelHeader(0, "talvoreditor_project", 3));
+    TalvorLoadReport report;
+    readLevel(levelHeader(0, "talvoreditor_project", 3), &report);
     EXPECT_TRUE(log.contains("Assert failed: TalvorLoader::loadLevel(const char *name) - file format error!"));
     EXPECT_TRUE(log.contains("Assert failed: TalvorLoader::loadLevel(const char *name) - tools code error!"));
+    EXPECT_FALSE(report.usable());
+    EXPECT_EQ(report.problem,
+              "cut.lvl: not a level file (it starts with \"talvoreditor_project\", not \"talvoreditor_scene\")");
+    EXPECT_TRUE(log.containsSubstring("TalvorLoader: cut.lvl: not a level file"));
 }
 
 TEST_F(LevelLoaderTest, PlacementFieldsInFileOrder)
@@ -184,15 +189,22 @@ TEST_F(LevelLoaderTest, TruncatedAndOversizedLevelsYieldFewerObjects)
 {
     vxtest::LogCapture quiet;
     const Bytes full = levelHeader(3).append(airframe("a", "m")).append(group({0})).append(airframe("b", "m"));
+    TalvorLoadReport report;
+    readLevel(full, &report);
+    EXPECT_TRUE(report.complete && report.usable()) << report.problem;
     for (size_t cut = 0; cut < full.size(); ++cut) {
         Bytes prefix;
         prefix.data.assign(full.data.begin(), full.data.begin() + long(cut));
-        vx::RefPtr<TalvorLevel> level = readLevel(prefix);
+        vx::RefPtr<TalvorLevel> level = readLevel(prefix, &report);
         ASSERT_LE(level->getObjects().size(), 3u) << "cut at " << cut;
+        // Every cut is seen, even one that falls between two records.
+        EXPECT_FALSE(report.complete) << "cut at " << cut;
+        EXPECT_TRUE(report.problem.starts_with("cut.lvl: ")) << report.problem;
     }
     // Counts and lengths far past the data: nothing allocated for them.
-    vx::RefPtr<TalvorLevel> huge = readLevel(levelHeader(0x7fffffff).append(airframe("a", "m")));
+    vx::RefPtr<TalvorLevel> huge = readLevel(levelHeader(0x7fffffff).append(airframe("a", "m")), &report);
     EXPECT_TRUE(huge->getObjects().empty());
+    EXPECT_FALSE(report.complete);
     Bytes hugeLinks = levelHeader(1).append(Bytes().i(1).s("g").s("").i(0).i(0).i(0).i(0).b(0).i(0).f(0).i(0x40000000).i(1));
     vx::RefPtr<TalvorLevel> links = readLevel(hugeLinks);
     ASSERT_EQ(links->getObjects().size(), 1u);
@@ -227,6 +239,18 @@ TEST_F(LevelLoaderTest, LoadLevelReadsAPackagedFileThroughTheWritableCopy)
     EXPECT_EQ(level->getHeight(), 4000);
     EXPECT_EQ(level->getObjects().size(), 1u);
     EXPECT_TRUE(fs::exists(root / "data" / "stage_l.lvl"));
+
+    // A packaged file that is gone: no copy is made, and the message names it.
+    fs::remove(root / "res" / "stage" / "l.lvl");
+    vxtest::LogCapture log;
+    TalvorLoadReport report;
+    level = TalvorLoader::create()->loadLevel("stage/l.lvl", &report);
+    EXPECT_TRUE(level->getObjects().empty());
+    EXPECT_FALSE(report.opened);
+    EXPECT_TRUE(log.contains("Assert failed: TalvorLoader::loadLevel(const char *name)-cannot read data!"));
+    EXPECT_TRUE(log.contains("TalvorLoader: stage/l.lvl: cannot read the packaged file"));
+    EXPECT_FALSE(log.containsSubstring("file format error"));
+    EXPECT_EQ(fs::file_size(root / "data" / "stage_l.lvl"), bytes.size()) << "the good copy is kept";
 
     files.setSearchPaths(oldPaths);
     files.setWritablePath("");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "Airframe.hpp"
@@ -288,3 +290,34 @@ TEST_F(StageFixture, ADontUseGroupNeverActivatesAndItsEnemiesNeverAppear)
 }
 
 } // namespace
+
+// A stage whose level cannot be read is refused with a line that names the
+// stage and the file, instead of an empty stage that never ends.
+TEST_F(StageFixture, AnUnreadableLevelIsRefusedByName)
+{
+    namespace fs = std::filesystem;
+    const fs::path shadow = fs::path(::testing::TempDir()) / "stage-tests-shadow";
+    fs::create_directories(shadow / "stage");
+    std::vector<std::string> paths = vx::FileUtils::shared().getSearchPaths();
+    paths.insert(paths.begin(), shadow.string());
+    vx::FileUtils::shared().setSearchPaths(paths);
+
+    struct Case {
+        const char* stage;
+        std::function<void()> damage;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"chapter1-stage1-easy", [&] { std::ofstream(shadow / "stage" / "level01.lvl") << "not a level"; },
+         "StageScene: stage 'chapter1-stage1-easy' cannot be played: stage/level01.lvl: not a level file"},
+        {"no-such-stage", [] {}, "StageScene: stage 'no-such-stage' cannot be played: the stage catalogue has no "
+                                 "level file for it"},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        vxtest::LogCapture log;
+        EXPECT_EQ(StageScene::createStage(c.stage, ""), nullptr) << c.stage;
+        EXPECT_TRUE(log.containsSubstring(c.logged)) << c.stage;
+    }
+    fs::remove_all(shadow);
+}

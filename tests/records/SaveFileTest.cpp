@@ -17,7 +17,7 @@ int32_t intAt(const std::vector<uint8_t>& b, size_t offset)
 void fillDistinct(PlayerDatas& p)
 {
     p.setMoneyCount(123456, true);
-    p.setMedalCount(-7, true);
+    p.setMedalCount(7, true);
     p.setRemainHp(3);
     for (int s = 0; s < PlayerDatas::kStageSlots; ++s) {
         if (s % 2)
@@ -96,7 +96,7 @@ TEST_F(SaveFileTest, RoundTripKeepsEverySavedField)
     b.loadRecord();
     EXPECT_FALSE(b.isFirstPlay());
     EXPECT_EQ(b.getMoneyCount(), 123456);
-    EXPECT_EQ(b.getMedalCount(), -7);
+    EXPECT_EQ(b.getMedalCount(), 7);
     EXPECT_EQ(b.getRemainHp(), 3);
     EXPECT_EQ(b.getLevelRecord(5), 1005);
     EXPECT_TRUE(b.isLevelPlayed(5));
@@ -109,6 +109,70 @@ TEST_F(SaveFileTest, RoundTripKeepsEverySavedField)
     EXPECT_EQ(b.getChapterIndex(), 0);
     ASSERT_TRUE(b.saveRecord());
     EXPECT_EQ(readBytes(recordPath()), first) << "load then save reproduces the file byte for byte";
+}
+
+TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtIntoRangeAndNeverSavedBack)
+{
+    ASSERT_TRUE(PlayerDatas::shared()->saveRecord());
+    const std::vector<uint8_t> defaults = readBytes(recordPath());
+    constexpr int kMin = INT32_MIN;
+    constexpr int kMax = INT32_MAX;
+    struct Case {
+        const char* field;
+        size_t offset; // of the value set
+        int bad;
+        int expected;
+        std::function<int(const PlayerDatas&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"moneyCount", 0, kMin, 0, [](const PlayerDatas& p) { return p.getMoneyCount(); }},
+        {"medalCount", 4, -1, 0, [](const PlayerDatas& p) { return p.getMedalCount(); }},
+        {"remainHp", 8, 0, 1, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"remainHp", 8, -3, 1, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"remainHp", 8, 6, 5, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"levelRecord[7]", 12 + 7 * 4, -100, 0, [](const PlayerDatas& p) { return p.getLevelRecord(7); }},
+        {"airframeLevel[1]", 330 + 4, kMax, 3, [](const PlayerDatas& p) { return p.getAirframeLevel(1); }},
+        {"airframeLevel[0]", 330, -2, -1, [](const PlayerDatas& p) { return p.getAirframeLevel(0); }},
+        {"weaponLevel[5]", 342 + 5 * 4, 4, 3, [](const PlayerDatas& p) { return p.getWeaponLevel(5); }},
+        {"levelMedalCount[0]", 366, int(0x88000000u), 0, [](const PlayerDatas& p) { return p.getLevelMedalCount(0); }},
+        {"levelMedalCount[44]", 366 + 44 * 4, 4, 3, [](const PlayerDatas& p) { return p.getLevelMedalCount(44); }},
+        {"itemCount[2]", 546 + 2 * 4, -1, 0, [](const PlayerDatas& p) { return p.getItemCount(2); }},
+        {"itemCount[3]", 546 + 3 * 4, kMin, 0, [](const PlayerDatas& p) { return p.getItemCount(3); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = defaults;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.offset + size_t(i)] = uint8_t(uint32_t(c.bad) >> (8 * i));
+        writeBytes(recordPath(), bytes);
+        PlayerDatas p;
+        p.init();
+        vxtest::LogCapture log;
+        p.loadRecord();
+        EXPECT_EQ(c.read(p), c.expected) << c.field << " = " << c.bad;
+        const auto warnings = std::count_if(log.lines.begin(), log.lines.end(),
+                                            [](const auto& l) { return l.level == vx::LogLevel::Warning; });
+        EXPECT_EQ(warnings, 1) << c.field << ": one warning";
+        EXPECT_TRUE(log.containsSubstring(std::string(c.field) + " is " + std::to_string(c.bad))) << c.field;
+        ASSERT_TRUE(p.saveRecord());
+        const std::vector<uint8_t> saved = readBytes(recordPath());
+        EXPECT_EQ(intAt(saved, c.offset), c.expected) << c.field << " is saved in range";
+        bytes = saved;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.offset + size_t(i)] = defaults[c.offset + size_t(i)];
+        EXPECT_EQ(bytes, defaults) << c.field << ": nothing else changed";
+    }
+
+    // The setters keep to the same ranges during play.
+    PlayerDatas p;
+    p.init();
+    p.setMoneyCount(-70000, false);
+    p.setRemainHp(0);
+    p.setItemCount(0, -1, true);
+    p.setWeaponLevel(0, 9, false);
+    EXPECT_EQ(p.getMoneyCount(), 0);
+    EXPECT_EQ(p.getRemainHp(), 1);
+    EXPECT_EQ(p.getItemCount(0), 0);
+    EXPECT_EQ(p.getWeaponLevel(0), 3);
 }
 
 TEST_F(SaveFileTest, InterruptedSaveLeavesTheOldRecordWhole)
@@ -208,7 +272,7 @@ TEST_F(SaveFileTest, WrongSizeFilesReadAsFarAsTheyGo)
     EXPECT_FALSE(cut.isFirstPlay());
     EXPECT_EQ(cut.getMoneyCount(), 123456);
     EXPECT_EQ(cut.getMedalCount(), 0);
-    EXPECT_EQ(cut.getRemainHp(), 0);
+    EXPECT_EQ(cut.getRemainHp(), 1) << "0 hit points is no fighter: brought to 1";
     EXPECT_EQ(cut.getAirframeLevel(0), 0);
     EXPECT_EQ(cut.getWeaponLevel(1), 0);
     EXPECT_EQ(cut.getItemCount(0), 0);

@@ -1,5 +1,6 @@
 #include "extension/io/IOHelper.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -11,12 +12,46 @@
 namespace {
 
 constexpr size_t kIntBytes = 4;
+constexpr const char* kCopyTempSuffix = ".part";
+
+thread_local unsigned long t_shortReads = 0;
 
 // Reads exactly `size` bytes; false (and the bytes left zeroed) when short.
 bool readBytes(FILE* pfile, uint8_t* out, size_t size)
 {
     std::memset(out, 0, size);
-    return std::fread(out, 1, size, pfile) == size;
+    if (std::fread(out, 1, size, pfile) == size)
+        return true;
+    ++t_shortReads;
+    return false;
+}
+
+// Writes the whole file at `path` through a temporary file renamed over it;
+// empty on success, else the failing step and the system's reason.
+std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temp = path + kCopyTempSuffix;
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        return std::string("cannot create ") + temp + ": " + std::strerror(errno);
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeErr = errno;
+    const bool flushed = written && std::fflush(out) == 0;
+    const int flushErr = errno;
+    const bool closed = std::fclose(out) == 0;
+    const int closeErr = errno;
+    std::string why;
+    if (!written)
+        why = std::string("cannot write ") + temp + ": " + std::strerror(writeErr);
+    else if (!flushed)
+        why = std::string("cannot write ") + temp + ": " + std::strerror(flushErr);
+    else if (!closed)
+        why = std::string("cannot close ") + temp + ": " + std::strerror(closeErr);
+    else if (std::rename(temp.c_str(), path.c_str()) != 0)
+        why = std::string("cannot rename ") + temp + " to " + path + ": " + std::strerror(errno);
+    if (!why.empty())
+        std::remove(temp.c_str());
+    return why;
 }
 
 uint32_t readLE32(FILE* pfile)
@@ -45,6 +80,7 @@ std::string IOHelper::readUTF8String(FILE* pfile)
         return {};
     if (length > bytesLeft(pfile)) {
         // The text would run past the data: it is empty and the rest is spent.
+        ++t_shortReads;
         std::fseek(pfile, 0, SEEK_END);
         return {};
     }
@@ -114,17 +150,30 @@ std::string IOHelper::copyData2WriteablePath(const char* name)
     for (char& c : flat)
         if (c == '/')
             c = '_';
-    const std::string destination = files.getWritablePath() + flat;
+    const std::string writable = files.getWritablePath();
+    const std::string destination = writable + flat;
     VX_LOG_INFO("copy data from [%s] to [%s].", fullPath.c_str(), destination.c_str());
+    // The content must be read whole before anything is replaced.
     const std::optional<std::vector<uint8_t>> bytes = files.getFileData(source);
-    FILE* out = std::fopen(destination.c_str(), "wb");
-    if (!out)
-        return destination;
-    if (bytes && !bytes->empty())
-        std::fwrite(bytes->data(), 1, bytes->size(), out);
-    std::fclose(out);
+    if (!bytes) {
+        VX_LOG_ERROR("IOHelper: cannot copy %s: the packaged file cannot be read; its copy is left as it was",
+                     source.c_str());
+        return {};
+    }
+    if (writable.empty()) {
+        VX_LOG_ERROR("IOHelper: cannot copy %s: there is no writable directory; reading %s", source.c_str(),
+                     fullPath.c_str());
+        return fullPath;
+    }
+    if (const std::string why = writeWhole(destination, *bytes); !why.empty()) {
+        VX_LOG_ERROR("IOHelper: cannot copy %s to %s (%s); reading %s", source.c_str(), destination.c_str(),
+                     why.c_str(), fullPath.c_str());
+        return fullPath;
+    }
     return destination;
 }
+
+unsigned long IOHelper::shortReads() { return t_shortReads; }
 
 long IOHelper::bytesLeft(FILE* pfile)
 {
@@ -149,9 +198,21 @@ bool IOHelper::atEnd(FILE* pfile)
     return false;
 }
 
+bool IOHelper::hasMore(FILE* pfile, int index, int count)
+{
+    if (index >= count)
+        return false;
+    if (!atEnd(pfile))
+        return true;
+    ++t_shortReads;
+    return false;
+}
+
 int IOHelper::readCount(FILE* pfile)
 {
     const int count = readInt(pfile);
+    if (count > bytesLeft(pfile) || count < 0)
+        ++t_shortReads;
     if (count <= 0 || count > bytesLeft(pfile))
         return 0;
     return count;

@@ -27,6 +27,12 @@ public:
 
     // Copies the packaged file `name` into the writable directory ('/'
     // becomes '_') and returns the copy's full path; overwritten every call.
+    // The copy is written beside its place and renamed over it only once it
+    // is whole, so a failed copy never truncates a good one. When the
+    // packaged file cannot be read the result is empty (nothing is touched);
+    // when the copy cannot be written (no writable directory, a read-only or
+    // full disk) the failure is logged with the path and the reason and the
+    // packaged file's own path is returned, so that the content is still read.
     static std::string copyData2WriteablePath(const char* name);
 
     // Bytes between the stream's position and its end; 0 for a null or
@@ -34,10 +40,20 @@ public:
     static long bytesLeft(FILE* pfile);
     // True when no byte is left to read.
     static bool atEnd(FILE* pfile);
+    // The loop test of a counted list: index < count and data left. A list
+    // that ends with the data before its count is reached counts as a short read.
+    static bool hasMore(FILE* pfile, int index, int count);
     // A count int, read as 0 when negative or larger than the bytes left:
     // every counted record takes at least one byte, so a larger count cannot
     // be real and must not drive an allocation.
     static int readCount(FILE* pfile);
+
+    // How many reads so far found the data too short: a value past the end,
+    // a negative count, or a count or string length larger than the bytes
+    // left. A loader
+    // compares it before and after a file to tell a whole file from a cut or
+    // damaged one. Per thread.
+    static unsigned long shortReads();
 
     // A read-only stream over a memory buffer (for fuzzing and tests); the
     // buffer must outlive the stream. Close it with fclose.

@@ -1,6 +1,6 @@
 // The enemy: AI names and behaviours, facing, shooting, damage, the lock
 // marker, release beyond the margin, activation and death. Frames at 1/60 s.
-#include "AirframeTest.hpp"
+#include "support/AirframeFixture.hpp"
 
 #include <cmath>
 

@@ -171,6 +171,9 @@ struct CorneredCase {
     int expectedSkill; // 0 none
 };
 
+// Test lists and failures name the case, not its bytes.
+void PrintTo(const CorneredCase& c, std::ostream* os) { *os << c.name; }
+
 class AutopilotCornered : public AutopilotFixture, public ::testing::WithParamInterface<CorneredCase> {};
 
 TEST_P(AutopilotCornered, PressesTheSkillButtonThatTakesATouch)

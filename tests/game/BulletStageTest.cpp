@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "AirframeTest.hpp"
+#include "support/AirframeFixture.hpp"
 #include "Fighter.hpp"
 #include "extension/advance/Blade.hpp"
 #include "support/LogCapture.hpp"

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/sprites/Sprite.hpp"
+#include "engine/sprites/SpriteBatchNode.hpp"
+#include "support/AllocationCounter.hpp"
+#include "support/NodesSupport.hpp"
+#include "support/LogCapture.hpp"
+
+using namespace vx;
+using namespace vxtest;
+
+class BatchTest : public NodesTest {};
+
+namespace {
+// Sprites told apart by x position.
+Sprite* spriteAt(Texture2D* t, float x)
+{
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setAnchorPoint({0, 0});
+    s->setPosition(x, 0);
+    return s;
+}
+} // namespace
+
+TEST_F(BatchTest, OneDrawCallInSceneGraphOrderWithNestedSprites)
+{
+    Texture2D* t = solidTexture(2, 2);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    batch->setBlendFunc(BlendFunc::add());
+    batch->addChild(spriteAt(t, 10), 1);
+    Sprite* mid = spriteAt(t, 20);
+    batch->addChild(mid, 0);
+    batch->addChild(spriteAt(t, 30), -1);
+    batch->addChild(spriteAt(t, 40), 0); // same z: after `mid`, by insertion
+    mid->addChild(spriteAt(t, 1), -1);   // world x 21, before mid
+    mid->addChild(spriteAt(t, 2), 0);    // world x 22, after mid
+    Sprite* hidden = spriteAt(t, 50);
+    batch->addChild(hidden, 2);
+    hidden->setVisible(false);
+    scene->addChild(batch);
+
+    RecordingRenderer r;
+    scene->visit(r, {});
+    ASSERT_EQ(r.quadCalls.size(), 1u);
+    EXPECT_EQ(r.quadCalls[0].texture, t);
+    EXPECT_EQ(r.quadCalls[0].blend, BlendFunc::add());
+    std::vector<float> xs;
+    for (const Quad& q : r.quadCalls[0].quads)
+        xs.push_back(q.bl.x);
+    EXPECT_EQ(xs, (std::vector<float>{30, 21, 20, 22, 40, 10}));
+}
+
+TEST_F(BatchTest, RefusesSpritesOfAnotherTexture)
+{
+    Texture2D* t = solidTexture(2, 2, "a");
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    LogCapture log;
+    batch->addChild(Sprite::createWithTexture(solidTexture(2, 2, "b")));
+    batch->addChild(Node::create());
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_TRUE(log.contains("Assert failed: Sprite is not using the same texture id"));
+    EXPECT_TRUE(log.contains("Assert failed: SpriteBatchNode only supports Sprites as children"));
+}
+
+TEST_F(BatchTest, GrowsPastItsCapacityAndAllocatesNothingOnceWarm)
+{
+    Texture2D* t = solidTexture(2, 2);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t, 4);
+    EXPECT_GE(batch->getCapacity(), 4u);
+    for (int i = 0; i < 40; ++i)
+        batch->addChild(spriteAt(t, float(i)));
+    NullRenderer r;
+    batch->visit(r, {}); // warms the vertex array
+    EXPECT_GE(batch->getCapacity(), 40u);
+    r.beginFrame({});
+    armAllocationCount();
+    for (int frame = 0; frame < 5; ++frame)
+        batch->visit(r, {});
+    EXPECT_EQ(allocationCount(), 0u);
+    EXPECT_EQ(r.frameStats().drawCalls, 5u);
+    EXPECT_EQ(r.frameStats().quads, 200u);
+}
+
+TEST_F(BatchTest, FromFileSharesTheCachedTexture)
+{
+    writePicture("bullet/bullet.png", 4, 4);
+    SpriteBatchNode* batch = SpriteBatchNode::create("bullet/bullet.png", 29);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getTexture(), TextureCache::shared().textureForKey("bullet/bullet.png"));
+    LogCapture log;
+    EXPECT_EQ(SpriteBatchNode::create("bullet/none.png"), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}

@@ -1,0 +1,313 @@
+// The save file: its exact bytes, round trips, interrupted and failed saves,
+// and files of the wrong size.
+#include "support/RecordsFixture.hpp"
+#include "support/LogCapture.hpp"
+
+using namespace recordstest;
+
+namespace {
+
+int32_t intAt(const std::vector<uint8_t>& b, size_t offset)
+{
+    return static_cast<int32_t>(uint32_t(b[offset]) | uint32_t(b[offset + 1]) << 8 | uint32_t(b[offset + 2]) << 16 |
+                                uint32_t(b[offset + 3]) << 24);
+}
+
+// Sets every saved field to a value that differs from its neighbours.
+void fillDistinct(PlayerDatas& p)
+{
+    p.setMoneyCount(123456, true);
+    p.setMedalCount(7, true);
+    p.setRemainHp(3);
+    for (int s = 0; s < PlayerDatas::kStageSlots; ++s) {
+        if (s % 2)
+            p.levelFailed(s, 1000 + s);
+        if (s % 3 == 0)
+            p.levelUnlocked(s);
+    }
+    p.chapterUnlocked(2);
+    p.setAirframeLevel(2, 3, true);
+    p.setWeaponLevel(4, 2, true);
+    for (int i = 0; i < PlayerDatas::kItemCount; ++i)
+        p.setItemCount(i, 10 * (i + 1), true);
+}
+
+} // namespace
+
+using SaveFileTest = RecordsTest;
+
+TEST_F(SaveFileTest, DefaultsHaveTheseExactBytes)
+{
+    ASSERT_TRUE(PlayerDatas::shared()->saveRecord());
+    const std::vector<uint8_t> b = readBytes(recordPath());
+    ASSERT_EQ(b.size(), 562u);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 12),
+              (std::vector<uint8_t>{0x60, 0xEA, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
+
+    std::vector<int> unlocked = {StageDatas::shared()->getStageIndex(0, 0, 0),
+                                 StageDatas::shared()->getStageIndex(0, 0, 1),
+                                 StageDatas::shared()->getStageIndex(0, 0, 2)};
+    auto isUnlockedSlot = [&](int s) { return std::find(unlocked.begin(), unlocked.end(), s) != unlocked.end(); };
+    struct Field {
+        const char* name;
+        size_t offset;
+        int count;
+        int width;
+        std::function<int(int)> expected;
+    };
+    const std::vector<Field> layout = {
+        {"money", 0, 1, 4, [](int) { return 60000; }},
+        {"medals", 4, 1, 4, [](int) { return 0; }},
+        {"remain hp", 8, 1, 4, [](int) { return 5; }},
+        {"level record", 12, 45, 4, [](int) { return 0; }},
+        {"chapter locked", 192, 3, 1, [](int i) { return i == 0 ? 0 : 1; }},
+        {"level locked", 195, 45, 1, [&](int i) { return isUnlockedSlot(i) ? 0 : 1; }},
+        {"level passed", 240, 45, 1, [](int) { return 0; }},
+        {"level played", 285, 45, 1, [](int) { return 0; }},
+        {"airframe level", 330, 3, 4, [](int i) { return i == 0 ? 0 : -1; }},
+        {"weapon level", 342, 6, 4, [](int i) { return i == 0 ? 0 : -1; }},
+        {"level medal count", 366, 45, 4, [](int) { return 0; }},
+        {"item count", 546, 4, 4, [](int) { return 0; }},
+    };
+    size_t end = 0;
+    for (const Field& f : layout) {
+        EXPECT_EQ(f.offset, end) << f.name << " follows the previous field without a gap";
+        for (int i = 0; i < f.count; ++i) {
+            const size_t at = f.offset + size_t(i) * size_t(f.width);
+            const int value = f.width == 4 ? intAt(b, at) : b[at];
+            EXPECT_EQ(value, f.expected(i)) << f.name << "[" << i << "] at " << at;
+        }
+        end = f.offset + size_t(f.count) * size_t(f.width);
+    }
+    EXPECT_EQ(end, 562u);
+}
+
+TEST_F(SaveFileTest, RoundTripKeepsEverySavedField)
+{
+    PlayerDatas a;
+    a.init();
+    fillDistinct(a);
+    a.setChapterIndex(2); // not saved
+    ASSERT_TRUE(a.saveRecord());
+    const std::vector<uint8_t> first = readBytes(recordPath());
+
+    PlayerDatas b;
+    b.init();
+    b.loadRecord();
+    EXPECT_FALSE(b.isFirstPlay());
+    EXPECT_EQ(b.getMoneyCount(), 123456);
+    EXPECT_EQ(b.getMedalCount(), 7);
+    EXPECT_EQ(b.getRemainHp(), 3);
+    EXPECT_EQ(b.getLevelRecord(5), 1005);
+    EXPECT_TRUE(b.isLevelPlayed(5));
+    EXPECT_TRUE(b.isLevelUnlock(9));
+    EXPECT_TRUE(b.isChapterUnlock(2));
+    EXPECT_FALSE(b.isChapterUnlock(1));
+    EXPECT_EQ(b.getAirframeLevel(2), 3);
+    EXPECT_EQ(b.getWeaponLevel(4), 2);
+    EXPECT_EQ(b.getItemCount(3), 40);
+    EXPECT_EQ(b.getChapterIndex(), 0);
+    ASSERT_TRUE(b.saveRecord());
+    EXPECT_EQ(readBytes(recordPath()), first) << "load then save reproduces the file byte for byte";
+}
+
+TEST_F(SaveFileTest, OutOfRangeValuesAreBroughtIntoRangeAndNeverSavedBack)
+{
+    ASSERT_TRUE(PlayerDatas::shared()->saveRecord());
+    const std::vector<uint8_t> defaults = readBytes(recordPath());
+    constexpr int kMin = INT32_MIN;
+    constexpr int kMax = INT32_MAX;
+    struct Case {
+        const char* field;
+        size_t offset; // of the value set
+        int bad;
+        int expected;
+        std::function<int(const PlayerDatas&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"moneyCount", 0, kMin, 0, [](const PlayerDatas& p) { return p.getMoneyCount(); }},
+        {"medalCount", 4, -1, 0, [](const PlayerDatas& p) { return p.getMedalCount(); }},
+        {"remainHp", 8, 0, 1, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"remainHp", 8, -3, 1, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"remainHp", 8, 6, 5, [](const PlayerDatas& p) { return p.getRemainHp(); }},
+        {"levelRecord[7]", 12 + 7 * 4, -100, 0, [](const PlayerDatas& p) { return p.getLevelRecord(7); }},
+        {"airframeLevel[1]", 330 + 4, kMax, 3, [](const PlayerDatas& p) { return p.getAirframeLevel(1); }},
+        {"airframeLevel[0]", 330, -2, -1, [](const PlayerDatas& p) { return p.getAirframeLevel(0); }},
+        {"weaponLevel[5]", 342 + 5 * 4, 4, 3, [](const PlayerDatas& p) { return p.getWeaponLevel(5); }},
+        {"levelMedalCount[0]", 366, int(0x88000000u), 0, [](const PlayerDatas& p) { return p.getLevelMedalCount(0); }},
+        {"levelMedalCount[44]", 366 + 44 * 4, 4, 3, [](const PlayerDatas& p) { return p.getLevelMedalCount(44); }},
+        {"itemCount[2]", 546 + 2 * 4, -1, 0, [](const PlayerDatas& p) { return p.getItemCount(2); }},
+        {"itemCount[3]", 546 + 3 * 4, kMin, 0, [](const PlayerDatas& p) { return p.getItemCount(3); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = defaults;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.offset + size_t(i)] = uint8_t(uint32_t(c.bad) >> (8 * i));
+        writeBytes(recordPath(), bytes);
+        PlayerDatas p;
+        p.init();
+        vxtest::LogCapture log;
+        p.loadRecord();
+        EXPECT_EQ(c.read(p), c.expected) << c.field << " = " << c.bad;
+        const auto warnings = std::count_if(log.lines.begin(), log.lines.end(),
+                                            [](const auto& l) { return l.level == vx::LogLevel::Warning; });
+        EXPECT_EQ(warnings, 1) << c.field << ": one warning";
+        EXPECT_TRUE(log.containsSubstring(std::string(c.field) + " is " + std::to_string(c.bad))) << c.field;
+        ASSERT_TRUE(p.saveRecord());
+        const std::vector<uint8_t> saved = readBytes(recordPath());
+        EXPECT_EQ(intAt(saved, c.offset), c.expected) << c.field << " is saved in range";
+        bytes = saved;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.offset + size_t(i)] = defaults[c.offset + size_t(i)];
+        EXPECT_EQ(bytes, defaults) << c.field << ": nothing else changed";
+    }
+
+    // The setters keep to the same ranges during play.
+    PlayerDatas p;
+    p.init();
+    p.setMoneyCount(-70000, false);
+    p.setRemainHp(0);
+    p.setItemCount(0, -1, true);
+    p.setWeaponLevel(0, 9, false);
+    EXPECT_EQ(p.getMoneyCount(), 0);
+    EXPECT_EQ(p.getRemainHp(), 1);
+    EXPECT_EQ(p.getItemCount(0), 0);
+    EXPECT_EQ(p.getWeaponLevel(0), 3);
+}
+
+TEST_F(SaveFileTest, InterruptedSaveLeavesTheOldRecordWhole)
+{
+    PlayerDatas old;
+    old.init();
+    old.setMoneyCount(111, true);
+    ASSERT_TRUE(old.saveRecord());
+    const std::vector<uint8_t> oldBytes = readBytes(recordPath());
+
+    std::string tempSeen;
+    RecordStore::setCommitHook([&](const std::string& temp) {
+        tempSeen = temp;
+        return false; // the process "dies" between the sync and the rename
+    });
+    PlayerDatas next;
+    next.init();
+    fillDistinct(next);
+    EXPECT_FALSE(next.saveRecord());
+    EXPECT_EQ(readBytes(recordPath()), oldBytes);
+    ASSERT_FALSE(tempSeen.empty());
+    EXPECT_EQ(readBytes(tempSeen).size(), 562u) << "the new record was complete in the temporary file";
+
+    PlayerDatas reloaded;
+    reloaded.init();
+    reloaded.loadRecord();
+    EXPECT_EQ(reloaded.getMoneyCount(), 111);
+
+    // The next save replaces both the stale temporary file and the record.
+    RecordStore::setCommitHook({});
+    ASSERT_TRUE(next.saveRecord());
+    EXPECT_FALSE(fs::exists(tempSeen));
+    reloaded.loadRecord();
+    EXPECT_EQ(reloaded.getMoneyCount(), 123456);
+}
+
+TEST_F(SaveFileTest, StaleTemporaryFileIsNeverRead)
+{
+    writeBytes(recordPath() + ".tmp", std::vector<uint8_t>(562, 0xFF));
+    PlayerDatas p;
+    p.init();
+    p.loadRecord();
+    EXPECT_TRUE(p.isFirstPlay());
+    EXPECT_EQ(p.getMoneyCount(), 60000);
+}
+
+TEST_F(SaveFileTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory)
+{
+    PlayerDatas p;
+    p.init();
+    p.setMoneyCount(4242, true);
+    ASSERT_TRUE(p.saveRecord());
+
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+    };
+    const std::vector<Case> cases = {
+        // Root ignores permissions, so break the paths themselves.
+        {"the record is a directory", [&] {
+             fs::remove(recordPath());
+             fs::create_directories(recordPath() + "/keep");
+         }},
+        {"the writable directory cannot be made", [&] {
+             writeText(dir + "/plain-file", "");
+             vx::FileUtils::shared().setWritablePath(dir + "/plain-file/sub");
+         }},
+    };
+    for (const Case& c : cases) {
+        c.breakIt();
+        p.setMoneyCount(1, false);
+        vxtest::LogCapture log;
+        EXPECT_FALSE(p.saveRecord()) << c.what;
+        EXPECT_TRUE(log.containsSubstring("the record was not saved")) << c.what;
+        EXPECT_EQ(p.getMoneyCount(), 4242 + (&c - cases.data()) + 1) << c.what;
+        EXPECT_FALSE(fs::exists(recordPath() + ".tmp")) << c.what;
+    }
+}
+
+TEST_F(SaveFileTest, WrongSizeFilesReadAsFarAsTheyGo)
+{
+    PlayerDatas full;
+    full.init();
+    fillDistinct(full);
+    ASSERT_TRUE(full.saveRecord());
+    const std::vector<uint8_t> bytes = readBytes(recordPath());
+
+    // Cut after the money field: everything later reads 0 or false.
+    writeBytes(recordPath(), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4));
+    PlayerDatas cut;
+    cut.init();
+    {
+        vxtest::LogCapture log;
+        cut.loadRecord();
+        EXPECT_TRUE(log.containsSubstring("holds 4 bytes, not 562"));
+    }
+    EXPECT_FALSE(cut.isFirstPlay());
+    EXPECT_EQ(cut.getMoneyCount(), 123456);
+    EXPECT_EQ(cut.getMedalCount(), 0);
+    EXPECT_EQ(cut.getRemainHp(), 1) << "0 hit points is no fighter: brought to 1";
+    EXPECT_EQ(cut.getAirframeLevel(0), 0);
+    EXPECT_EQ(cut.getWeaponLevel(1), 0);
+    EXPECT_EQ(cut.getItemCount(0), 0);
+    for (int s = 0; s < PlayerDatas::kStageSlots; ++s)
+        EXPECT_TRUE(cut.isLevelUnlock(s)) << "locked reads false: slot " << s;
+    EXPECT_TRUE(cut.isChapterUnlock(2));
+
+    // Trailing bytes beyond the layout are ignored.
+    std::vector<uint8_t> longer = bytes;
+    longer.resize(600, 0xAB);
+    writeBytes(recordPath(), longer);
+    PlayerDatas extra;
+    extra.init();
+    extra.loadRecord();
+    EXPECT_EQ(extra.getItemCount(3), 40);
+    EXPECT_EQ(extra.getMoneyCount(), 123456);
+
+    // An empty file is a record of zeros, as the layout says.
+    writeBytes(recordPath(), {});
+    PlayerDatas empty;
+    empty.init();
+    empty.loadRecord();
+    EXPECT_FALSE(empty.isFirstPlay());
+    EXPECT_EQ(empty.getMoneyCount(), 0);
+}
+
+TEST_F(SaveFileTest, UnreadableRecordKeepsTheDefaults)
+{
+    fs::create_directories(recordPath());
+    PlayerDatas p;
+    p.init();
+    p.loadRecord();
+    EXPECT_TRUE(p.isFirstPlay());
+    EXPECT_EQ(p.getMoneyCount(), 60000);
+    vxtest::LogCapture log;
+    EXPECT_FALSE(p.loadRecordFromFile(dir + "/missing"));
+    EXPECT_TRUE(log.containsSubstring("/missing"));
+}

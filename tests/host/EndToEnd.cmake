@@ -1,0 +1,29 @@
+# End-to-end runs of the vexaris binary (host/desktop/main.cpp): scripts,
+# options, screenshots, a stage played by the autopilot, and replays.
+set(run_vexaris ${CMAKE_CURRENT_LIST_DIR}/run_vexaris.cmake)
+# Under the sanitizers the GL driver (not our code) leaks and, with slow
+# unwinding, can deadlock in its JIT: those runs use the null renderer.
+set(renderer_arg "")
+if(VEXARIS_SANITIZE)
+  set(renderer_arg "-DRENDERER_ARG=--null-renderer")
+endif()
+set(runner_work ${CMAKE_BINARY_DIR}/test-data/runner)
+add_test(NAME vexaris_headless_demo
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/demo -DCASE=demo -P ${run_vexaris})
+add_test(NAME vexaris_bad_script
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/bad -DCASE=bad_script -P ${run_vexaris})
+add_test(NAME vexaris_script_run
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/script -DCASE=script -P ${run_vexaris})
+add_test(NAME vexaris_bad_option
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
+add_test(NAME vexaris_screenshots
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})
+# A stage played to its end by the autopilot (with the null renderer: only the
+# play matters), checked against its state file and its save.
+add_test(NAME vexaris_autopilot_stage
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
+    -DRENDERER_ARG=--null-renderer -DWORK=${runner_work}/autopilot -P ${CMAKE_CURRENT_LIST_DIR}/StageRun.cmake)
+# The same seed plays the same stage to the same state, byte for byte.
+add_test(NAME vexaris_replay
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay
+    -P ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cmake)

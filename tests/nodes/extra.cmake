@@ -1,1 +1,0 @@
-target_link_libraries(nodes_tests PRIVATE vexaris_alloc_count)

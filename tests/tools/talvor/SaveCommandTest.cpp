@@ -1,0 +1,203 @@
+// talvor save and talvor lint, run as the built tool on copies of the
+// assembled resource tree.
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "support/RecordsFixture.hpp"
+
+using namespace recordstest;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        size_t start = 0;
+        for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
+            result.push_back(out.substr(start, nl - start));
+        return result;
+    }
+};
+
+std::string binaryDir() { return VEXARIS_BINARY_DIR; }
+
+ToolRun talvor(const std::string& arguments, const std::string& scratch)
+{
+    const std::string errFile = scratch + "/stderr.txt";
+    const std::string command = binaryDir() + "/bin/talvor " + arguments + " 2>" + errFile;
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const std::vector<uint8_t> err = readBytes(errFile);
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string readText(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void editText(const std::string& path, const std::string& from, const std::string& to)
+{
+    const std::string text = readText(path);
+    ASSERT_NE(text.find(from), std::string::npos) << from << " in " << path;
+    writeText(path, replaceFirst(text, from, to));
+}
+
+class ToolTest : public RecordsTest {
+protected:
+    std::string copyTree()
+    {
+        const std::string tree = dir + "/tree";
+        fs::copy(binaryDir() + "/resources", tree, fs::copy_options::recursive);
+        return tree;
+    }
+};
+
+} // namespace
+
+TEST_F(ToolTest, SaveNewWritesTheGamesDefaultsAndShowReadsThem)
+{
+    const std::string file = dir + "/new_db";
+    const ToolRun made = talvor("save new " + file + " --resources " + staticContentDir(), dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_TRUE(PlayerDatas::shared()->saveRecord());
+    EXPECT_EQ(readBytes(file), readBytes(recordPath()));
+
+    PlayerDatas edited;
+    edited.init();
+    edited.setItemCount(2, 7, true);
+    edited.levelFailed(44, 1234);
+    ASSERT_TRUE(edited.saveRecordToFile(file));
+    const ToolRun shown = talvor("save show " + file, dir);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(shown.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"moneyCount", "medalCount", "remainHp", "levelRecord", "chapterLocked",
+                                              "levelLocked", "levelPassed", "levelPlayed", "airframeLevel",
+                                              "weaponLevel", "levelMedalCount", "itemCount"}));
+    EXPECT_EQ(j["moneyCount"], 60000);
+    EXPECT_EQ(j["levelRecord"].size(), 45u);
+    EXPECT_EQ(j["levelRecord"][44], 1234);
+    EXPECT_EQ(j["levelPlayed"][44], true);
+    EXPECT_EQ(j["chapterLocked"], nlohmann::ordered_json({false, true, true}));
+    EXPECT_EQ(j["airframeLevel"], nlohmann::ordered_json({0, -1, -1}));
+    EXPECT_EQ(j["itemCount"], nlohmann::ordered_json({0, 0, 7, 0}));
+}
+
+TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
+{
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"save show " + dir + "/absent", "talvor save: cannot read " + dir + "/absent: No such file or directory\n"},
+             {"save new " + dir + "/x --resources " + dir, "talvor save: cannot read stage.plist in " + dir + "\n"},
+             {"save new " + dir + "/x", "talvor save: new takes FILE and --resources DIR (see talvor save --help)\n"},
+             {"save rename", "talvor save: unknown action 'rename' (see talvor save --help)\n"},
+         }) {
+        const ToolRun run = talvor(c.arguments, dir);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, c.message) << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/x"));
+    EXPECT_EQ(talvor("save --help", dir).status, 0);
+}
+
+TEST_F(ToolTest, ShippedResourcesLintClean)
+{
+    const ToolRun run = talvor("lint " + binaryDir() + "/resources", dir);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
+{
+    const std::string tree = copyTree();
+    // A level with a missing model, pattern, trace group and trace, and a
+    // group link past the objects, compiled by the tool from edited sources.
+    const std::string editor = dir + "/editor";
+    fs::copy(std::string(VEXARIS_SOURCE_DIR) + "/content/editor", editor, fs::copy_options::recursive);
+    nlohmann::json level = nlohmann::json::parse(readText(editor + "/levels/level01.json"));
+    auto& objects = level["objects"];
+    objects[0]["modelName"] = "no_model";
+    objects[1]["bulletName"] = "no_pattern";
+    objects[2]["traceGroupName"] = "no_group";
+    objects[3]["traceName"] = "no_trace";
+    size_t group = 0;
+    while (objects[group]["type"] != 1)
+        ++group;
+    objects[group]["links"].push_back(999);
+    writeText(editor + "/levels/level01.json", level.dump());
+    const ToolRun built = talvor("build " + editor + " " + tree, dir);
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    editText(tree + "/stage.plist", "<string>stage/level02.lvl</string>", "<string>stage/level09.lvl</string>");
+    editText(tree + "/chapter.plist", "<string>chapter2-stage3-hard</string>", "<string>chapter9-stage3-hard</string>");
+    editText(tree + "/HeroDatas.plist", "<key>wave-interval</key>", "<key>wave-intervals</key>");
+    editText(tree + "/HeroDatas.plist", "<string>guarder_4.png</string>", "<string>guarder_9.png</string>");
+
+    const ToolRun run = talvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    auto name = [&](size_t i) { return objects[i]["name"].get<std::string>(); };
+    const std::string lv = "stage/level01.lvl: ";
+    const std::string trace3 = objects[3]["traceGroupName"].get<std::string>();
+    for (const std::string& expected : {
+             lv + "object 0 '" + name(0) + "': model 'no_model' is not in stage/helo.pi",
+             lv + "object 1 '" + name(1) + "': pattern 'no_pattern' is not in stage/helo.pi",
+             lv + "object 2 '" + name(2) + "': trace group 'no_group' is not in stage/helo.pi",
+             lv + "object 3 '" + name(3) + "': trace 'no_trace' is not in trace group '" + trace3 + "'",
+             lv + "group " + std::to_string(group) + " '" + name(group) + "' links to object 999, which does not exist",
+             std::string("stage.plist: stage 1 'chapter1-stage1-normal': file-path stage/level09.lvl missing"),
+             std::string("chapter.plist: chapter 1 difficulty 2 level 2: 'chapter9-stage3-hard' is no stage of stage.plist"),
+             std::string("HeroDatas.plist: main-weapons mw1 level 0 lacks \"wave-interval\""),
+             std::string("HeroDatas.plist: guarders guarder4: frame guarder_9.png is in no start-up sprite sheet"),
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
+                                                                              << run.out;
+    std::set<std::string> unique(lines.begin(), lines.end());
+    EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
+}
+
+TEST_F(ToolTest, LintNeedsItsFiles)
+{
+    const std::string tree = copyTree();
+    fs::remove(tree + "/HeroDatas.plist");
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"lint " + dir + "/absent", "talvor lint: cannot read " + dir + "/absent: not a folder\n"},
+             {"lint " + tree, "talvor lint: cannot read " + tree + "/HeroDatas.plist: no such file\n"},
+         }) {
+        const ToolRun run = talvor(c.arguments, dir);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.err, c.message) << c.arguments;
+    }
+    EXPECT_EQ(talvor("lint --help", dir).status, 0);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/Log.hpp"
 
@@ -113,28 +114,76 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
 
 void FileUtils::setWritablePath(const std::string& dir) { m_writableOverride = dir; }
 
-std::string FileUtils::getWritablePath() const
+namespace {
+
+// Empty when `dir` is, or could be made, a directory this process can write
+// into; else the system's reason.
+std::string unusableReason(const std::string& dir)
 {
-    std::string dir = m_writableOverride;
-    if (dir.empty())
-        if (const char* env = std::getenv("VEXARIS_DATA_DIR"); env && *env)
-            dir = env;
-    if (dir.empty())
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            dir = joinPath(xdg, "vexaris");
-    if (dir.empty()) {
-        const char* home = std::getenv("HOME");
-        dir = joinPath(home && *home ? home : ".", ".local/share/vexaris");
-    }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir)) {
-        VX_LOG_ERROR("FileUtils: cannot create the writable directory %s: %s", dir.c_str(), ec.message().c_str());
-        return {};
+    if (!fs::is_directory(dir))
+        return ec ? ec.message() : "not a directory";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
+std::string withSlash(std::string dir) { return dir.back() == '/' ? dir : dir + '/'; }
+
+} // namespace
+
+std::string FileUtils::getWritablePath() const { return resolveWritablePath(false); }
+
+std::string FileUtils::resolveWritablePath(bool quiet) const
+{
+    struct Candidate {
+        const char* source;
+        std::string dir;
+        bool chosen; // named by the user: never replaced by another
+    };
+    const char* env = std::getenv("VEXARIS_DATA_DIR");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const Candidate candidates[] = {
+        {"--data-dir", m_writableOverride, true},
+        {"$VEXARIS_DATA_DIR", env ? env : "", true},
+        {"$XDG_DATA_HOME", xdg && *xdg ? joinPath(xdg, "vexaris") : "", false},
+        {"$HOME", joinPath(home && *home ? home : ".", ".local/share/vexaris"), false},
+    };
+    std::string skipped;
+    for (const Candidate& c : candidates) {
+        if (c.dir.empty())
+            continue;
+        const std::string why = unusableReason(c.dir);
+        if (why.empty()) {
+            m_writableProblem.clear();
+            if (!quiet && !skipped.empty() && skipped != m_fallbackLogged) {
+                VX_LOG_WARN("FileUtils: %s; using %s", skipped.c_str(), c.dir.c_str());
+                m_fallbackLogged = skipped;
+            }
+            return withSlash(c.dir);
+        }
+        const std::string problem = "the writable directory " + c.dir + " (" + c.source + ") cannot be used: " + why;
+        if (c.chosen) {
+            m_writableProblem = problem;
+            if (!quiet)
+                VX_LOG_ERROR("FileUtils: %s", problem.c_str());
+            return {};
+        }
+        if (skipped.empty())
+            skipped = problem;
     }
-    if (dir.back() != '/')
-        dir += '/';
-    return dir;
+    m_writableProblem = skipped.empty() ? "no writable directory is set" : skipped;
+    if (!quiet)
+        VX_LOG_ERROR("FileUtils: %s", m_writableProblem.c_str());
+    return {};
+}
+
+std::string FileUtils::writablePathProblem() const
+{
+    resolveWritablePath(true);
+    return m_writableProblem;
 }
 
 } // namespace vx

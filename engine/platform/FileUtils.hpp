@@ -6,7 +6,11 @@
 // the command line comes before the shipped resources. The writable directory
 // is, in order of precedence: the one set with setWritablePath (--data-dir),
 // $VEXARIS_DATA_DIR, $XDG_DATA_HOME/vexaris/, ~/.local/share/vexaris/. It is
-// created when first asked for.
+// created when first asked for, and must be a directory this process can
+// write into. The first two are the user's own choice: when the one given
+// cannot be used there is no writable directory (the hosts refuse to start),
+// rather than a save in some other place. An unusable $XDG_DATA_HOME falls
+// back to ~/.local/share/vexaris/ with one warning that says so.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,13 +41,20 @@ public:
     // Reads a path as it is, without the search paths.
     static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
 
-    // With a trailing slash. Empty if the directory cannot be created.
+    // With a trailing slash. Empty (logged) when no candidate can be used.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // Empty when there is a writable directory; else one line saying which
+    // directory cannot be used and why (not logged: the caller says it).
+    std::string writablePathProblem() const;
 
 private:
+    std::string resolveWritablePath(bool quiet) const;
+
     std::vector<std::string> m_searchPaths;
     std::string m_writableOverride;
+    mutable std::string m_writableProblem;
+    mutable std::string m_fallbackLogged; // a fallback is told once, not at every look-up
 };
 
 } // namespace vx

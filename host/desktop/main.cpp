@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.hpp"
 #include "host/common/GameApp.hpp"
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/HostSetup.hpp"
@@ -61,6 +62,11 @@ int main(int argc, char** argv)
         return vxhost::kExitOk;
     }
     vxhost::applyHostOptions(options);
+    // Nothing could be saved and the content copies would have nowhere to go.
+    if (const std::string problem = vx::FileUtils::shared().writablePathProblem(); !problem.empty()) {
+        std::fprintf(stderr, "vexaris: %s\n", problem.c_str());
+        return vxhost::kExitFailed;
+    }
     const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
     if (!app) {
         std::fprintf(stderr, "vexaris: the game could not be created\n");

@@ -1,5 +1,5 @@
 # Runs the vexaris binary for one case and checks its exit status and output.
-# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|bad_script|script|bad_option|screenshots
+# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|bad_script|script|bad_option|screenshots|bad_data_dir
 # [-DRENDERER_ARG=--null-renderer]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -51,6 +51,19 @@ elseif(CASE STREQUAL "screenshots")
     endforeach()
   else()
     expect_match("${err}" "no pixels are available" "stderr (exit status ${status})")
+  endif()
+elseif(CASE STREQUAL "bad_data_dir")
+  # A data folder that is a file: one line, a failure status, nothing written.
+  file(WRITE ${WORK}/taken "")
+  execute_process(COMMAND ${EXE} --headless ${RENDERER_ARG} --frames 5 --data-dir ${WORK}/taken
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status STREQUAL "1")
+    message(FATAL_ERROR "exit status ${status}, expected 1\nstdout: ${out}\nstderr: ${err}")
+  endif()
+  expect_match("${err}" "^vexaris: the writable directory [^\n]*/taken \\(--data-dir\\) cannot be used: [^\n]+\n$" "stderr")
+  file(GLOB strays ${WORK}/stage_*)
+  if(strays)
+    message(FATAL_ERROR "copies written into the working directory: ${strays}")
   endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")

@@ -124,4 +124,38 @@ TEST_F(FileUtilsTest, AWritableDirectoryThatCannotBeMadeGivesEmptyWithALogLine)
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST_F(FileUtilsTest, AnUnusableChoiceIsRefusedAndAnUnusableDefaultFallsBack)
+{
+    write(root / "plain", "a file, not a folder");
+    const std::string plain = (root / "plain").string();
+    const std::string home = (root / "home").string();
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("VEXARIS_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    const struct {
+        const char* what;
+        const char* variable; // set to `plain`; null: --data-dir is
+        std::string expected;
+        std::string problem;
+    } table[] = {
+        {"--data-dir names a file", nullptr, "", "the writable directory " + plain + " (--data-dir) cannot be used: "},
+        {"$VEXARIS_DATA_DIR names a file", "VEXARIS_DATA_DIR", "",
+         "the writable directory " + plain + " ($VEXARIS_DATA_DIR) cannot be used: "},
+        {"$XDG_DATA_HOME names a file", "XDG_DATA_HOME", home + "/.local/share/vexaris/", ""},
+    };
+    for (const auto& row : table) {
+        files().setWritablePath(row.variable ? "" : plain);
+        if (row.variable)
+            setenv(row.variable, plain.c_str(), 1);
+        vxtest::LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), row.expected) << row.what;
+        EXPECT_EQ(files().writablePathProblem().substr(0, row.problem.size()), row.problem) << row.what;
+        if (row.problem.empty()) {
+            EXPECT_TRUE(log.containsSubstring("; using " + home + "/.local/share/vexaris")) << row.what;
+        }
+        if (row.variable)
+            unsetenv(row.variable);
+    }
+}
+
 } // namespace

@@ -18,7 +18,9 @@ namespace talvor {
 namespace {
 
 constexpr int kOk = 0;
+constexpr int kDamaged = 1;
 constexpr int kBadInput = 2;
+constexpr int kJsonIndent = 2;
 constexpr float kDefaultWidth = 480;
 constexpr float kDefaultHeight = 800;
 
@@ -56,20 +58,20 @@ bool parseWindow(const std::string& text, vx::Size& window)
     return true;
 }
 
-bool readProjectFile(TalvorLoader* loader, const std::string& path, vx::Size window)
+bool readProjectFile(TalvorLoader* loader, const std::string& path, vx::Size window, TalvorLoadReport& report)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return false;
-    loader->readProject(f, window);
+    loader->readProject(f, window, path, &report);
     std::fclose(f);
     return true;
 }
 
-int fail(const std::string& message)
+int fail(const std::string& message, int status = kBadInput)
 {
     std::fprintf(stderr, "talvor dump: %s\n", message.c_str());
-    return kBadInput;
+    return status;
 }
 
 } // namespace
@@ -106,27 +108,34 @@ int runDump(const Args& args)
 
     vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
     nlohmann::json out;
+    TalvorLoadReport report;
     if (kind == Kind::Project) {
-        readProjectFile(loader, file, window);
+        readProjectFile(loader, file, window, report);
         out = registriesToJson();
     } else {
         if (!project.empty() && kindOf(project) != Kind::Project)
             return fail(project + ": not a readable project file");
+        TalvorLoadReport projectReport;
         if (!project.empty())
-            readProjectFile(loader, project, window);
+            readProjectFile(loader, project, window, projectReport);
         FILE* f = std::fopen(file.c_str(), "rb");
         if (!f)
             return fail(file + ": cannot be read");
-        vx::RefPtr<TalvorLevel> level = loader->readLevel(f);
+        vx::RefPtr<TalvorLevel> level = loader->readLevel(f, file, &report);
         std::fclose(f);
         out = levelToJson(*level);
     }
-    std::printf("%s\n", out.dump(2).c_str());
+    // Names are bytes from the file: text that is not UTF-8 is shown with
+    // replacement characters rather than refused.
+    std::printf("%s\n", out.dump(kJsonIndent, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     AirframeModel::purgeData();
     Danmaku::purgeData();
     TraceGroup::purgeData();
     loader = nullptr;
     vx::AutoreleasePool::current().drain();
+    // What was there is printed; a damaged file still fails.
+    if (!report.complete)
+        return fail(report.problem, kDamaged);
     return kOk;
 }
 

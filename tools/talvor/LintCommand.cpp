@@ -42,6 +42,8 @@ const char* const kHelp =
     "usage: talvor lint RESOURCES\n"
     "\n"
     "Checks the resource tree RESOURCES (as the build assembles it):\n"
+    "  - stage/helo.pi and every level are whole: not cut short, no count or\n"
+    "    text running past the data, the right magic;\n"
     "  - every placement of every level in stage.plist names a model, pattern,\n"
     "    trace group and trace that stage/helo.pi defines; every group link\n"
     "    points at an object of its level;\n"
@@ -351,10 +353,15 @@ private:
     void checkLevels()
     {
         vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
-        loader->readData(kProjectFile);
+        TalvorLoadReport report;
+        loader->readData(kProjectFile, &report);
+        if (!report.usable() || !report.complete)
+            problem(report.problem);
         for (const std::string& path : m_levels) {
-            vx::RefPtr<TalvorLevel> level = loader->loadLevel(path.c_str());
-            if (level)
+            vx::RefPtr<TalvorLevel> level = loader->loadLevel(path.c_str(), &report);
+            if (!report.usable() || !report.complete)
+                problem(report.problem);
+            if (level && report.usable())
                 checkLevel(path, *level);
         }
         for (const auto& model : AirframeModel::Models)

@@ -1,12 +1,14 @@
 // talvor: the content tool. Dispatches to the subcommands declared in
 // Commands.hpp.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "tools/talvor/Commands.hpp"
 
 namespace {
 
+constexpr int kFailed = 1;
 constexpr int kBadArguments = 2;
 
 using Runner = int (*)(const talvor::Args&);
@@ -50,9 +52,18 @@ int main(int argc, char** argv)
         {"lint", talvor::runLint},   {"preview", talvor::runPreview}, {"map", talvor::runMap},
     };
     const talvor::Args args(argv + 2, argv + argc);
-    for (const Subcommand& sub : subcommands)
-        if (command == sub.name)
+    for (const Subcommand& sub : subcommands) {
+        if (command != sub.name)
+            continue;
+        // Whatever a damaged file makes a command throw ends it with a line, never an abort.
+        try {
             return sub.run(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "talvor %s: %s%s%s\n", sub.name, args.empty() ? "" : args.front().c_str(),
+                         args.empty() ? "" : ": ", e.what());
+            return kFailed;
+        }
+    }
     std::fprintf(stderr, "talvor: unknown command '%s'\n", command.c_str());
     printUsage(stderr);
     return kBadArguments;

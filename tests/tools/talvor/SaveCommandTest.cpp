@@ -201,3 +201,35 @@ TEST_F(ToolTest, LintNeedsItsFiles)
     }
     EXPECT_EQ(talvor("lint --help", dir).status, 0);
 }
+
+// Damaged content files: lint and dump report the file and the reason and
+// end with status 1, never with an abort.
+TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
+{
+    const std::string tree = copyTree();
+    const std::string level = tree + "/stage/level01.lvl";
+    const std::vector<uint8_t> whole = readBytes(level);
+    ASSERT_GT(whole.size(), 64u);
+
+    // A level name that is not UTF-8 (the first byte of its text).
+    constexpr size_t kNameText = 4 + 18 + 4 + 4 + 4;
+    std::vector<uint8_t> badName = whole;
+    badName[kNameText] = 0xFF;
+    writeBytes(dir + "/bad-name.lvl", badName);
+    ToolRun run = talvor("dump " + dir + "/bad-name.lvl", dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(nlohmann::json::accept(run.out)) << run.out.substr(0, 200);
+
+    writeBytes(level, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
+    run = talvor("dump " + level, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(nlohmann::json::accept(run.out)) << "what was read is still printed";
+    EXPECT_NE(run.err.find("talvor dump: " + level + ": cut short or damaged"), std::string::npos) << run.err;
+
+    run = talvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("stage/level01.lvl: cut short or damaged");
+    })) << run.out;
+}

@@ -54,9 +54,9 @@ std::string setStage(Options& o, const std::string& name, const std::string& v)
 
 std::string setFrames(Options& o, const std::string&, const std::string& v)
 {
-    const auto n = parseCount(v);
+    const auto n = parseFrameCount(v);
     if (!n)
-        return "a whole number of frames";
+        return "a whole number of frames (at most " + std::to_string(kMaxFrameCount) + ", a day)";
     o.frames = *n;
     return ok();
 }
@@ -73,7 +73,8 @@ std::string setSeed(Options& o, const std::string&, const std::string& v)
 std::string setScreenshot(Options& o, const std::string&, const std::string& v)
 {
     const size_t colon = v.find(':');
-    const auto frame = colon == std::string::npos ? std::nullopt : parseCount(std::string_view(v).substr(0, colon));
+    const auto frame =
+        colon == std::string::npos ? std::nullopt : parseFrameCount(std::string_view(v).substr(0, colon));
     if (!frame || *frame == 0 || colon + 1 >= v.size())
         return "FRAME:PATH with a frame of 1 or more";
     o.screenshots.push_back({*frame, v.substr(colon + 1)});

@@ -22,6 +22,7 @@ namespace {
 constexpr int kTouchId = 0;
 constexpr size_t kMaxScriptSize = 4u << 20; // far beyond any hand-written script
 constexpr int kJsonIndent = 2;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 using Kind = ScriptStep::Kind;
 using Words = std::vector<std::string>;
@@ -51,15 +52,20 @@ std::string checkNode(const Words& args)
     return holds ? std::string{} : "node '" + args[0] + "' is " + found;
 }
 
+std::string notAFrameCount(const std::string& word)
+{
+    return "'" + word + "' is not a frame count (a whole number from 0 to " + std::to_string(kMaxFrameCount) + ")";
+}
+
 std::string validateFrames(const Words& args)
 {
-    return parseCount(args[0]) ? std::string{} : "'" + args[0] + "' is not a frame count";
+    return parseFrameCount(args[0]) ? std::string{} : notAFrameCount(args[0]);
 }
 
 std::string checkFrames(const Words& args)
 {
     const unsigned long frames = vx::Director::shared().getTotalFrames();
-    return *parseCount(args[0]) == frames ? std::string{} : std::to_string(frames) + " frames have run";
+    return *parseFrameCount(args[0]) == frames ? std::string{} : std::to_string(frames) + " frames have run";
 }
 
 const ExpectSubject* findExpectSubject(const std::string& subject)
@@ -137,9 +143,9 @@ struct LineParser {
     }
     std::string count(const std::string& word, unsigned long& value) const
     {
-        const auto v = parseCount(word);
+        const auto v = parseFrameCount(word);
         if (!v)
-            return "'" + word + "' is not a frame count";
+            return notAFrameCount(word);
         value = *v;
         return {};
     }
@@ -180,15 +186,11 @@ std::string parseDrag(const LineParser& p)
         error = "drag needs at least 1 frame";
     if (!error.empty())
         return error;
-    const vx::Point from{v[0], v[1]};
-    const vx::Point to{v[2], v[3]};
-    p.add(Kind::TouchDown, from);
-    for (unsigned long i = 1; i <= moves; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(moves);
-        p.addWait(1);
-        p.add(Kind::TouchMove, i == moves ? to : from + (to - from) * t);
-    }
-    p.add(Kind::TouchUp, to);
+    ScriptStep s = p.step(Kind::Drag);
+    s.point = {v[0], v[1]};
+    s.to = {v[2], v[3]};
+    s.frames = moves;
+    p.out.push_back(std::move(s));
     return {};
 }
 
@@ -327,6 +329,8 @@ ParsedScript parseScript(std::string_view text, const std::string& file)
 {
     ParsedScript result;
     result.script.file = file;
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -365,7 +369,16 @@ bool ScriptPlayer::runDue()
 {
     const unsigned long now = vx::Director::shared().getTotalFrames();
     while (!hasFailed() && m_next < m_script.steps.size() && now >= m_resumeAt) {
-        const ScriptStep& step = m_script.steps[m_next++];
+        const ScriptStep& step = m_script.steps[m_next];
+        if (step.kind == Kind::Drag) {
+            // The steps after a drag run in the frame of its last move.
+            if (dragFrame(step))
+                ++m_next;
+            else
+                m_resumeAt = now + 1;
+            continue;
+        }
+        ++m_next;
         if (step.kind == Kind::Wait) {
             m_resumeAt = now + step.frames;
             continue;
@@ -374,6 +387,24 @@ bool ScriptPlayer::runDue()
             m_failure = m_script.file + ":" + std::to_string(step.line) + ": " + reason;
     }
     return !hasFailed();
+}
+
+bool ScriptPlayer::dragFrame(const ScriptStep& step)
+{
+    vx::TouchDispatcher& touches = vx::TouchDispatcher::shared();
+    if (m_dragMoves == 0) {
+        touches.touchBegan(kTouchId, step.point);
+    } else {
+        const float t = static_cast<float>(m_dragMoves) / static_cast<float>(step.frames);
+        touches.touchMoved(kTouchId, m_dragMoves == step.frames ? step.to : step.point + (step.to - step.point) * t);
+    }
+    if (m_dragMoves < step.frames) {
+        ++m_dragMoves;
+        return false;
+    }
+    touches.touchEnded(kTouchId, step.to);
+    m_dragMoves = 0;
+    return true;
 }
 
 bool ScriptPlayer::isFinished() const
@@ -387,6 +418,7 @@ std::string ScriptPlayer::execute(const ScriptStep& step)
     vx::KeyboardDispatcher& keys = vx::KeyboardDispatcher::shared();
     switch (step.kind) {
     case Kind::Wait:
+    case Kind::Drag: // walked by runDue
         return {};
     case Kind::TouchDown:
         touches.touchBegan(kTouchId, step.point);

@@ -4,8 +4,10 @@
 //
 // A whole file is parsed before the run starts, so a bad line stops the run
 // before its first frame. Commands that take time are expanded into steps
-// separated by waits: `tap X Y` is down, wait 1, up; `drag` is down, then N
-// times (wait 1, move), then up.
+// separated by waits: `tap X Y` is down, wait 1, up. A drag stays one step
+// that the player walks through a frame at a time (down, then one move per
+// frame, the last with the up), so its length costs no memory. Frame counts
+// are at most kMaxFrameCount (a day); a leading UTF-8 byte-order mark is skipped.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@ struct ScriptStep {
         TouchDown,  // point
         TouchMove,  // point
         TouchUp,    // point
+        Drag,       // point to `to` in `frames` moves
         TapNameDown, // text: the widget name; the point is found when the step runs
         TapNameUp,  // lifts at the point TapNameDown found
         KeyDown,    // text
@@ -32,6 +35,7 @@ struct ScriptStep {
     int line = 0;
     unsigned long frames = 0;
     vx::Point point;
+    vx::Point to;
     std::string text;
     std::vector<std::string> args;
 };
@@ -70,12 +74,15 @@ public:
 private:
     // Empty on success, else the reason.
     std::string execute(const ScriptStep& step);
+    // The drag's part for this frame; true once its last move and the up are done.
+    bool dragFrame(const ScriptStep& step);
     std::string expect(const ScriptStep& step) const;
 
     Script m_script;
     size_t m_next = 0;
     unsigned long m_resumeAt = 0; // director frame count at which the next step is due
     vx::Point m_tapPoint;
+    unsigned long m_dragMoves = 0; // moves of the current drag made so far
     std::string m_failure;
 };
 

@@ -30,6 +30,14 @@ std::optional<unsigned long> parseCount(std::string_view text)
     return static_cast<unsigned long>(*value);
 }
 
+std::optional<unsigned long> parseFrameCount(std::string_view text)
+{
+    const auto value = parseCount(text);
+    if (!value || *value > kMaxFrameCount)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<long> parseInteger(std::string_view text) { return parseWhole<long>(text); }
 
 std::optional<float> parseNumber(std::string_view text)

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <functional>
 
 #include "Airframe.hpp"
@@ -296,7 +297,7 @@ TEST_F(StageFixture, ADontUseGroupNeverActivatesAndItsEnemiesNeverAppear)
 TEST_F(StageFixture, AnUnreadableLevelIsRefusedByName)
 {
     namespace fs = std::filesystem;
-    const fs::path shadow = fs::path(::testing::TempDir()) / "stage-tests-shadow";
+    const fs::path shadow = fs::path(::testing::TempDir()) / ("stage-tests-shadow-" + std::to_string(::getpid()));
     fs::create_directories(shadow / "stage");
     std::vector<std::string> paths = vx::FileUtils::shared().getSearchPaths();
     paths.insert(paths.begin(), shadow.string());

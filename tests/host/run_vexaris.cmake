@@ -37,7 +37,7 @@ elseif(CASE STREQUAL "script")
   expect_match("${dump}" "\"frame\": 40" "tree.json")
 elseif(CASE STREQUAL "bad_option")
   run_case(2 --headless --frames many)
-  expect_match("${err}" "^vexaris: bad value 'many' for --frames: expected a whole number of frames\n$" "stderr")
+  expect_match("${err}" "^vexaris: bad value 'many' for --frames: expected a whole number of frames \\(at most 5184000, a day\\)\n$" "stderr")
 elseif(CASE STREQUAL "screenshots")
   # Pixels come from the offscreen GL renderer; without one, both requests
   # must fail with the same clear reason.

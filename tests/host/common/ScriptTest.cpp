@@ -16,14 +16,14 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
     } cases[] = {
         {"jump 3", "s.vxs:1: unknown command 'jump'"},
         {"# intro\n\nwait 2\nwait", "s.vxs:4: wait takes 1 argument: wait N"},
-        {"wait -1", "s.vxs:1: '-1' is not a frame count"},
-        {"wait 1.5", "s.vxs:1: '1.5' is not a frame count"},
+        {"wait -1", "s.vxs:1: '-1' is not a frame count (a whole number from 0 to 5184000)"},
+        {"wait 1.5", "s.vxs:1: '1.5' is not a frame count (a whole number from 0 to 5184000)"},
         {"touch-down 10", "s.vxs:1: touch-down takes 2 arguments: touch-down X Y"},
         {"touch-move 10 y", "s.vxs:1: 'y' is not a number"},
         {"touch-up 1 nan", "s.vxs:1: 'nan' is not a number"},
         {"drag 0 0 10 10", "s.vxs:1: drag takes 5 arguments: drag X1 Y1 X2 Y2 N"},
         {"drag 0 0 10 10 0", "s.vxs:1: drag needs at least 1 frame"},
-        {"drag 0 0 10 10 2.5", "s.vxs:1: '2.5' is not a frame count"},
+        {"drag 0 0 10 10 2.5", "s.vxs:1: '2.5' is not a frame count (a whole number from 0 to 5184000)"},
         {"tap", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
         {"tap 1 2 3", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
         {"tap 1 x", "s.vxs:1: 'x' is not a number"},
@@ -36,7 +36,10 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"expect scene", "s.vxs:1: wrong number of arguments: expect scene CLASS"},
         {"expect node ship", "s.vxs:1: wrong number of arguments: expect node NAME visible|hidden|exists|missing"},
         {"expect node ship shiny", "s.vxs:1: the state must be visible, hidden, exists or missing, not 'shiny'"},
-        {"expect frames soon", "s.vxs:1: 'soon' is not a frame count"},
+        {"expect frames soon", "s.vxs:1: 'soon' is not a frame count (a whole number from 0 to 5184000)"},
+        // Counts beyond a day of frames are refused, not waited for.
+        {"wait 4294967296", "s.vxs:1: '4294967296' is not a frame count (a whole number from 0 to 5184000)"},
+        {"drag 0 0 1 1 5184001", "s.vxs:1: '5184001' is not a frame count (a whole number from 0 to 5184000)"},
     };
     for (const auto& c : cases) {
         const auto parsed = parseScript(c.text, "s.vxs");
@@ -61,6 +64,18 @@ TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndStepsKeepTheirLines)
     }
     EXPECT_EQ(steps[0].frames, 3u);
     EXPECT_EQ(steps[1].point, (vx::Point{10, 20}));
+}
+
+TEST(ScriptParse, ABomIsSkippedAndALongDragIsOneStep)
+{
+    const auto parsed = parseScript("\xEF\xBB\xBFwait 2\ndrag 0 0 480 800 5184000\nwait 5184000\n", "s.vxs");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto& steps = parsed.script.steps;
+    ASSERT_EQ(steps.size(), 3u) << "a drag is not expanded while the script is read";
+    EXPECT_EQ(steps[0].kind, Kind::Wait);
+    EXPECT_EQ(steps[1].kind, Kind::Drag);
+    EXPECT_EQ(steps[1].frames, 5184000u);
+    EXPECT_EQ(steps[1].to, (vx::Point{480, 800}));
 }
 
 TEST(ScriptParse, RegisteredExpectSubjectsAreCheckedAtParseTime)

@@ -24,14 +24,14 @@ vx::Ref* BasePool::search()
     const int n = getObjectCount();
     if (n == 0)
         return nullptr;
-    // A rotating cursor: the next search starts after the last find, so a
-    // burst of gets walks the array once instead of re-reading the busy
-    // objects at its start for every get.
+    // Offset k from the cursor examines index (k + cursor) mod n; the cursor
+    // becomes the offset of the find. The index wraps by one comparison, not
+    // a division per object.
     int i = m_searchCursor < n ? m_searchCursor : 0;
     for (int k = 0; k < n; ++k) {
         vx::Ref* object = m_objects[static_cast<size_t>(i)].get();
         if (object && isObjectFree(object)) {
-            m_searchCursor = i + 1 < n ? i + 1 : 0;
+            m_searchCursor = k;
             return object;
         }
         i = i + 1 < n ? i + 1 : 0;

@@ -31,7 +31,8 @@ public:
     virtual void free(vx::Ref* object);
 
     int getFreeCount() const { return m_freeCount; }
-    // Where the next search starts (the index after its last find).
+    // Where the next search starts: the offset, from the previous cursor, at
+    // which the last search found its object.
     int getSearchCursor() const { return m_searchCursor; }
     int getObjectCount() const { return static_cast<int>(m_objects.size()); }
 

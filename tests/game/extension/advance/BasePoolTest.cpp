@@ -114,6 +114,33 @@ TEST_F(PoolBaseTest, FreeStackRecordsOnly64AndTheRestAreFoundBySearch)
     EXPECT_EQ(pool->getObjectCount(), 128);
 }
 
+TEST_F(PoolBaseTest, TheSearchStartsAtItsCursorAndKeepsTheOffsetOfItsFind)
+{
+    takeBusy(64); // the stack is empty: every later get searches
+    auto release = [this](int index) {
+        for (vx::Node* child : holder->getChildren())
+            if (static_cast<IndexedNode*>(child)->index == index) {
+                holder->removeChild(child, false); // free, but not on the stack
+                return;
+            }
+    };
+    for (int index : {5, 10, 12})
+        release(index);
+    std::vector<int> found;
+    std::vector<int> cursors;
+    auto takeOne = [&] {
+        found.push_back(takeBusy(1).front());
+        cursors.push_back(pool->getSearchCursor());
+    };
+    takeOne(); // from 0: index 5 at offset 5
+    takeOne(); // from 5: index 10 at offset 5
+    release(7);
+    takeOne(); // from 5: index 7 at offset 2, before 12
+    takeOne(); // from 2: index 12 at offset 10
+    EXPECT_EQ(found, (std::vector<int>{5, 10, 7, 12}));
+    EXPECT_EQ(cursors, (std::vector<int>{5, 5, 2, 10}));
+}
+
 TEST_F(PoolBaseTest, FreeingNullIsReportedAndIgnored)
 {
     vxtest::LogCapture log;

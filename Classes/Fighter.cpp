@@ -109,8 +109,12 @@ void Fighter::initWeaponData(const vx::PlistValue& entry)
         return;
     }
     m_mainWeaponType = type;
-    // A fighter not yet owned flies with its first level.
-    m_weaponLevel = std::max(0, PlayerDatas::shared()->getAirframeLevel(type));
+    m_weaponLevel = PlayerDatas::shared()->getAirframeLevel(type);
+    if (m_weaponLevel < 0) {
+        // Not owned: no weapon data, so no bullet model and no fire.
+        VX_LOG_DEBUG("Fighter: main weapon '%s' is not owned", weapon.c_str());
+        return;
+    }
     const vx::PlistValue* data = FighterDatas::shared()->getMainWeaponData(weapon, m_weaponLevel);
     if (!data) {
         VX_LOG_WARN("Fighter: main weapon '%s' has no level %d", weapon.c_str(), m_weaponLevel);
@@ -125,7 +129,7 @@ void Fighter::initWeaponData(const vx::PlistValue& entry)
     model->setBulletTextureBaseAngle(kUp);
     model->setBulletTextureName(data->stringForKey("texture-name"));
     model->setBulletLifeDuration(kBulletLife);
-    model->setBulletFaceDirectionType(1);
+    model->setBulletFaceDirection(kBulletFaceDirection);
     model->setBulletPower(data->floatForKey("bullet-power"));
     if (type == kWeaponSpread) {
         m_stripAngle = data->floatForKey("strip-angle");

@@ -44,6 +44,9 @@ public:
     static constexpr int kWeaponLevel = 2;  // "mw3": more guns by level
     static constexpr float kUp = -90;       // clockwise degrees
     static constexpr float kBulletLife = 10;
+    // A fixed facing that only a face direction type of -1 would use: the type
+    // stays 0, so every shot keeps its upright picture whatever its heading.
+    static constexpr float kBulletFaceDirection = 1;
     static constexpr float kLaserScale = 4;
     static constexpr float kLaserOffsetY = 25;
     static constexpr float kGunOffsetX = 16;

@@ -84,16 +84,10 @@ bool Guarder::initWithName(const std::string& name)
 
     const std::string& weapon = entry->stringForKey("secondary-weapon");
     m_secondaryWeaponType = weaponTypeOf(weapon);
-    if (m_secondaryWeaponType < 0) {
+    if (m_secondaryWeaponType < 0)
         VX_LOG_WARN("Guarder: '%s' has an unknown secondary weapon '%s'", name.c_str(), weapon.c_str());
-    } else {
-        // A guarder not yet owned flies with its first level, as the fighter does.
-        m_weaponLevel = std::max(0, PlayerDatas::shared()->getWeaponLevel(m_secondaryWeaponType));
-        if (const vx::PlistValue* data = FighterDatas::shared()->getSecondaryWeaponData(weapon, m_weaponLevel))
-            initWeaponData(*data);
-        else
-            VX_LOG_WARN("Guarder: secondary weapon '%s' has no level %d", weapon.c_str(), m_weaponLevel);
-    }
+    else
+        readWeapon(weapon);
 
     if (vx::ParticleSystem* flame = vx::ParticleSystem::create(kFlameFile)) {
         flame->setScale(kFlameScale);
@@ -101,6 +95,20 @@ bool Guarder::initWithName(const std::string& name)
         addChild(flame);
     }
     return true;
+}
+
+void Guarder::readWeapon(const std::string& weapon)
+{
+    m_weaponLevel = PlayerDatas::shared()->getWeaponLevel(m_secondaryWeaponType);
+    if (m_weaponLevel < 0) {
+        // Not owned: no weapon data, so no bullet model and no fire.
+        VX_LOG_DEBUG("Guarder: secondary weapon '%s' is not owned", weapon.c_str());
+        return;
+    }
+    if (const vx::PlistValue* data = FighterDatas::shared()->getSecondaryWeaponData(weapon, m_weaponLevel))
+        initWeaponData(*data);
+    else
+        VX_LOG_WARN("Guarder: secondary weapon '%s' has no level %d", weapon.c_str(), m_weaponLevel);
 }
 
 void Guarder::initWeaponData(const vx::PlistValue& data)
@@ -114,7 +122,7 @@ void Guarder::initWeaponData(const vx::PlistValue& data)
     model->setBulletTextureBaseAngle(kUp);
     model->setBulletTextureName(data.stringForKey("texture-name"));
     model->setBulletLifeDuration(kBulletLife);
-    model->setBulletFaceDirectionType(kFaceSpeedDirection);
+    model->setBulletFaceDirection(kBulletFaceDirection);
     m_bulletModel = model;
 
     if (m_secondaryWeaponType == kWeaponFan) {

@@ -41,7 +41,9 @@ public:
     static constexpr float kLeft = 180;
     static constexpr float kRight = 0;
     static constexpr float kBulletLife = 10;
-    static constexpr int kFaceSpeedDirection = 1;
+    // As the fighter's: stored only (face direction type 0), so shots stay
+    // upright; the streaks face their heading through bulletFaceToSpeed.
+    static constexpr float kBulletFaceDirection = 1;
 
     static constexpr float kMissileBaseSpeed = 100;
     static constexpr float kMissileSpeedSpread = 10;
@@ -123,6 +125,8 @@ protected:
     void fireBullet(const vx::Point& position, float direction, int kind);
 
 private:
+    // The record's level of the weapon (-1: not owned, nothing more is read).
+    void readWeapon(const std::string& weapon);
     void follow();
 
     bool m_attack = true;

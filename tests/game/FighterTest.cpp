@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Bullet.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "GameWorld.hpp"
@@ -46,6 +47,9 @@ protected:
         vxtest::GameTest::SetUp();
         useGameResources("fighter-tests");
         FighterDatas::purgeShareData();
+        // Every fighter owned at its first level (a new record owns only the first).
+        for (int i = 0; i < FighterDatas::kFighterCount; ++i)
+            PlayerDatas::shared()->setAirframeLevel(i, 0, true);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kGameSheet);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kBulletSheet);
         vx::KeyboardDispatcher::shared().reset();
@@ -409,6 +413,28 @@ TEST_F(FighterFixture, SpreadFansItsStripsAroundStraightUp)
     EXPECT_NEAR(d[2], -90 + 10 - 20.0f / 6, kTolerance);
     for (const Fighter::Shot& s : f->getLastVolley())
         EXPECT_EQ(s.position, f->getPosition());
+}
+
+TEST_F(FighterFixture, SpreadShotsKeepTheirUprightPictureAlongTheirSlantedPaths)
+{
+    vx::RefPtr<vx::Layer> shots = vx::Layer::create();
+    scene->addChild(shots);
+    Bullet::setShowLayer(shots.get());
+    Fighter* f = addFighter({240, 200}, "hero1");
+    EXPECT_EQ(f->getBulletModel()->getBulletFaceDirectionType(), 0);
+    EXPECT_FLOAT_EQ(f->getBulletModel()->getBulletFaceDirection(), Fighter::kBulletFaceDirection);
+    step(30);
+    ASSERT_GE(f->getVolleyCount(), 1);
+    size_t seen = 0;
+    for (vx::Node* child : shots->getChildren())
+        if (auto* b = dynamic_cast<Bullet*>(child)) {
+            ++seen;
+            EXPECT_NEAR(b->getRotation(), 0, kTolerance) << "heading " << b->getSpeedDirection();
+        }
+    EXPECT_GE(seen, 3u);
+    Bullet::setShowLayer(nullptr);
+    if (BulletPool::exists())
+        BulletPool::shared()->clear();
 }
 
 TEST_F(FighterFixture, LaserFiresOneBigBeamAboveTheNose)

@@ -58,6 +58,9 @@ protected:
         vxtest::GameTest::SetUp();
         useGameResources("guarder-tests");
         FighterDatas::purgeShareData();
+        // Every guarder owned at its first level (a new record owns only the first).
+        for (int i = 0; i < FighterDatas::kGuarderCount; ++i)
+            PlayerDatas::shared()->setWeaponLevel(i, 0, true);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kGameSheet);
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kBulletSheet);
         layer = vx::Layer::create();
@@ -123,13 +126,14 @@ TEST_F(GuarderFixture, EachKindShowsItsPictureFlameAndWeaponFromTheCatalogue)
         Guarder* g = Guarder::createWithName(name);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->getSecondaryWeaponType(), i);
-        EXPECT_EQ(g->getWeaponLevel(), 0) << "a guarder not yet owned flies its first level";
+        EXPECT_EQ(g->getWeaponLevel(), 0);
         EXPECT_TRUE(g->getAttack());
         EXPECT_GT(g->getContentSize().width, 0) << "the catalogue frame is shown";
         ASSERT_NE(g->getBulletModel(), nullptr);
         EXPECT_FLOAT_EQ(g->getBulletModel()->getBulletTextureBaseAngle(), -90);
         EXPECT_FLOAT_EQ(g->getBulletModel()->getBulletLifeDuration(), 10);
-        EXPECT_EQ(g->getBulletModel()->getBulletFaceDirectionType(), 1);
+        EXPECT_EQ(g->getBulletModel()->getBulletFaceDirectionType(), 0) << "shots keep their upright picture";
+        EXPECT_FLOAT_EQ(g->getBulletModel()->getBulletFaceDirection(), 1);
 
         vx::ParticleSystem* flame = nullptr;
         for (vx::Node* child : g->getChildren())
@@ -280,6 +284,9 @@ TEST_F(GuarderFixture, EachWeaponFiresItsVolleyByLevel)
         for (size_t i = 0; i < bullets.size(); ++i) {
             const Bullet* b = bullets[i];
             EXPECT_NEAR(b->getSpeedDirection(), c.directions[i], kTolerance) << i;
+            // Only the streaks turn their picture along their heading.
+            const float face = c.kind == Guarder::kKindStreak ? c.directions[i] : Guarder::kUp;
+            EXPECT_NEAR(b->getFaceDirection(), face, kTolerance) << i;
             EXPECT_EQ(b->getShotKind(), c.kind);
             EXPECT_FALSE(b->getHitsPlayer());
             EXPECT_FLOAT_EQ(b->getSpeed(), data->floatForKey("bullet-speed"));
@@ -366,6 +373,7 @@ TEST_F(GuarderFixture, LeftGuardersMirrorStreaksAndWeaves)
         PlayerDatas::purge();
     }
     // The weave spins the other way on the left.
+    PlayerDatas::shared()->setWeaponLevel(Guarder::kWeaponWeave, 0, true);
     Guarder* weave = addGuarder("guarder6", kLeftOffset);
     ASSERT_NE(weave, nullptr);
     weave->shoot();
@@ -447,7 +455,7 @@ protected:
 
 TEST_F(GuarderStageFixture, TheStageFliesTwoGuardersOfTheChosenKindAndHidesThemWhileTheFighterIsDead)
 {
-    PlayerDatas::shared()->setWeaponIndex(2);
+    PlayerDatas::shared()->setWeaponIndex(Guarder::kWeaponStraight);
     start();
     Guarder* g1 = stage->getGuarder1();
     Guarder* g2 = stage->getGuarder2();
@@ -502,6 +510,34 @@ TEST_F(GuarderStageFixture, UnderTheShieldBothGuardersFireFasterAndAfterItAsBefo
     step(30);
     for (const Guarder* g : guarders)
         EXPECT_FLOAT_EQ(g->getLastVolley().at(0).speed, before);
+}
+
+TEST_F(GuarderStageFixture, WeaponsNotOwnedHaveNoDataAndFireNothingEvenUnderTheShield)
+{
+    // The record's -1: a fighter and guarders the player has not bought.
+    PlayerDatas* record = PlayerDatas::shared();
+    record->setAirframeLevel(Fighter::kWeaponLevel, -1, true);
+    record->setAirframeIndex(Fighter::kWeaponLevel);
+    record->setWeaponLevel(Guarder::kWeaponFan, -1, true);
+    record->setWeaponIndex(Guarder::kWeaponFan);
+    start();
+    Fighter* f = stage->getPlayer();
+    Guarder* guarders[] = {stage->getGuarder1(), stage->getGuarder2()};
+    ASSERT_TRUE(f && guarders[0] && guarders[1]);
+    EXPECT_EQ(f->getWeaponLevel(), -1);
+    EXPECT_EQ(f->getBulletModel(), nullptr);
+    for (const Guarder* g : guarders) {
+        EXPECT_EQ(g->getWeaponLevel(), -1);
+        EXPECT_EQ(g->getBulletModel(), nullptr);
+    }
+    step(90);
+    stage->useSkill2(true);
+    step(120);
+    EXPECT_EQ(f->getVolleyCount(), 0);
+    for (const Guarder* g : guarders)
+        EXPECT_EQ(g->getVolleyCount(), 0);
+    const vx::Node* batch = stage->getBulletBatch();
+    EXPECT_TRUE(!batch || batch->getChildrenCount() == 0) << "no bullet left any gun";
 }
 
 } // namespace

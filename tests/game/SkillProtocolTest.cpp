@@ -48,6 +48,7 @@ protected:
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile("ui_res/gameData.plist");
         // "guarder2": its shots keep the model's speed ("guarder1" draws a new one every shot).
+        PlayerDatas::shared()->setWeaponLevel(1, 0, true);
         PlayerDatas::shared()->setWeaponIndex(1);
         PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, 3, true);
         PlayerDatas::shared()->setItemCount(StageScene::kItemShield, 3, true);

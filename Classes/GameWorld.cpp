@@ -16,6 +16,9 @@
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
 #include "UIDialog.hpp"
+#include "UIGameResultLayer.hpp"
+#include "UIMainMenu.hpp"
+#include "UIPause.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
@@ -128,9 +131,13 @@ void GameWorld::replaceToScene(vx::Scene* scene)
     director.replaceSceneWithFade(scene, kSceneFadeSeconds);
 }
 
-// The menu screens are not built yet: their factories give null, which
-// leaves the current scene on screen.
-vx::Layer* GameWorld::createMainMenu() { return nullptr; }
+vx::Layer* GameWorld::createMainMenu()
+{
+    UIMainMenu* menu = UIMainMenu::create();
+    if (menu)
+        menu->initLayer();
+    return menu;
+}
 
 void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }
 
@@ -165,16 +172,25 @@ int GameWorld::getCurrentStageIndex()
     return StageDatas::shared()->getStageIndex(record->getChapterIndex(), record->getLevelIndex(), record->getDifficulty());
 }
 
-vx::Layer* GameWorld::createPauseLayer() { return nullptr; }
+vx::Layer* GameWorld::createPauseLayer()
+{
+    UIPause* pause = UIPause::create();
+    if (pause)
+        pause->initLayer();
+    return pause;
+}
 
-vx::Layer* GameWorld::createGameResult() { return nullptr; }
+vx::Layer* GameWorld::createGameResult() { return UIGameResultLayer::create(); }
 
 vx::Layer* GameWorld::createGameResult(const GameResult& result)
 {
     setLastResult(result);
-    // The result screen saves the record when it opens; until it exists, here.
-    PlayerDatas::shared()->saveRecord();
-    return nullptr;
+    UIGameResultLayer* layer = UIGameResultLayer::create();
+    if (!layer)
+        return nullptr;
+    UIGameResultLayer::setResult(result);
+    layer->initLayer();
+    return layer;
 }
 
 vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)

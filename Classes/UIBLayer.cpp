@@ -15,7 +15,36 @@ bool UIBLayer::init()
     return true;
 }
 
-void UIBLayer::onEnter() { vx::Layer::onEnter(); }
+UIBLayer::~UIBLayer() { listenToKeys(false); }
+
+void UIBLayer::onEnter()
+{
+    vx::Layer::onEnter();
+    listenToKeys(m_keysEnabled);
+}
+
+void UIBLayer::onExit()
+{
+    listenToKeys(false);
+    vx::Layer::onExit();
+}
+
+void UIBLayer::setKeysEnabled(bool on)
+{
+    m_keysEnabled = on;
+    listenToKeys(on && isRunning());
+}
+
+void UIBLayer::listenToKeys(bool on)
+{
+    if (on == m_keysRegistered)
+        return;
+    m_keysRegistered = on;
+    if (on)
+        vx::KeyboardDispatcher::shared().addDelegate(this);
+    else
+        vx::KeyboardDispatcher::shared().removeDelegate(this);
+}
 
 void UIBLayer::layerLog(const char* msg) const
 {
@@ -31,6 +60,7 @@ void UIBLayer::replaceScene(vx::Layer* layer)
 
 bool UIBLayer::loadWidgetLayout(const char* layoutFile)
 {
+    m_layoutFile = layoutFile ? layoutFile : "";
     if (!m_widgetLayer) {
         m_widgetLayer = vx::ui::UILayer::create();
         if (!m_widgetLayer)
@@ -47,4 +77,17 @@ bool UIBLayer::loadWidgetLayout(const char* layoutFile)
 vx::ui::Widget* UIBLayer::widgetNamed(const char* name) const
 {
     return m_widgetLayer ? m_widgetLayer->getWidgetByName(name) : nullptr;
+}
+
+vx::ui::Widget* UIBLayer::requireWidget(const char* name) const
+{
+    vx::ui::Widget* widget = widgetNamed(name);
+    if (!widget)
+        reportMissingWidget(name);
+    return widget;
+}
+
+void UIBLayer::reportMissingWidget(const char* name) const
+{
+    VX_LOG_WARN("UI layout \"%s\": no widget \"%s\" of the kind the screen needs", m_layoutFile.c_str(), name);
 }

@@ -6,13 +6,17 @@
 // Ownership: the widget layer is retained from the subclass's init() (where
 // it is created and added as a child) until the screen is destroyed.
 // Lifetime: screens are autoreleased layers; their parent (a scene, the
-// stage, or GameWorld's cache) keeps them.
+// stage, or GameWorld's cache) keeps them. A screen with keys on is a
+// keyboard delegate while it runs.
+#include <string>
+
 #include "engine/base/RefPtr.hpp"
+#include "engine/input/Keyboard.hpp"
 #include "engine/math/Types.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/UILayer.hpp"
 
-class UIBLayer : public vx::Layer {
+class UIBLayer : public vx::Layer, public vx::KeyboardDelegate {
 public:
     // Switches layerLog(); on by default.
     static bool m_bIsDebug;
@@ -24,6 +28,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
 
     void layerLog(const char* msg) const;
     // Wraps `layer` in a new scene and fades the running scene over to it.
@@ -33,13 +38,52 @@ public:
     vx::Size getWindowSize() const { return m_windowSize; }
 
 protected:
+    ~UIBLayer() override;
+
+    // A screen that answers keys (onKeyDown) turns this on in its init: it
+    // then hears the keyboard exactly while it is in the running scene.
+    void setKeysEnabled(bool on);
+
     // Creates the widget layer, loads the layout into it and adds it as a
     // child. False (with the reader's log line) when the file cannot be used;
     // the widget layer then still exists, empty.
     bool loadWidgetLayout(const char* layoutFile);
     // Null when the layout has no widget of that name (or no layout loaded).
     vx::ui::Widget* widgetNamed(const char* name) const;
+    // A widget the screen's code relies on: when the layout lacks it (or it
+    // is of another kind), one warning names the layout and the widget, and
+    // null comes back, so that the screen still opens without it.
+    vx::ui::Widget* requireWidget(const char* name) const;
+    template <class T>
+    T* requireWidgetAs(const char* name) const
+    {
+        vx::ui::Widget* widget = widgetNamed(name);
+        if (auto* typed = dynamic_cast<T*>(widget))
+            return typed;
+        reportMissingWidget(name);
+        return nullptr;
+    }
+    // The same for a widget below `parent` (whose own absence was reported).
+    template <class T = vx::ui::Widget>
+    T* requireChildAs(vx::ui::Widget* parent, const char* name) const
+    {
+        if (!parent)
+            return nullptr;
+        if (auto* typed = dynamic_cast<T*>(parent->getChildWidgetByName(name)))
+            return typed;
+        reportMissingWidget(name);
+        return nullptr;
+    }
+    void reportMissingWidget(const char* name) const;
+    const std::string& getLayoutFile() const { return m_layoutFile; }
 
     vx::RefPtr<vx::ui::UILayer> m_widgetLayer;
     vx::Size m_windowSize;
+    std::string m_layoutFile;
+
+private:
+    void listenToKeys(bool on);
+
+    bool m_keysEnabled = false;
+    bool m_keysRegistered = false;
 };

@@ -28,8 +28,6 @@ UIGaming* UIGaming::create() { return vx::createAutoreleased<UIGaming>(); }
 
 UIGaming::~UIGaming()
 {
-    if (m_keyboardRegistered)
-        vx::KeyboardDispatcher::shared().removeDelegate(this);
     layerLog("uigaming destroy");
 }
 
@@ -37,6 +35,7 @@ bool UIGaming::init()
 {
     if (!UIBLayer::init())
         return false;
+    setKeysEnabled(true);
     loadWidgetLayout(kLayoutFile);
 
     m_money = widgetNamed("money");
@@ -113,20 +112,7 @@ void UIGaming::setUpSkillButton(vx::ui::Button* button, const char* sweep, vx::O
 void UIGaming::onEnter()
 {
     UIBLayer::onEnter();
-    if (!m_keyboardRegistered) {
-        vx::KeyboardDispatcher::shared().addDelegate(this);
-        m_keyboardRegistered = true;
-    }
     JniMethods::showAD(kAdOnEnter);
-}
-
-void UIGaming::onExit()
-{
-    if (m_keyboardRegistered) {
-        vx::KeyboardDispatcher::shared().removeDelegate(this);
-        m_keyboardRegistered = false;
-    }
-    UIBLayer::onExit();
 }
 
 void UIGaming::initLayer()

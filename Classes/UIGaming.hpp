@@ -12,12 +12,11 @@
 // it. While in the running scene the HUD is a keyboard delegate.
 #include "NumberLabel.hpp"
 #include "UIBLayer.hpp"
-#include "engine/input/Keyboard.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 
-class UIGaming : public UIBLayer, public vx::KeyboardDelegate {
+class UIGaming : public UIBLayer {
 public:
     static constexpr const char* kLayoutFile = "UI/UIGaming.ExportJson";
     static constexpr const char* kHudDigits = "UI/zi_11x19.png";
@@ -64,7 +63,6 @@ public:
     static UIGaming* create();
     bool init() override;
     void onEnter() override;
-    void onExit() override;
     void updateLayer() override {}
     void initLayer() override;
 
@@ -137,5 +135,4 @@ private:
     vx::RefPtr<vx::ui::Button> m_skill1Btn;
     vx::RefPtr<vx::ui::Button> m_skill2Btn;
     vx::RefPtr<vx::Layer> m_pauseLayer;
-    bool m_keyboardRegistered = false;
 };

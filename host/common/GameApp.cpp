@@ -8,6 +8,7 @@
 #include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
+#include "UIGameResultLayer.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/scheduler/Scheduler.hpp"
@@ -72,15 +73,28 @@ private:
             return false;
         }
         director.runWithScene(scene);
-        // The run ends with the stage: once its result is in, state, then stop.
+        // The run ends with the stage: the state as the stage ended, then,
+        // once its result screen has saved the record, stop.
         vx::Scheduler::shared().scheduleUpdate(this, 0, false, [this](float) {
-            if (!GameWorld::shared()->hasLastResult())
+            if (GameWorld::shared()->hasLastResult())
+                writeState();
+            if (!resultFinished())
                 return;
             vx::Scheduler::shared().unscheduleUpdate(this);
-            writeState();
             vx::Director::shared().end();
         });
         return true;
+    }
+
+    static bool resultFinished()
+    {
+        const vx::Scene* scene = vx::Director::shared().getRunningScene();
+        if (!scene)
+            return false;
+        for (const auto& child : scene->getChildren())
+            if (const auto* result = dynamic_cast<const UIGameResultLayer*>(child.get()))
+                return result->isFinished();
+        return false;
     }
 
     // Every stage that starts gets a bot at the controls (restarts included).

@@ -10,7 +10,9 @@
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
+#include "UIDialog.hpp"
 #include "UIGaming.hpp"
+#include "engine/director/TransitionFade.hpp"
 #include "engine/director/Director.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
@@ -20,6 +22,56 @@ namespace vxhost {
 namespace {
 
 constexpr int kItemLives = 2;
+
+// The screens a player moves between, by the class of their layer.
+constexpr const char* kScreens[] = {"UILoading",      "UIMainMenu",       "UILevelChoice", "UIPlaneChoice",
+                                    "UIWeaponChoice", "UIMaterialsSuply", "StageScene",    "UIGameResultLayer"};
+
+bool isScreen(const std::string& name)
+{
+    for (const char* screen : kScreens)
+        if (name == screen)
+            return true;
+    return false;
+}
+
+// During a fade the screen that is arriving counts as the one on top.
+vx::Scene* arrivingScene()
+{
+    vx::Scene* scene = vx::Director::shared().getRunningScene();
+    if (auto* fade = dynamic_cast<vx::TransitionFade*>(scene))
+        return fade->getInScene();
+    return scene;
+}
+
+// The open dialog, the last in drawing order, anywhere in the scene.
+const UIDialog* findDialog(const vx::Node* node)
+{
+    const UIDialog* found = nullptr;
+    for (const auto& child : node->getChildren()) {
+        if (const auto* dialog = dynamic_cast<const UIDialog*>(child.get()); dialog && dialog->isVisible())
+            found = dialog;
+        else if (const UIDialog* below = findDialog(child.get()))
+            found = below;
+    }
+    return found;
+}
+
+nlohmann::json dialogJson()
+{
+    const vx::Scene* scene = arrivingScene();
+    const UIDialog* dialog = scene ? findDialog(scene) : nullptr;
+    if (!dialog)
+        return nullptr;
+    return dialog->getDialogType();
+}
+
+bool stagePaused()
+{
+    const StageScene* stage = StageScene::current();
+    const UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr;
+    return hud && hud->isGamePaused();
+}
 
 nlohmann::json resultJson()
 {
@@ -137,8 +189,9 @@ nlohmann::json gameState()
 {
     vx::Director& director = vx::Director::shared();
     nlohmann::json out;
-    vx::Scene* scene = director.getRunningScene();
-    out["scene"] = scene ? classNameOf(scene) : std::string();
+    out["scene"] = screenName();
+    out["paused"] = stagePaused();
+    out["dialog"] = dialogJson();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
                             "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore",
@@ -154,6 +207,18 @@ nlohmann::json gameState()
     out["drops"] = dropsJson();
     out["result"] = resultJson();
     return out;
+}
+
+std::string screenName()
+{
+    const vx::Scene* scene = arrivingScene();
+    if (!scene)
+        return std::string();
+    std::string top;
+    for (const auto& child : scene->getChildren())
+        if (std::string name = classNameOf(child.get()); isScreen(name))
+            top = std::move(name);
+    return top.empty() ? classNameOf(scene) : top;
 }
 
 bool writeGameState(const std::string& path, std::string* error)
@@ -182,6 +247,7 @@ void registerGameStateExpect()
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);
+    registerSceneNamer(screenName);
 }
 
 } // namespace vxhost

@@ -33,7 +33,9 @@ const char* const kNodeStates[] = {"visible", "hidden", "exists", "missing"};
 
 std::string checkScene(const Words& args)
 {
-    const std::string running = runningSceneClass();
+    std::string running = registeredSceneName();
+    if (running.empty())
+        running = runningSceneClass();
     return running == args[0] ? std::string{} : "the running scene is " + running;
 }
 
@@ -71,7 +73,7 @@ std::string checkFrames(const Words& args)
 const ExpectSubject* findExpectSubject(const std::string& subject)
 {
     static const std::vector<std::pair<std::string, ExpectSubject>> builtIn = {
-        {"scene", {"expect scene CLASS", 1, 1, nullptr, checkScene}},
+        {"scene", {"expect scene NAME", 1, 1, nullptr, checkScene}},
         {"node", {"expect node NAME visible|hidden|exists|missing", 2, 2, validateNodeState, checkNode}},
         {"frames", {"expect frames N", 1, 1, validateFrames, checkFrames}},
     };

@@ -7,6 +7,9 @@
 //    a visible scene node of that name; when that fails too, the tap fails.
 //  - expect subjects: `expect SUBJECT ARGS...` runs the subject's check
 //    (the game registers e.g. "state" to compare its values).
+//  - the scene namer: `expect scene NAME` compares NAME with its answer
+//    (the game names the screen on top, e.g. "UIMainMenu"); without one, or
+//    when it answers nothing, the running scene's class is the name.
 //
 // Header only, so that any library (the game included) can register without
 // linking the runner. Register before the script is parsed — in the
@@ -90,6 +93,26 @@ inline void registerExpectSubject(const std::string& subject, ExpectSubject defi
     detail::put(detail::expectSubjects(), subject, std::move(definition));
 }
 inline void unregisterExpectSubject(const std::string& subject) { detail::erase(detail::expectSubjects(), subject); }
+
+using SceneNamer = std::function<std::string()>;
+
+namespace detail {
+inline SceneNamer& sceneNamer()
+{
+    static SceneNamer namer;
+    return namer;
+}
+} // namespace detail
+
+// Registering again replaces the namer; an empty function removes it.
+inline void registerSceneNamer(SceneNamer namer) { detail::sceneNamer() = std::move(namer); }
+
+// The namer's answer, or empty when there is none.
+inline std::string registeredSceneName()
+{
+    const SceneNamer& namer = detail::sceneNamer();
+    return namer ? namer() : std::string{};
+}
 
 inline const ExpectSubject* findRegisteredExpectSubject(const std::string& subject)
 {

@@ -13,8 +13,10 @@
 #include "StageScene.hpp"
 #include "TraceGroup.hpp"
 #include "UILoading.hpp"
+#include "UIMainMenu.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/director/TransitionFade.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"
@@ -115,7 +117,7 @@ TEST_F(GameWorldFixture, EffectsPreloadAndReleaseInIdOrder)
     }
 }
 
-TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayAndStaysWithoutAMainMenu)
+TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayThenFadesToTheMainMenu)
 {
     vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(UILoading::create()));
     step(2);
@@ -124,9 +126,10 @@ TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayAndStaysWithou
     EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";
     EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("bullet_01.png"));
     EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("beijing.png")) << "whole pictures become frames";
-    step(60);
-    EXPECT_NE(dynamic_cast<UILoading*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr)
-        << "no main menu yet: the loading scene stays";
+    EXPECT_NE(dynamic_cast<vx::TransitionFade*>(vx::Director::shared().getRunningScene()), nullptr)
+        << "the main menu fades in";
+    step(40); // the 0.5 s fade
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr);
 }
 
 TEST_F(GameWorldFixture, ShutDownSavesTheRecordBeforeReleasingAnything)

@@ -33,7 +33,7 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"screenshot a.png b.png", "s.vxs:1: screenshot takes 1 argument: screenshot PATH"},
         {"expect", "s.vxs:1: expect needs a subject: scene, node, frames or one the game adds"},
         {"expect weather sunny", "s.vxs:1: unknown expect subject 'weather'"},
-        {"expect scene", "s.vxs:1: wrong number of arguments: expect scene CLASS"},
+        {"expect scene", "s.vxs:1: wrong number of arguments: expect scene NAME"},
         {"expect node ship", "s.vxs:1: wrong number of arguments: expect node NAME visible|hidden|exists|missing"},
         {"expect node ship shiny", "s.vxs:1: the state must be visible, hidden, exists or missing, not 'shiny'"},
         {"expect frames soon", "s.vxs:1: 'soon' is not a frame count (a whole number from 0 to 5184000)"},

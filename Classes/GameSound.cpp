@@ -1,8 +1,11 @@
 #include "GameSound.hpp"
 
 #include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
+
+#include <iterator>
 
 namespace {
 
@@ -11,6 +14,9 @@ constexpr const char* kMusicFiles[GameSound::kMusicCount] = {
     "sfx/stage.mp3",
     "sfx/boss.mp3",
 };
+
+// One theme per chapter; the first is also the stage music of the table.
+constexpr const char* kStageThemes[] = {"sfx/stage.mp3", "sfx/stage_2.mp3", "sfx/stage_3.mp3"};
 
 constexpr const char* kEffectFiles[GameSound::kEffectCount] = {
     "sfx/title.mp3",       "sfx/warning.ogg",     "sfx/laser1.ogg", "sfx/laser2.ogg", "sfx/power_full.mp3",
@@ -26,14 +32,29 @@ const char* GameSound::musicFile(int id) { return id >= 0 && id < kMusicCount ? 
 
 const char* GameSound::effectFile(int id) { return id >= 0 && id < kEffectCount ? kEffectFiles[id] : nullptr; }
 
+const char* GameSound::stageMusicFile(int chapter)
+{
+    constexpr int kThemes = static_cast<int>(std::size(kStageThemes));
+    return kStageThemes[chapter >= 0 && chapter < kThemes ? chapter : 0];
+}
+
+const char* GameSound::jingleFile(bool victory) { return victory ? "sfx/victory.mp3" : "sfx/defeat.mp3"; }
+
 void GameSound::playBGM(int id)
 {
     const bool on = soundOn();
     VX_LOG_DEBUG("sound bg:%s", on ? "true" : "false");
     if (!on)
         return;
-    if (const char* file = musicFile(id))
+    const char* file = id == kMusicStage ? stageMusicFile(PlayerDatas::shared()->getChapterIndex()) : musicFile(id);
+    if (file)
         vx::AudioEngine::shared().playBackgroundMusic(file, true);
+}
+
+void GameSound::playResultJingle(bool victory)
+{
+    if (soundOn())
+        vx::AudioEngine::shared().playBackgroundMusic(jingleFile(victory), false);
 }
 
 void GameSound::playEffect(int id)

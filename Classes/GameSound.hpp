@@ -23,7 +23,10 @@ public:
     static constexpr int kEffectWin = 12;
 
     // Logs "sound bg:true|false"; plays id 0..2 looping when sound is on.
+    // The stage music (id 1) is the theme of the player's current chapter.
     static void playBGM(int id);
+    // The result screen's jingle, once, in place of whatever music plays.
+    static void playResultJingle(bool victory);
     // Plays id 0..12 once when sound is on.
     static void playEffect(int id);
     static void preloadAllEffect();
@@ -31,5 +34,9 @@ public:
 
     // Null for ids outside the tables.
     static const char* musicFile(int id);
+    // The stage theme of a chapter (0-based); chapters without their own
+    // theme play the first one.
+    static const char* stageMusicFile(int chapter);
+    static const char* jingleFile(bool victory);
     static const char* effectFile(int id);
 };

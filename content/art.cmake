@@ -4,6 +4,18 @@
 # changed tool affects. Index and regeneration: docs/assets.md.
 find_program(VEXARIS_LAME lame REQUIRED)
 find_program(VEXARIS_OGGENC oggenc REQUIRED)
+find_program(VEXARIS_SOX sox REQUIRED)
+# Music is rendered from text scores by a real synthesizer; both are named
+# here so that a machine without them fails at configure time, by name.
+find_program(VEXARIS_FLUIDSYNTH fluidsynth)
+if(NOT VEXARIS_FLUIDSYNTH)
+  message(FATAL_ERROR "fluidsynth not found: the music is rendered with it (Debian package fluidsynth)")
+endif()
+set(VEXARIS_SOUNDFONT /usr/share/sounds/sf2/FluidR3_GM.sf2 CACHE FILEPATH
+  "General MIDI soundfont the music is rendered with")
+if(NOT EXISTS ${VEXARIS_SOUNDFONT})
+  message(FATAL_ERROR "soundfont ${VEXARIS_SOUNDFONT} not found (Debian package fluid-soundfont-gm)")
+endif()
 
 set(ART_WORK_DIR ${CMAKE_BINARY_DIR}/asset-work)
 set(ART_PREVIEW ${CMAKE_BINARY_DIR}/resources-preview/contact.png)
@@ -55,7 +67,7 @@ add_custom_command(OUTPUT ${ART_PREVIEW}
 
 # Sounds: synthesized to WAV, then encoded as the file name says.
 set(ART_SOUNDS
-  mainmenu.mp3 stage.mp3 boss.mp3 title.mp3 warning.ogg laser1.ogg laser2.ogg
+  title.mp3 warning.ogg laser1.ogg laser2.ogg
   power_full.mp3 power_up.mp3 bullet.mp3 explosion_1.mp3 explosion_2.mp3
   button.ogg button_back.ogg coin.ogg win.mp3)
 foreach(f ${ART_SOUNDS})
@@ -74,6 +86,37 @@ foreach(f ${ART_SOUNDS})
     DEPENDS vexaris-sfxgen
     COMMENT "Synthesizing sfx/${f}")
   list(APPEND ART_OUTPUTS ${R}/sfx/${f})
+endforeach()
+
+# Music: score -> MIDI (instruments checked against the soundfont) ->
+# fluidsynth -> loop folded and levelled -> MP3; a spectrogram for the docs.
+# Rendered quietly (-g) so that the synthesizer never clips; the level is set
+# afterwards.
+set(ART_MUSIC mainmenu stage stage_2 stage_3 boss victory defeat)
+set(music_work ${ART_WORK_DIR}/music)
+foreach(name ${ART_MUSIC})
+  set(score ${CMAKE_CURRENT_SOURCE_DIR}/music/${name}.score)
+  add_custom_command(OUTPUT ${music_work}/${name}.wav
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${music_work}
+    COMMAND vexaris-music midi ${score} ${VEXARIS_SOUNDFONT} ${music_work}/${name}.mid
+    COMMAND ${VEXARIS_FLUIDSYNTH} -q -n -i -g 0.3 -r 44100 -T wav -O s16 -F ${music_work}/${name}.raw.wav
+            ${VEXARIS_SOUNDFONT} ${music_work}/${name}.mid
+    COMMAND vexaris-music finish ${score} ${music_work}/${name}.raw.wav ${music_work}/${name}.wav
+    MAIN_DEPENDENCY ${score}
+    DEPENDS vexaris-music
+    COMMENT "Rendering the music ${name}")
+  add_custom_command(OUTPUT ${R}/sfx/${name}.mp3
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${R}/sfx
+    COMMAND ${VEXARIS_LAME} --quiet -b 128 ${music_work}/${name}.wav ${R}/sfx/${name}.mp3
+    DEPENDS ${music_work}/${name}.wav
+    COMMENT "Encoding sfx/${name}.mp3")
+  set(spectrogram ${CMAKE_BINARY_DIR}/resources-preview/spectrograms/${name}.png)
+  add_custom_command(OUTPUT ${spectrogram}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources-preview/spectrograms
+    COMMAND ${VEXARIS_SOX} ${music_work}/${name}.wav -n remix - spectrogram -x 800 -y 240 -t ${name} -o ${spectrogram}
+    DEPENDS ${music_work}/${name}.wav
+    COMMENT "Drawing the spectrogram of ${name}")
+  list(APPEND ART_OUTPUTS ${R}/sfx/${name}.mp3 ${spectrogram})
 endforeach()
 
 add_custom_target(vexaris_art DEPENDS ${ART_OUTPUTS} ${ART_PREVIEW})

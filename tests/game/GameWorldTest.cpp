@@ -104,6 +104,31 @@ TEST_F(GameWorldFixture, SoundIdsAndTheFlag)
     EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.mp3"}));
 }
 
+TEST_F(GameWorldFixture, StageMusicFollowsTheChapterAndJinglesPlayOnce)
+{
+    GameWorld::shared()->setSoundOn(true);
+    const int saved = PlayerDatas::shared()->getChapterIndex();
+    for (const auto& [chapter, file] : {std::pair{0, "sfx/stage.mp3"}, {1, "sfx/stage_2.mp3"}, {2, "sfx/stage_3.mp3"},
+                                        {7, "sfx/stage.mp3"}}) {
+        vx::AudioEngine::shared().clearRecordedCalls();
+        PlayerDatas::shared()->setChapterIndex(chapter);
+        GameSound::playBGM(GameSound::kMusicStage);
+        const auto& calls = vx::AudioEngine::shared().recordedCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].path, file) << "chapter " << chapter;
+    }
+    PlayerDatas::shared()->setChapterIndex(saved);
+    vx::AudioEngine::shared().clearRecordedCalls();
+    GameSound::playResultJingle(true);
+    GameSound::playResultJingle(false);
+    GameWorld::shared()->setSoundOn(false);
+    GameSound::playResultJingle(true);
+    const auto& calls = vx::AudioEngine::shared().recordedCalls();
+    ASSERT_EQ(calls.size(), 2u) << "no jingle with sound off";
+    EXPECT_EQ(calls[0], (vx::AudioCall{"playBackgroundMusic", "sfx/victory.mp3"}));
+    EXPECT_EQ(calls[1], (vx::AudioCall{"playBackgroundMusic", "sfx/defeat.mp3"}));
+}
+
 TEST_F(GameWorldFixture, EffectsPreloadAndReleaseInIdOrder)
 {
     GameSound::preloadAllEffect();

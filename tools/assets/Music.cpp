@@ -26,6 +26,7 @@ int fail(const std::string& message)
 // Music sits below the effects: a common level for every piece, and a peak
 // ceiling under full scale so that no encoder overshoot clips.
 constexpr double kTargetRms = 0.16;
+constexpr float kClipped = 32767.0f / 32768.0f;
 constexpr double kPeakCeiling = 0.89; // -1 dBFS
 // A jingle ends with a short fade so that its reverb does not stop dead.
 constexpr double kJingleFadeSeconds = 1.5;
@@ -73,6 +74,11 @@ int finish(const std::string& scorePath, const std::string& in, const std::strin
     auto wav = readWav(in, &error);
     if (!wav)
         return fail(error);
+    if (wav->channels != 2)
+        return fail(in + ": the synthesizer should render stereo");
+    for (const float v : wav->samples)
+        if (std::fabs(v) >= kClipped)
+            return fail(in + ": the synthesizer clipped; render it quieter");
     const size_t frames = static_cast<size_t>(std::llround(score->seconds() * wav->rate));
     if (wav->frames() < frames)
         return fail(in + ": rendered " + std::to_string(wav->frames()) + " frames, the score needs " +

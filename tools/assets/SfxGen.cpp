@@ -1,8 +1,8 @@
 // vexaris-sfxgen: synthesizes the game's placeholder sounds as 16-bit mono
 // WAV (the build encodes them to MP3 or Ogg Vorbis afterwards).
 //   vexaris-sfxgen NAME OUT.wav      vexaris-sfxgen --list
-// Music loops are short chiptune motifs (square lead, triangle bass, noise
-// drums); effects are blips, sweeps and noise bursts. Deterministic.
+// Effects are blips, sweeps and noise bursts (the music has its own tool,
+// vexaris-music). Deterministic.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -74,52 +74,7 @@ void noise(Buffer& b, double start, double length, double gain, double decay, do
 
 auto sq(double duty) { return [duty](double p) { return square(p, duty); }; }
 
-// A looping tune: bars of four beats; melody notes in semitones from A4
-// (99 = rest), one per eighth note; a bass root per bar.
-Buffer tune(double bpm, const std::vector<int>& melody, const std::vector<int>& bassRoots, int repeats, bool minorDrive)
-{
-    Buffer b;
-    const double eighth = 60.0 / bpm / 2;
-    const size_t bars = bassRoots.size();
-    double t = 0;
-    for (int r = 0; r < repeats; ++r) {
-        for (size_t bar = 0; bar < bars; ++bar) {
-            for (int e = 0; e < 8; ++e) {
-                const size_t idx = (bar * 8 + static_cast<size_t>(e)) % melody.size();
-                if (melody[idx] != 99)
-                    tone(b, t, eighth * 0.95, noteHz(melody[idx]), noteHz(melody[idx]), 0.18, sq(0.25), 2.0);
-                const int bass = bassRoots[bar] - 24 + ((e % 2) ? 12 : 0);
-                tone(b, t, eighth * 0.9, noteHz(bass), noteHz(bass), 0.25, triangle, 1.0);
-                if (e % 4 == 0)
-                    tone(b, t, 0.12, 150, 45, 0.5, [](double p) { return std::sin(kTwoPi * p); }, 4.0); // kick
-                if (e % 4 == 2)
-                    noise(b, t, 0.1, 0.25, 8.0); // snare
-                if (minorDrive || e % 2 == 1)
-                    noise(b, t, 0.03, 0.08, 10.0, 0.9); // hat
-                t += eighth;
-            }
-        }
-    }
-    b.resize(static_cast<size_t>(t * kRate)); // cut tails: the loop is exact
-    return b;
-}
-
 using Maker = Buffer (*)();
-
-Buffer mainmenu()
-{
-    return tune(120, {3, 7, 10, 15, 14, 10, 7, 10, 5, 8, 12, 17, 15, 12, 8, 12, 0, 3, 7, 12, 10, 7, 3, 7, 2, 5, 10, 14, 12, 10, 7, 99},
-                {3, 8, 0, 10, 3, 8}, 1, false);
-}
-Buffer stage()
-{
-    return tune(140, {0, 99, 0, 3, 5, 99, 7, 5, 3, 99, 3, 5, 7, 10, 7, 5, -2, 99, -2, 0, 3, 99, 5, 3, 0, 3, 5, 7, 5, 3, 0, 99},
-                {0, 0, -4, -2, 0, 0, -4, -5}, 1, false);
-}
-Buffer boss()
-{
-    return tune(160, {0, 1, 0, 7, 0, 1, 0, 8, 0, 1, 0, 7, 6, 5, 3, 1}, {0, 0, 1, 1, -2, -4, -5, -5}, 1, true);
-}
 
 Buffer title() // the bomb: a rising whoosh into a deep boom
 {
@@ -184,7 +139,6 @@ Buffer coin() { return arpeggio({23, 28}, 0.05, 0.5); }
 Buffer win() { return arpeggio({0, 4, 7, 12, 99, 7, 12, 16, 19, 24, 24, 24}, 0.12, 0.5); }
 
 const std::map<std::string, Maker> kSounds = {
-    {"mainmenu", mainmenu},       {"stage", stage},         {"boss", boss},
     {"title", title},             {"warning", warning},     {"laser1", laser1},
     {"laser2", laser2},           {"power_full", powerFull}, {"power_up", powerUp},
     {"bullet", bullet},           {"explosion_1", explosion1}, {"explosion_2", explosion2},

@@ -160,16 +160,13 @@ void GameWorld::createAllUILayer()
 
 vx::Layer* GameWorld::createGaming()
 {
-    PlayerDatas* record = PlayerDatas::shared();
-    const std::string name =
-        StageDatas::shared()->getStageName(record->getChapterIndex(), record->getLevelIndex(), record->getDifficulty());
+    const std::string name = StageDatas::shared()->getStageName(PlayerDatas::shared()->getStageChoice());
     return StageScene::createStage(name.c_str(), "");
 }
 
 int GameWorld::getCurrentStageIndex()
 {
-    PlayerDatas* record = PlayerDatas::shared();
-    return StageDatas::shared()->getStageIndex(record->getChapterIndex(), record->getLevelIndex(), record->getDifficulty());
+    return StageDatas::shared()->getStageIndex(PlayerDatas::shared()->getStageChoice());
 }
 
 vx::Layer* GameWorld::createPauseLayer()

@@ -23,6 +23,8 @@
 #include <functional>
 #include <string>
 
+#include "StageChoice.hpp"
+
 namespace vx {
 class Ref;
 }
@@ -32,9 +34,9 @@ public:
     static constexpr const char* kRecordName = "talvor20130820qzn";
     static constexpr int kRecordSize = 562;
     static constexpr int kStageSlots = 45;
-    static constexpr int kChapterCount = 3;
-    static constexpr int kLevelCount = 5;
-    static constexpr int kDifficultyCount = 3;
+    static constexpr int kChapterCount = StageChoice::kChapterCount;
+    static constexpr int kLevelCount = StageChoice::kLevelCount;
+    static constexpr int kDifficultyCount = StageChoice::kDifficultyCount;
     static constexpr int kFighterCount = 3;
     static constexpr int kGuarderCount = 6;
     static constexpr int kItemCount = 4;
@@ -67,6 +69,14 @@ public:
     virtual void setWeaponIndex(int value) { m_weaponIndex = value; }
     virtual int getDifficulty() const { return m_difficulty; }
     virtual void setDifficulty(int value) { m_difficulty = value; }
+    // The three selection fields above, as one value.
+    StageChoice getStageChoice() const { return {getChapterIndex(), getLevelIndex(), getDifficulty()}; }
+    void setStageChoice(const StageChoice& choice)
+    {
+        setChapterIndex(choice.chapter);
+        setLevelIndex(choice.level);
+        setDifficulty(choice.difficulty);
+    }
     virtual bool getGamePass() const { return m_gamePass; }
     virtual void setGamePass(bool value) { m_gamePass = value; }
     virtual ~PlayerDatas();

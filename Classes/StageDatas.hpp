@@ -9,16 +9,17 @@
 // until purgeData().
 #include <string>
 
+#include "StageChoice.hpp"
 #include "engine/plist/PropertyList.hpp"
 
 class StageDatas {
 public:
     static constexpr const char* kStageFile = "stage.plist";
     static constexpr const char* kChapterFile = "chapter.plist";
-    static constexpr int kChapterCount = 3;
-    static constexpr int kLevelCount = 5;
-    static constexpr int kDifficultyCount = 3;
-    static constexpr int kStageCount = kChapterCount * kLevelCount * kDifficultyCount;
+    static constexpr int kChapterCount = StageChoice::kChapterCount;
+    static constexpr int kLevelCount = StageChoice::kLevelCount;
+    static constexpr int kDifficultyCount = StageChoice::kDifficultyCount;
+    static constexpr int kStageCount = StageChoice::kStageCount;
 
     // Creates the singleton on first use; creation loads both files. A file
     // that is missing or of the wrong shape is logged and leaves that part
@@ -43,9 +44,14 @@ public:
     std::string getStageFilePath(const std::string& name) const;
     // chapter table[chapter][difficulty][level]; "" when out of range.
     std::string getStageName(int chapter, int level, int difficulty) const;
+    std::string getStageName(const StageChoice& choice) const
+    {
+        return getStageName(choice.chapter, choice.level, choice.difficulty);
+    }
     // Position of the first stage named `name`, or -1.
     int getStageIndex(const std::string& name) const;
     int getStageIndex(int chapter, int level, int difficulty) const;
+    int getStageIndex(const StageChoice& choice) const { return getStageIndex(getStageName(choice)); }
 
     int getStageCount() const { return static_cast<int>(m_stages.count()); }
     const vx::PlistValue& getStageList() const { return m_stages; }

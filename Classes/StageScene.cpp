@@ -130,6 +130,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     m_levelSize = {static_cast<float>(level->getWidth()), static_cast<float>(level->getHeight())};
     m_windowSize = vx::Director::shared().getWinSize();
     m_cameraSpeed = static_cast<float>(level->getCameraSpeed());
+    // The record's choice, looked up in the catalogue once.
+    const int stageIndex = GameWorld::shared()->getCurrentStageIndex();
 
     addLayer(m_gamingLayer, this);
 
@@ -171,7 +173,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     if (m_hud) {
         addChild(m_hud, kHudZ);
         PlayerDatas* items = PlayerDatas::shared();
-        m_hud->setMedalCount(items->getLevelMedalCount(GameWorld::shared()->getCurrentStageIndex()), true);
+        m_hud->setMedalCount(items->getLevelMedalCount(stageIndex), true);
         m_hud->setGoldNumber(0, true);
         m_hud->setLifeNumber(items->getItemCount(kItemLives), true);
         m_hud->setSkill1Count(items->getItemCount(kItemBomb), true);
@@ -183,7 +185,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     initAllObjects();
 
     PlayerDatas* record = PlayerDatas::shared();
-    m_stageIndex = GameWorld::shared()->getCurrentStageIndex();
+    m_stageIndex = stageIndex;
     if (const vx::PlistValue* stage = StageDatas::shared()->getStageData(m_stageIndex)) {
         m_maxScore = stage->intForKey("max-score");
         m_medalScores[0] = stage->intForKey("score-1");

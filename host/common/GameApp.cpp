@@ -41,8 +41,8 @@ public:
                 vx::AudioEngine::shared().setBackend(std::move(mixer));
         if (m_options.flag("autopilot"))
             startAutopilot();
-        if (m_options.flag("stage"))
-            return startStage();
+        if (m_options.stage)
+            return startStage(*m_options.stage);
         return m_delegate.applicationDidFinishLaunching();
     }
     void applicationDidEnterBackground() override { m_delegate.applicationDidEnterBackground(); }
@@ -52,24 +52,18 @@ public:
 private:
     // Straight into a stage: everything the loading screen loads, then the
     // record's selection, then the stage.
-    bool startStage()
+    bool startStage(const StageChoice& choice)
     {
-        int chapter = 0, level = 0, difficulty = 0;
-        if (std::sscanf(m_options.text("stage").c_str(), "%d:%d:%d", &chapter, &level, &difficulty) != 3)
-            return false;
         vx::Director& director = vx::Director::shared();
         director.setAnimationInterval(AppDelegate::kFrameInterval);
         director.setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
                                          vx::ResolutionPolicy::ExactFit);
         GameWorld* world = GameWorld::shared();
         world->loadingData();
-        PlayerDatas* record = PlayerDatas::shared();
-        record->setChapterIndex(chapter);
-        record->setLevelIndex(level);
-        record->setDifficulty(difficulty);
+        PlayerDatas::shared()->setStageChoice(choice);
         vx::Scene* scene = world->makeScene(world->createGaming());
         if (!scene) {
-            std::fprintf(stderr, "vexaris: stage %s could not be built\n", m_options.text("stage").c_str());
+            std::fprintf(stderr, "vexaris: stage %s could not be built\n", choice.toString().c_str());
             return false;
         }
         director.runWithScene(scene);

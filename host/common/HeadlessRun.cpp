@@ -55,7 +55,7 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
     vx::Director& director = vx::Director::shared();
     const unsigned long start = director.getTotalFrames();
     // A stage run goes on until the stage ends it (or the cap).
-    const unsigned long fallback = options.flag("stage") ? Options::kStageFrameCap : Options::kDefaultFrames;
+    const unsigned long fallback = options.stage ? Options::kStageFrameCap : Options::kDefaultFrames;
     const unsigned long target = options.frames.value_or(player ? 0 : fallback);
     HeadlessResult result;
     auto framesRun = [&] { return director.getTotalFrames() - start; };

@@ -34,22 +34,10 @@ std::string ok() { return {}; }
     return ok();
 }
 
-// "C:L:D" with chapter 0..2, level 0..4, difficulty 0..2.
-std::string setStage(Options& o, const std::string& name, const std::string& v)
+std::string setStage(Options& o, const std::string&, const std::string& v)
 {
-    static constexpr long kLimits[3] = {2, 4, 2};
-    size_t start = 0;
-    for (int part = 0; part < 3; ++part) {
-        const size_t end = part < 2 ? v.find(':', start) : v.size();
-        if (end == std::string::npos)
-            return "C:L:D (chapter 0-2, level 0-4, difficulty 0-2)";
-        const auto n = parseInteger(std::string_view(v).substr(start, end - start));
-        if (!n || *n < 0 || *n > kLimits[part])
-            return "C:L:D (chapter 0-2, level 0-4, difficulty 0-2)";
-        start = end + 1;
-    }
-    o.extra[name] = v;
-    return ok();
+    o.stage = StageChoice::parse(v);
+    return o.stage ? ok() : "C:L:D (" + StageChoice::describeRanges() + ")";
 }
 
 std::string setFrames(Options& o, const std::string&, const std::string& v)
@@ -89,6 +77,8 @@ std::string nonEmpty(std::string& field, const std::string& v)
     return ok();
 }
 
+const std::string kStageHelp = "start in that stage: " + StageChoice::describeRanges();
+
 // clang-format off
 const OptionEntry kOptions[] = {
     {"headless",   nullptr,      "run without a window or GPU, at fixed 1/60 s steps",
@@ -109,7 +99,7 @@ const OptionEntry kOptions[] = {
     {"help",       nullptr,      "show this help",
         [](Options& o, const std::string&, const std::string&) { o.help = true; return ok(); }},
     // Options of the game.
-    {"stage",      "C:L:D",      "start in that stage: chapter 0-2, level 0-4, difficulty 0-2", setStage},
+    {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
     {"autopilot",  nullptr,      "a bot steers the fighter in every stage (docs/autopilot.md)", storeFlag},
 };

@@ -5,11 +5,14 @@
 // Every option is one line of the table in Options.cpp. Options the game adds
 // later (a stage to start in, an autopilot, a state file) need no new field:
 // their table line stores into `extra` with storeFlag / storeText, and the
-// game reads them with flag("autopilot") or text("stage").
+// game reads them with flag("autopilot") or text("state-out"). The stage to
+// start in is parsed once, into its own type.
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "Classes/StageChoice.hpp"
 
 namespace vxhost {
 
@@ -33,7 +36,8 @@ struct Options {
     bool mute = false;
     bool nullRenderer = false; // headless: draw nothing, even where a GL context could be made
     bool help = false;
-    // Options stored by name without the dashes ("stage" -> "1:2:0"); flags store "1".
+    std::optional<StageChoice> stage; // --stage: straight into that stage
+    // Options stored by name without the dashes ("state-out" -> "a.json"); flags store "1".
     std::map<std::string, std::string> extra;
 
     bool flag(const std::string& name) const { return extra.count(name) != 0; }

@@ -1,20 +1,39 @@
 #include "AppDelegate.hpp"
 
 #include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
 #include "UILoading.hpp"
 #include "engine/director/Director.hpp"
 
-bool AppDelegate::applicationDidFinishLaunching()
+void AppDelegate::prepareDirector()
 {
     vx::Director& director = vx::Director::shared();
     director.setDisplayStats(false);
     director.setAnimationInterval(kFrameInterval);
-    GameWorld* world = GameWorld::shared();
-    vx::Scene* loading = world->makeScene(UILoading::create());
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, vx::ResolutionPolicy::ExactFit);
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    // The design space first: the loading screen lays itself out in it.
+    prepareDirector();
+    vx::Scene* loading = GameWorld::shared()->makeScene(UILoading::create());
     if (!loading)
         return true; // the loading picture is missing: nothing to show, nothing to load
-    director.runWithScene(loading);
+    vx::Director::shared().runWithScene(loading);
+    return true;
+}
+
+bool AppDelegate::startInStage(const StageChoice& choice)
+{
+    prepareDirector();
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    PlayerDatas::shared()->setStageChoice(choice);
+    vx::Scene* scene = world->makeScene(world->createGaming());
+    if (!scene)
+        return false;
+    vx::Director::shared().runWithScene(scene);
     return true;
 }
 

@@ -50,23 +50,13 @@ public:
     void applicationWillTerminate() override { writeState(); }
 
 private:
-    // Straight into a stage: everything the loading screen loads, then the
-    // record's selection, then the stage.
+    // Straight into a stage, then the end of the run with the stage's.
     bool startStage(const StageChoice& choice)
     {
-        vx::Director& director = vx::Director::shared();
-        director.setAnimationInterval(AppDelegate::kFrameInterval);
-        director.setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
-                                         vx::ResolutionPolicy::ExactFit);
-        GameWorld* world = GameWorld::shared();
-        world->loadingData();
-        PlayerDatas::shared()->setStageChoice(choice);
-        vx::Scene* scene = world->makeScene(world->createGaming());
-        if (!scene) {
+        if (!m_delegate.startInStage(choice)) {
             std::fprintf(stderr, "vexaris: stage %s could not be built\n", choice.toString().c_str());
             return false;
         }
-        director.runWithScene(scene);
         // The run ends with the stage: the state as the stage ended, then,
         // once its result screen has saved the record, stop.
         vx::Scheduler::shared().scheduleUpdate(this, 0, false, [this](float) {

@@ -40,3 +40,12 @@ bool AppDelegate::startInStage(const StageChoice& choice)
 void AppDelegate::applicationDidEnterBackground() { vx::Director::shared().stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { vx::Director::shared().startAnimation(); }
+
+void AppDelegate::applicationDidChangeFocus(bool focused) { GameWorld::shared()->onFocusChanged(focused); }
+
+void AppDelegate::applicationWillTerminate()
+{
+    // Once only: destroyGame ends the world it runs on.
+    if (GameWorld::exists())
+        GameWorld::shared()->destroyGame();
+}

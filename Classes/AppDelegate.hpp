@@ -1,8 +1,9 @@
 #pragma once
 // The engine's application object for this game: starts it (loading scene
-// first) and stops or restarts the frame loop when the app goes to the
-// background or comes back. Every host (Android, desktop, headless) starts
-// the game through it.
+// first), stops or restarts the frame loop when the app goes to the
+// background or comes back, hands focus changes to the game world and shuts
+// the game down at the end of the run. Every host (Android, desktop,
+// headless) starts and ends the game through it.
 #include "StageChoice.hpp"
 #include "engine/platform/Application.hpp"
 
@@ -23,4 +24,7 @@ public:
     bool startInStage(const StageChoice& choice);
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationDidChangeFocus(bool focused) override;
+    // The game's shut-down (GameWorld::destroyGame), whatever ends the run.
+    void applicationWillTerminate() override;
 };

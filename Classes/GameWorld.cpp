@@ -66,6 +66,8 @@ GameWorld* GameWorld::shared()
     return g_shared;
 }
 
+bool GameWorld::exists() { return g_shared != nullptr; }
+
 void GameWorld::purgeShared()
 {
     if (!g_shared)
@@ -102,6 +104,7 @@ void GameWorld::initShared()
     FighterDatas::shared();
     StageDatas::shared();
     PlayerDatas::shared()->loadRecord();
+    m_recordLoaded = true;
     if (TalvorLoader* loader = TalvorLoader::create())
         loader->readData("stage/helo.pi");
     vx::AudioEngine::shared().setBackgroundMusicVolume(kMusicVolume);
@@ -249,6 +252,14 @@ void GameWorld::onResume()
     vx::AudioEngine::shared().resumeAllEffects();
 }
 
+void GameWorld::onFocusChanged(bool focused)
+{
+    if (focused)
+        onResume();
+    else
+        onPause();
+}
+
 void GameWorld::setLastResult(const GameResult& result)
 {
     m_lastResult = result;
@@ -257,8 +268,11 @@ void GameWorld::setLastResult(const GameResult& result)
 
 void GameWorld::destroyGame()
 {
-    // The record first: nothing below may run before the player's progress is safe.
-    PlayerDatas::shared()->saveRecord();
+    // The record first: nothing below may run before the player's progress is
+    // safe. A run that ends before loading has read the record saves nothing:
+    // a new player's defaults would overwrite the saved progress.
+    if (m_recordLoaded)
+        PlayerDatas::shared()->saveRecord();
     PlayerDatas::purge();
     FighterDatas::purgeShareData();
     StageDatas::purgeData();

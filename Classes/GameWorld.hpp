@@ -14,6 +14,8 @@
 class GameWorld : public vx::Ref {
 public:
     static GameWorld* shared();
+    // Whether shared() has made the world (and destroyGame has not ended it).
+    static bool exists();
     static void purgeShared();
 
     void loadingData();
@@ -47,7 +49,13 @@ public:
     void checkSoundOn();
     void onPause();
     void onResume();
+    // The host's window focus: every host reports it here.
+    void onFocusChanged(bool focused);
+    // The one shut-down: saves the record (once loading has read it), then
+    // frees everything and ends the director. Every host ends through it.
     void destroyGame();
+    // initShared() has read the record, so a save keeps the player's progress.
+    bool isRecordLoaded() const { return m_recordLoaded; }
 
     // The last result of a stage, kept until the result screen exists to take it.
     bool hasLastResult() const { return m_hasLastResult; }
@@ -71,6 +79,7 @@ private:
     vx::RefPtr<vx::Layer> m_weaponChoice;
     vx::RefPtr<vx::Layer> m_meterialSuply;
     bool m_soundOn = true;
+    bool m_recordLoaded = false;
     bool m_hasLastResult = false;
     GameResult m_lastResult;
 };

@@ -45,10 +45,7 @@ JNIEXPORT void JNICALL Java_com_plumbrix_Vexaris2_jniNative_nativeRender(JNIEnv*
 
 JNIEXPORT void JNICALL Java_com_plumbrix_Vexaris2_jniNative_handleOnWindowFocusChanged(JNIEnv*, jobject, jboolean focus)
 {
-    if (focus)
-        GameWorld::shared()->onResume();
-    else
-        GameWorld::shared()->onPause();
+    GameWorld::shared()->onFocusChanged(focus);
 }
 
 JNIEXPORT void JNICALL Java_com_plumbrix_Vexaris2_jniNative_nativeCloseGame(JNIEnv*, jobject)

@@ -11,8 +11,11 @@
 #include "UIGameResultLayer.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameState.hpp"
+#include "host/common/GameSummary.hpp"
+#include "host/common/HeadlessRun.hpp"
 #include "host/common/UiTapFinder.hpp"
 #include "host/desktop/DesktopHostBridge.hpp"
 
@@ -35,7 +38,8 @@ public:
 
     bool applicationDidFinishLaunching() override
     {
-        HostBridge::install(std::make_unique<DesktopHostBridge>(m_options.mute, [] { vx::Director::shared().end(); }));
+        // The menu's close button ends the run the way a closed window does.
+        HostBridge::install(std::make_unique<DesktopHostBridge>(m_options.mute, [] { vx::requestStop(); }));
         if (!m_options.headless && !m_options.mute)
             if (auto mixer = vx::createMixerBackend())
                 vx::AudioEngine::shared().setBackend(std::move(mixer));
@@ -47,7 +51,13 @@ public:
     }
     void applicationDidEnterBackground() override { m_delegate.applicationDidEnterBackground(); }
     void applicationWillEnterForeground() override { m_delegate.applicationWillEnterForeground(); }
-    void applicationWillTerminate() override { writeState(); }
+    void applicationDidChangeFocus(bool focused) override { m_delegate.applicationDidChangeFocus(focused); }
+    // The state as the run ended, then the game's shut-down (the record is saved).
+    void applicationWillTerminate() override
+    {
+        writeState();
+        m_delegate.applicationWillTerminate();
+    }
 
 private:
     // Straight into a stage, then the end of the run with the stage's.
@@ -65,7 +75,7 @@ private:
             if (!resultFinished())
                 return;
             vx::Scheduler::shared().unscheduleUpdate(this);
-            vx::Director::shared().end();
+            vx::requestStop();
         });
         return true;
     }
@@ -111,6 +121,7 @@ std::unique_ptr<vx::Application> createGameApplication(const Options& options)
 {
     registerGameStateExpect();
     registerUiTapFinder();
+    registerRunSummary(gameSummary);
     return std::make_unique<GameApplication>(options);
 }
 

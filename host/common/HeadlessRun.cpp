@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/director/Director.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Script.hpp"
+#include "host/common/ScriptHooks.hpp"
 
 namespace vxhost {
 
@@ -34,16 +36,28 @@ std::string writeFrame(const ScreenshotRequest& shot)
     return {};
 }
 
+RunSummary& runSummary()
+{
+    static RunSummary summary;
+    return summary;
+}
+
 HeadlessResult finish(HeadlessResult result, unsigned long frames)
 {
     result.frames = frames;
-    result.scene = runningSceneClass();
+    result.scene = registeredSceneName();
+    if (result.scene.empty())
+        result.scene = runningSceneClass();
+    if (const RunSummary& summary = runSummary())
+        result.details = summary();
     if (!result.failure.empty())
         result.status = kExitFailed;
     return result;
 }
 
 } // namespace
+
+void registerRunSummary(RunSummary summary) { runSummary() = std::move(summary); }
 
 std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height)
 {
@@ -59,7 +73,7 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
     const unsigned long target = options.frames.value_or(player ? 0 : fallback);
     HeadlessResult result;
     auto framesRun = [&] { return director.getTotalFrames() - start; };
-    while (!director.isEnded()) {
+    while (!director.isEnded() && !vx::stopRequested()) {
         if (player && !player->runDue()) {
             result.failure = player->failure();
             return finish(result, framesRun());
@@ -99,12 +113,16 @@ HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptP
     app.applicationWillTerminate();
     director.end();
     director.setRenderer(nullptr);
+    vx::clearStopRequest(); // this run has answered it
     return result;
 }
 
 std::string summaryLine(const HeadlessResult& result)
 {
-    return "frames=" + std::to_string(result.frames) + " scene=" + result.scene;
+    std::string line = "frames=" + std::to_string(result.frames) + " scene=" + result.scene;
+    if (!result.details.empty())
+        line += " " + result.details;
+    return line;
 }
 
 } // namespace vxhost

@@ -3,6 +3,7 @@
 // with no window, an offscreen renderer when one can be made (else the null
 // renderer), the script's steps before each frame's update, and the
 // --screenshot frames written right after they are drawn.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,23 +23,34 @@ struct HeadlessResult {
     int status = kExitOk;
     std::string failure; // one line, set when status is kExitFailed
     unsigned long frames = 0;
-    std::string scene; // class name of the running scene at the end
+    // The screen on top at the end (the registered scene namer's answer),
+    // else the running scene's class.
+    std::string scene;
+    std::string details; // the registered run summary's words, or empty
 };
+
+// What the application adds to the summary line ("stage=0:0:0 cleared ...");
+// asked once, when the frames are done and before the application ends.
+using RunSummary = std::function<std::string()>;
+// Registering again replaces it; an empty function removes it.
+void registerRunSummary(RunSummary summary);
 
 // The offscreen GL renderer when a context can be made; null otherwise.
 std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height);
 
 // Runs frames until the script is done and the --frames count is reached
 // (600 without a script). The player may be null. The director must have a
-// running scene (or a scene to run); the loop stops early if it ends.
+// running scene (or a scene to run); the loop stops early if it ends or a
+// stop is requested (vx::requestStop: a signal, the game's own end).
 HeadlessResult runFrames(const Options& options, ScriptPlayer* player);
 
 // Launches the application on `renderer` (null: the director's null renderer),
-// runs the frames, and ends the director. The renderer must outlive the call.
+// runs the frames, ends the application (applicationWillTerminate, however
+// the frames ended) and the director. The renderer must outlive the call.
 HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
                            vx::Renderer* renderer);
 
-// "frames=N scene=CLASS"
+// "frames=N scene=NAME", then the details when there are any.
 std::string summaryLine(const HeadlessResult& result);
 
 } // namespace vxhost

@@ -10,6 +10,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "engine/render/GLRenderer.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "engine/touch/Touch.hpp"
@@ -41,12 +42,16 @@ public:
             return 1;
         if (!m_app.applicationDidFinishLaunching()) {
             VX_LOG_ERROR("Desktop host: the application did not launch");
-            return 1;
+            m_status = 1;
+        } else {
+            m_startFrame = vx::Director::shared().getTotalFrames();
+            loop();
         }
-        m_startFrame = vx::Director::shared().getTotalFrames();
-        loop();
+        // However the run ended: closed, stopped, done or ended by the game.
+        m_app.applicationWillTerminate();
         if (!vx::Director::shared().isEnded())
             vx::Director::shared().end();
+        vx::clearStopRequest(); // this run has answered it
         return m_status;
     }
 
@@ -56,6 +61,8 @@ private:
         // A GLES context through EGL, so the engine's GLES calls reach it.
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // SIGINT and SIGTERM stay with the host's own stop request.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
             VX_LOG_ERROR("Desktop host: SDL could not start: %s", SDL_GetError());
             return false;
@@ -136,9 +143,9 @@ private:
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double pending = 0;
-        while (!m_quit && !director.isEnded()) {
+        while (!stopping()) {
             pumpEvents();
-            if (m_quit || director.isEnded())
+            if (stopping())
                 break;
             if (!director.isAnimating()) {
                 SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
@@ -156,7 +163,7 @@ private:
             }
             m_renderer->setDesignSize(director.getWinSize());
             updateViewport();
-            while (pending >= step && !m_quit && !director.isEnded() && director.isAnimating()) {
+            while (pending >= step && !stopping() && director.isAnimating()) {
                 director.mainLoop();
                 pending -= step;
                 afterFrame();
@@ -165,26 +172,28 @@ private:
         }
     }
 
+    bool stopping() const { return m_quit || vx::Director::shared().isEnded() || vx::stopRequested(); }
+
     unsigned long framesRun() const { return vx::Director::shared().getTotalFrames() - m_startFrame; }
 
     void afterFrame()
     {
         const unsigned long frames = framesRun();
-        if (m_options.screenshotFrame > 0 && frames == m_options.screenshotFrame && !m_options.screenshotPath.empty())
-            writeScreenshot();
+        for (const ScreenshotRequest& shot : m_options.screenshots)
+            if (shot.frame == frames)
+                writeScreenshot(shot.path);
         if (m_options.quitAfterFrames > 0 && frames >= m_options.quitAfterFrames)
             m_quit = true;
     }
 
-    void writeScreenshot()
+    void writeScreenshot(const std::string& path)
     {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         std::string error = "no pixels";
-        if (m_renderer->readPixels(rgba, w, h) && vx::writePng(m_options.screenshotPath, w, h, rgba, &error))
+        if (m_renderer->readPixels(rgba, w, h) && vx::writePng(path, w, h, rgba, &error))
             return;
-        VX_LOG_ERROR("Desktop host: cannot write the screenshot %s: %s", m_options.screenshotPath.c_str(),
-                     error.c_str());
+        VX_LOG_ERROR("Desktop host: cannot write the screenshot %s: %s", path.c_str(), error.c_str());
         m_status = 1;
     }
 
@@ -400,8 +409,7 @@ private:
         if (!focused)
             touchCancel();
         updateBackground();
-        if (m_options.onFocusChanged)
-            m_options.onFocusChanged(focused);
+        m_app.applicationDidChangeFocus(focused);
     }
 
     void setMinimised(bool minimised)

@@ -3,10 +3,11 @@
 // runs the application's frame loop until the window closes or the director
 // ends. Mouse and touch become the single touch; keys and gamepads reach the
 // keyboard dispatcher; focus and minimise reach the application.
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.hpp"
+#include "host/common/Options.hpp"
 
 namespace vxhost {
 
@@ -14,18 +15,19 @@ struct DesktopOptions {
     int width = 0;  // 0: fit the screen
     int height = 0;
     bool fullscreen = false;
-    std::string screenshotPath; // with screenshotFrame > 0: writes that frame, then goes on
-    unsigned long screenshotFrame = 0;
+    // Each writes its frame as a PNG, then the run goes on.
+    std::vector<ScreenshotRequest> screenshots;
     unsigned long quitAfterFrames = 0; // 0: run until closed
-    // The window gained (true) or lost (false) the input focus; called after
-    // the background/foreground hooks. Empty: nothing is called.
-    std::function<void(bool)> onFocusChanged;
 };
 
-// Frames count from the first frame after launch: screenshotFrame N is the
-// picture after N frames, as in the headless runner. Returns the process
-// exit status (0; 1 when the window, the context or the launch fails, or the
-// screenshot cannot be written).
+// Frames count from the first frame after launch: screenshot frame N is the
+// picture after N frames, as in the headless runner. The run ends when the
+// window is closed, the frames are done, a stop is requested
+// (vx::requestStop: SIGINT, SIGTERM, the game) or the director ends; the
+// application's applicationWillTerminate is then its last call. Focus
+// changes reach applicationDidChangeFocus. Returns the process exit status
+// (0; 1 when the window, the context or the launch fails, or a screenshot
+// cannot be written).
 int runDesktopHost(vx::Application& app, const DesktopOptions& options);
 
 } // namespace vxhost

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "host/common/GameApp.hpp"
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/HostSetup.hpp"
@@ -31,10 +32,7 @@ int runWindow(const vxhost::Options& options, vx::Application& app)
 {
     vxhost::DesktopOptions desktop;
     desktop.quitAfterFrames = options.frames.value_or(0);
-    if (!options.screenshots.empty()) {
-        desktop.screenshotFrame = options.screenshots.front().frame;
-        desktop.screenshotPath = options.screenshots.front().path;
-    }
+    desktop.screenshots = options.screenshots;
     return vxhost::runDesktopHost(app, desktop);
 }
 
@@ -67,6 +65,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexaris: %s\n", problem.c_str());
         return vxhost::kExitFailed;
     }
+    // Ctrl+C and SIGTERM end the run through the game's shut-down (the record is saved).
+    vx::installStopSignals();
     const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
     if (!app) {
         std::fprintf(stderr, "vexaris: the game could not be created\n");

@@ -10,6 +10,8 @@ endif()
 set(runner_work ${CMAKE_BINARY_DIR}/test-data/runner)
 add_test(NAME vexaris_headless_demo
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/demo -DCASE=demo -P ${run_vexaris})
+add_test(NAME vexaris_stopped_runs_save
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/stopped -DCASE=stopped_runs_save -P ${run_vexaris})
 add_test(NAME vexaris_bad_script
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/bad -DCASE=bad_script -P ${run_vexaris})
 add_test(NAME vexaris_script_run

@@ -21,6 +21,7 @@ function(play name)
   endif()
   file(READ ${WORK}/${name}.json state)
   set(state "${state}" PARENT_SCOPE)
+  set(summary "${out}" PARENT_SCOPE)
   execute_process(COMMAND ${TALVOR} save show ${WORK}/${name}/${save_name}
     RESULT_VARIABLE status OUTPUT_VARIABLE record ERROR_VARIABLE err)
   if(NOT status STREQUAL "0")
@@ -68,6 +69,17 @@ message(STATUS "autopilot: ${pilot_time} s of play, ${blue_stars} blue and ${yel
                "standing still: ${still_time} s")
 if(NOT pilot_time GREATER still_time)
   message(FATAL_ERROR "the autopilot lasted ${pilot_time} s, no longer than standing still (${still_time} s)")
+endif()
+
+# The summary says what the state file and the save say.
+json_get(game_pass "${state}" gamePass)
+set(outcome failed)
+if(game_pass)
+  set(outcome cleared)
+endif()
+set(expected_summary "frames=[0-9]+ scene=UIGameResultLayer stage=0:0:0 ${outcome} score=${score} money=${money} save=${WORK}/pilot/${save_name}\n$")
+if(NOT summary MATCHES "^${expected_summary}")
+  message(FATAL_ERROR "the summary does not match '${expected_summary}':\n${summary}")
 endif()
 
 json_get(best "${record}" levelRecord ${stage_index})

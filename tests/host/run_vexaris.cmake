@@ -1,5 +1,5 @@
 # Runs the vexaris binary for one case and checks its exit status and output.
-# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|bad_script|script|bad_option|screenshots|bad_data_dir
+# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|stopped_runs_save|bad_script|script|bad_option|screenshots|bad_data_dir
 # [-DRENDERER_ARG=--null-renderer]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -22,7 +22,26 @@ endfunction()
 
 if(CASE STREQUAL "demo")
   run_case(0 --headless --frames 120 --seed 7)
-  expect_match("${out}" "^frames=120 scene=[A-Za-z_][A-Za-z0-9_]*\n$" "stdout")
+  expect_match("${out}" "^frames=120 scene=[A-Za-z_][A-Za-z0-9_]* save=[^\n]*/data/talvor20130820qzn_db\n$" "stdout")
+elseif(CASE STREQUAL "stopped_runs_save")
+  # A run stopped by its frame count ends through the game's shut-down: the
+  # record is saved, in the menus and in the middle of a stage alike.
+  run_case(0 --headless --frames 30)
+  file(SIZE ${WORK}/data/talvor20130820qzn_db size)
+  expect_match("${size}" "^562$" "the save's size after 30 frames")
+  file(REMOVE ${WORK}/data/talvor20130820qzn_db)
+  run_case(0 --headless --frames 90 --stage 0:0:0)
+  expect_match("${out}" "^frames=90 scene=StageScene stage=0:0:0 playing score=0 money=0 save=[^\n]*/data/talvor20130820qzn_db\n$" "stdout")
+  file(SIZE ${WORK}/data/talvor20130820qzn_db size)
+  expect_match("${size}" "^562$" "the save's size after 90 frames of a stage")
+  # Stopped before loading has read the record: the saved progress stays.
+  file(WRITE ${WORK}/before "")
+  file(COPY_FILE ${WORK}/data/talvor20130820qzn_db ${WORK}/before)
+  run_case(0 --headless --frames 1)
+  expect_match("${out}" "^frames=1 scene=UILoading save=none\n$" "stdout")
+  file(SHA256 ${WORK}/before was)
+  file(SHA256 ${WORK}/data/talvor20130820qzn_db now)
+  expect_match("${now}" "^${was}$" "the save after a run stopped before loading")
 elseif(CASE STREQUAL "bad_script")
   file(WRITE ${WORK}/bad.vxs "# a script with a typo\nwait 10\n\ntuch-down 1 2\nwait 5\n")
   run_case(2 --headless --script bad.vxs)

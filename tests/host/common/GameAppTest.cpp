@@ -1,0 +1,96 @@
+// The game as the hosts run it: however a run ends, it ends through the
+// game's shut-down, which saves the record; focus changes reach the world.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
+#include "RecordStore.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/StopRequest.hpp"
+#include "engine/scheduler/Scheduler.hpp"
+#include "host/common/GameApp.hpp"
+#include "host/common/HeadlessRun.hpp"
+#include "support/GameFixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned long kSignalFrame = 20; // well after the loading screen has loaded
+
+class GameAppTest : public vxtest::GameTest {
+protected:
+    void SetUp() override
+    {
+        vxtest::GameTest::SetUp();
+        useGameResources("game-app-tests/");
+        fs::remove(RecordStore::recordPath(PlayerDatas::kRecordName));
+        vx::Director::shared().reset(); // the application starts its own scene
+        vx::AudioEngine::shared().clearRecordedCalls();
+        vx::clearStopRequest();
+        options.headless = true;
+        options.mute = true;
+    }
+    void TearDown() override
+    {
+        vx::Scheduler::shared().unscheduleUpdate(&m_hook);
+        vx::clearStopRequest();
+        vxtest::GameTest::TearDown();
+    }
+    // Runs `f` at the start of the given frame of the run.
+    template <class F>
+    void atFrame(unsigned long frame, F f)
+    {
+        vx::Scheduler::shared().scheduleUpdate(&m_hook, 0, false, [this, frame, f](float) {
+            if (++m_frames == frame)
+                f();
+        });
+    }
+    static uintmax_t savedSize()
+    {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(RecordStore::recordPath(PlayerDatas::kRecordName), ec);
+        return ec ? 0 : size;
+    }
+
+    vxhost::Options options;
+
+private:
+    char m_hook = 0;
+    unsigned long m_frames = 0;
+};
+
+TEST_F(GameAppTest, ASignalEndsTheRunThroughTheShutDownWhichSavesTheRecord)
+{
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    vx::installStopSignals();
+    atFrame(kSignalFrame, [] { std::raise(SIGTERM); });
+    const vxhost::HeadlessResult result = vxhost::runHeadless(options, *app, nullptr, nullptr);
+    EXPECT_EQ(result.frames, kSignalFrame) << "the run stops at the frame of the signal, not at its 600";
+    EXPECT_EQ(result.status, vxhost::kExitOk);
+    EXPECT_EQ(savedSize(), 562u);
+    EXPECT_FALSE(GameWorld::exists()) << "the world is shut down";
+    EXPECT_NE(vxhost::summaryLine(result).find("save=" + RecordStore::recordPath(PlayerDatas::kRecordName)),
+              std::string::npos)
+        << vxhost::summaryLine(result);
+    EXPECT_FALSE(vx::stopRequested()) << "the run has answered the request";
+}
+
+TEST_F(GameAppTest, FocusChangesPauseAndResumeTheSound)
+{
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    app->applicationDidChangeFocus(false);
+    app->applicationDidChangeFocus(true);
+    const auto& calls = vx::AudioEngine::shared().recordedCalls();
+    std::vector<std::string> ops;
+    for (const vx::AudioCall& call : calls)
+        ops.push_back(call.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeBackgroundMusic",
+                                             "resumeAllEffects"}));
+}
+
+} // namespace

@@ -136,6 +136,48 @@ TEST(ResourceTree, EverySheetHasItsFramesInsideItsPicture)
     }
 }
 
+// Sizes the code and the levels rely on: hit rectangles sit inside the
+// enemies' pictures, the fighters' and guarders' offsets fit theirs.
+struct FrameSize {
+    const char* sheet;
+    const char* frame;
+    int w, h;
+};
+const FrameSize kFrameSizes[] = {
+    {"plane/enemy_plane.plist", "enemy_01.png", 44, 44},    {"plane/enemy_plane.plist", "enemy_02.png", 52, 50},
+    {"plane/enemy_plane.plist", "enemy_03.png", 60, 58},    {"plane/enemy_plane.plist", "enemy_04.png", 64, 64},
+    {"plane/enemy_plane.plist", "enemy_05.png", 84, 80},    {"plane/enemy_plane.plist", "enemy_06.png", 96, 90},
+    {"plane/enemy_plane.plist", "enemy_07.png", 120, 110},  {"plane/enemy_plane.plist", "enemy_08.png", 150, 140},
+    {"plane/enemy_plane.plist", "enemy_09.png", 46, 46},    {"plane/enemy_plane.plist", "enemy_10.png", 54, 52},
+    {"plane/enemy_plane.plist", "enemy_11.png", 64, 64},    {"plane/enemy_plane.plist", "enemy_12.png", 72, 68},
+    {"plane/enemy_plane.plist", "enemy_13.png", 96, 88},    {"plane/enemy_plane.plist", "enemy_14.png", 140, 130},
+    {"plane/enemy_plane.plist", "enemy_15.png", 40, 40},    {"plane/enemy_plane.plist", "enemy_16.png", 48, 48},
+    {"plane/enemy_plane.plist", "enemy_17.png", 58, 56},    {"plane/enemy_plane.plist", "enemy_18.png", 70, 70},
+    {"plane/enemy_plane.plist", "enemy_19.png", 80, 80},    {"plane/enemy_plane.plist", "enemy_20.png", 104, 96},
+    {"plane/enemy_plane.plist", "enemy_21.png", 150, 140},  {"plane/enemy_plane.plist", "enemy_22.png", 36, 36},
+    {"plane/enemy_plane.plist", "enemy_23.png", 60, 60},    {"plane/enemy_plane.plist", "enemy_24.png", 88, 84},
+    {"plane/enemy_plane.plist", "midboss_01.png", 180, 150}, {"plane/enemy_plane.plist", "midboss_02.png", 200, 170},
+    {"plane/enemy_plane.plist", "midboss_03.png", 220, 180}, {"plane/enemy_plane.plist", "boss_01.png", 260, 200},
+    {"plane/enemy_plane.plist", "boss_02.png", 320, 240},   {"plane/enemy_plane.plist", "boss_03.png", 360, 280},
+    {"ui_res/gameData.plist", "hero_1.png", 80, 90},        {"ui_res/gameData.plist", "hero_2.png", 80, 90},
+    {"ui_res/gameData.plist", "hero_3.png", 80, 90},        {"ui_res/gameData.plist", "guarder_1.png", 36, 40},
+    {"ui_res/gameData.plist", "guarder_6.png", 36, 40},     {"pic/explode.plist", "explode_1.png", 96, 96},
+};
+
+TEST(ResourceTree, FramesKeepTheSizesTheGameExpects)
+{
+    for (const FrameSize& f : kFrameSizes) {
+        const auto plist = vx::loadPlist((kResources / f.sheet).string());
+        ASSERT_TRUE(plist) << f.sheet;
+        const vx::PlistValue* frame = plist->find("frames") ? plist->find("frames")->find(f.frame) : nullptr;
+        ASSERT_TRUE(frame) << f.frame;
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(frame->stringForKey("originalSize").c_str(), "{%d,%d}", &w, &h), 2) << f.frame;
+        EXPECT_EQ(w, f.w) << f.frame;
+        EXPECT_EQ(h, f.h) << f.frame;
+    }
+}
+
 TEST(ResourceTree, BulletSheetPictureIsTheBatchTexture)
 {
     const auto plist = vx::loadPlist((kResources / "bullet/bullet.plist").string());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MenuArt.hpp"
+#include "CraftArt.hpp"
 #include "Paint.hpp"
 
 namespace fs = std::filesystem;
@@ -18,201 +19,11 @@ using namespace art;
 
 namespace {
 
-using Painter = std::function<void(cairo_t*, double w, double h)>;
-struct Picture {
-    std::string name;
-    int w, h;
-    Painter paint;
-};
 using Group = std::vector<Picture>;
 
 constexpr double kDesignWidth = 480;
 constexpr double kDesignHeight = 800;
 constexpr int kBackgroundHeight = 1024;
-
-// ---- aircraft -------------------------------------------------------------
-
-struct CraftShape {
-    double bodyWidth;  // fuselage half-width, fraction of w
-    double wingSpan;   // wing half-span, fraction of w
-    double wingRoot;   // where the wing meets the body, fraction of h from the nose
-    double wingSweep;  // how far back the wing tip sits, fraction of h
-    double wingChord;  // wing depth at the root, fraction of h
-    double tailSpan;   // tailplane half-span
-    int engines;       // glowing nozzles at the tail
-};
-
-// A craft seen from above with its nose at the top of the box.
-void craft(cairo_t* cr, double w, double h, const CraftShape& s, Rgb body, Rgb accent, Rgb flame)
-{
-    const double cx = w / 2;
-    auto mirrored = [&](auto&& half) {
-        for (int side = -1; side <= 1; side += 2)
-            half(static_cast<double>(side));
-    };
-    // Engine flames first, under the hull.
-    for (int i = 0; i < s.engines; ++i) {
-        const double ex = cx + (s.engines == 1 ? 0 : (i - (s.engines - 1) / 2.0) * w * s.bodyWidth * 1.1);
-        glow(cr, ex, h * 0.93, w * 0.08 + 3, flame, 0.9);
-    }
-    // Wings and tailplanes.
-    mirrored([&](double side) {
-        cairo_move_to(cr, cx + side * w * s.bodyWidth * 0.8, h * s.wingRoot);
-        cairo_line_to(cr, cx + side * w * s.wingSpan, h * (s.wingRoot + s.wingSweep));
-        cairo_line_to(cr, cx + side * w * s.wingSpan, h * (s.wingRoot + s.wingSweep + s.wingChord * 0.35));
-        cairo_line_to(cr, cx + side * w * s.bodyWidth * 0.8, h * (s.wingRoot + s.wingChord));
-        cairo_close_path(cr);
-        cairo_move_to(cr, cx + side * w * s.bodyWidth * 0.6, h * 0.78);
-        cairo_line_to(cr, cx + side * w * s.tailSpan, h * 0.9);
-        cairo_line_to(cr, cx + side * w * s.tailSpan, h * 0.95);
-        cairo_line_to(cr, cx + side * w * s.bodyWidth * 0.6, h * 0.92);
-        cairo_close_path(cr);
-    });
-    cairo_pattern_t* wingGrad = cairo_pattern_create_linear(0, 0, w, 0);
-    const Rgb dark = darker(body, 0.35), light = lighter(body, 0.15);
-    cairo_pattern_add_color_stop_rgb(wingGrad, 0, dark.r, dark.g, dark.b);
-    cairo_pattern_add_color_stop_rgb(wingGrad, 0.5, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(wingGrad, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, wingGrad);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(wingGrad);
-    setColor(cr, darker(body, 0.6));
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    // Accent stripes near the wing tips.
-    mirrored([&](double side) {
-        cairo_move_to(cr, cx + side * w * s.wingSpan * 0.7, h * (s.wingRoot + s.wingSweep * 0.7));
-        cairo_line_to(cr, cx + side * w * s.wingSpan * 0.7, h * (s.wingRoot + s.wingSweep * 0.7 + s.wingChord * 0.45));
-        setColor(cr, accent);
-        cairo_set_line_width(cr, std::max(1.5, w * 0.025));
-        cairo_stroke(cr);
-    });
-    // Fuselage: pointed nose, tapered tail.
-    const double bw = w * s.bodyWidth;
-    cairo_move_to(cr, cx, h * 0.02);
-    cairo_curve_to(cr, cx + bw, h * 0.15, cx + bw, h * 0.3, cx + bw, h * 0.5);
-    cairo_line_to(cr, cx + bw * 0.7, h * 0.94);
-    cairo_line_to(cr, cx - bw * 0.7, h * 0.94);
-    cairo_line_to(cr, cx - bw, h * 0.5);
-    cairo_curve_to(cr, cx - bw, h * 0.3, cx - bw, h * 0.15, cx, h * 0.02);
-    cairo_close_path(cr);
-    cairo_pattern_t* bodyGrad = cairo_pattern_create_linear(cx - bw, 0, cx + bw, 0);
-    const Rgb hi = lighter(body, 0.45);
-    cairo_pattern_add_color_stop_rgb(bodyGrad, 0, dark.r, dark.g, dark.b);
-    cairo_pattern_add_color_stop_rgb(bodyGrad, 0.45, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(bodyGrad, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, bodyGrad);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(bodyGrad);
-    setColor(cr, darker(body, 0.6));
-    cairo_stroke(cr);
-    // Canopy.
-    cairo_save(cr);
-    cairo_translate(cr, cx, h * 0.25);
-    cairo_scale(cr, bw * 0.5, h * 0.09);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    cairo_pattern_t* glass = cairo_pattern_create_radial(cx - bw * 0.15, h * 0.22, 0, cx, h * 0.25, h * 0.1);
-    cairo_pattern_add_color_stop_rgb(glass, 0, 0.85, 0.95, 1);
-    cairo_pattern_add_color_stop_rgb(glass, 1, 0.1, 0.25, 0.45);
-    cairo_set_source(cr, glass);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glass);
-}
-
-// Hostile craft fly nose down: the same drawing, flipped.
-Painter enemyCraft(CraftShape s, Rgb body, Rgb accent)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        cairo_save(cr);
-        cairo_translate(cr, 0, h);
-        cairo_scale(cr, 1, -1);
-        craft(cr, w, h, s, body, accent, {1.0, 0.35, 0.1});
-        cairo_restore(cr);
-    };
-}
-
-Painter heroCraft(CraftShape s, Rgb body, Rgb accent)
-{
-    return [=](cairo_t* cr, double w, double h) { craft(cr, w, h, s, body, accent, {0.3, 0.7, 1.0}); };
-}
-
-// A saucer-like hostile: a disc with a dome and a ring of lights.
-Painter saucer(Rgb body, Rgb lights)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.46;
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-        cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 0, cx, cy, r);
-        const Rgb hi = lighter(body, 0.4), lo = darker(body, 0.5);
-        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * M_PI / 4;
-            glow(cr, cx + std::cos(a) * r * 0.75, cy + std::sin(a) * r * 0.75, r * 0.16, lights);
-        }
-        cairo_arc(cr, cx, cy, r * 0.35, 0, 2 * M_PI);
-        setColor(cr, {0.2, 0.05, 0.05});
-        cairo_fill(cr);
-        glow(cr, cx, cy + r * 0.1, r * 0.3, {1, 0.2, 0.1});
-    };
-}
-
-// A boss: a wide armoured hull, nose down, with turrets and a glowing core.
-Painter bossHull(Rgb body, Rgb core, int turrets)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        const double cx = w / 2;
-        cairo_move_to(cr, cx, h * 0.98);
-        cairo_line_to(cr, w * 0.7, h * 0.75);
-        cairo_line_to(cr, w * 0.98, h * 0.55);
-        cairo_line_to(cr, w * 0.9, h * 0.2);
-        cairo_line_to(cr, w * 0.65, h * 0.05);
-        cairo_line_to(cr, w * 0.35, h * 0.05);
-        cairo_line_to(cr, w * 0.1, h * 0.2);
-        cairo_line_to(cr, w * 0.02, h * 0.55);
-        cairo_line_to(cr, w * 0.3, h * 0.75);
-        cairo_close_path(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        const Rgb lo = darker(body, 0.5), hi = lighter(body, 0.25);
-        cairo_pattern_add_color_stop_rgb(p, 0, lo.r, lo.g, lo.b);
-        cairo_pattern_add_color_stop_rgb(p, 0.5, hi.r, hi.g, hi.b);
-        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
-        setColor(cr, darker(body, 0.7));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        // Armour plates.
-        setColor(cr, darker(body, 0.6), 0.8);
-        cairo_set_line_width(cr, 2);
-        for (double y : {0.3, 0.5}) {
-            cairo_move_to(cr, w * 0.15, h * y);
-            cairo_line_to(cr, w * 0.85, h * y);
-        }
-        cairo_stroke(cr);
-        for (int i = 0; i < turrets; ++i) {
-            const double tx = w * (0.18 + 0.64 * i / std::max(1, turrets - 1));
-            const double ty = h * (i % 2 ? 0.62 : 0.42);
-            cairo_arc(cr, tx, ty, w * 0.045, 0, 2 * M_PI);
-            setColor(cr, {0.25, 0.25, 0.3});
-            cairo_fill_preserve(cr);
-            setColor(cr, {0.1, 0.1, 0.1});
-            cairo_stroke(cr);
-            cairo_rectangle(cr, tx - w * 0.01, ty, w * 0.02, h * 0.1);
-            setColor(cr, {0.15, 0.15, 0.18});
-            cairo_fill(cr);
-        }
-        glow(cr, cx, h * 0.45, w * 0.16, core);
-        glow(cr, cx, h * 0.45, w * 0.06, {1, 1, 1});
-        for (double ex : {0.35, 0.65})
-            glow(cr, w * ex, h * 0.06, w * 0.07, {1.0, 0.4, 0.1});
-    };
-}
 
 // ---- bullets, lights, bursts ---------------------------------------------
 
@@ -716,55 +527,7 @@ Painter dialogBox()
 
 std::string num2(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
 
-// The enemy roster: one picture per family, sizes fixed by the levels' hit
-// rectangles. Chapter 1 is red and rust, chapter 2 violet and teal, chapter 3
-// gunmetal and green; the drone and the shield orb serve every chapter.
-Group enemyGroup()
-{
-    const Rgb hostile[] = {{0.7, 0.15, 0.15}, {0.55, 0.2, 0.5}, {0.5, 0.45, 0.2}, {0.6, 0.25, 0.1},
-                           {0.3, 0.3, 0.35},  {0.45, 0.1, 0.25}, {0.25, 0.35, 0.2}, {0.5, 0.1, 0.1}};
-    const int sizes[][2] = {{44, 44}, {52, 50}, {60, 58}, {64, 64}, {84, 80}, {96, 90}, {120, 110}, {150, 140}};
-    const CraftShape shapes[] = {
-        {0.12, 0.48, 0.35, 0.25, 0.25, 0.25, 1}, // dart
-        {0.14, 0.49, 0.2, 0.55, 0.5, 0.2, 1},    // delta
-        {0.1, 0.48, 0.4, 0.0, 0.3, 0.4, 2},      // straight wing
-        {0, 0, 0, 0, 0, 0, 0},                   // saucer (drawn apart)
-        {0.16, 0.49, 0.3, 0.15, 0.35, 0.3, 2},   // bomber
-        {0.14, 0.47, 0.5, -0.3, 0.3, 0.25, 2},   // forward-swept "crab"
-        {0.2, 0.49, 0.25, 0.25, 0.45, 0.35, 3},  // gunship
-        {0.22, 0.49, 0.2, 0.4, 0.55, 0.4, 4},    // cruiser
-    };
-    Group g;
-    for (int i = 0; i < 8; ++i) {
-        const Painter p = i == 3 ? saucer(hostile[i], kOrange) : enemyCraft(shapes[i], hostile[i], kYellow);
-        g.push_back({"enemy_" + num2(i + 1) + ".png", sizes[i][0], sizes[i][1], p});
-    }
-    const Rgb violet{0.4, 0.2, 0.6}, teal{0.15, 0.45, 0.5}, gunmetal{0.35, 0.38, 0.42}, olive{0.3, 0.4, 0.25};
-    auto add = [&](int n, int w, int h, Painter p) { g.push_back({"enemy_" + num2(n) + ".png", w, h, std::move(p)}); };
-    add(9, 46, 46, enemyCraft({0.11, 0.48, 0.3, 0.35, 0.3, 0.2, 1}, violet, kCyan));
-    add(10, 54, 52, enemyCraft({0.1, 0.49, 0.45, -0.1, 0.25, 0.35, 2}, teal, kPurple));
-    add(11, 64, 64, saucer(teal, kCyan));
-    add(12, 72, 68, saucer(violet, kPurple));
-    add(13, 96, 88, enemyCraft({0.18, 0.49, 0.3, 0.2, 0.4, 0.3, 2}, violet, kCyan));
-    add(14, 140, 130, enemyCraft({0.24, 0.49, 0.2, 0.3, 0.6, 0.4, 4}, teal, kPurple));
-    add(15, 40, 40, saucer({0.3, 0.15, 0.35}, kRed));
-    add(16, 48, 48, enemyCraft({0.12, 0.47, 0.35, 0.3, 0.25, 0.25, 1}, gunmetal, kGreen));
-    add(17, 58, 56, enemyCraft({0.15, 0.49, 0.3, 0.1, 0.35, 0.3, 2}, olive, kYellow));
-    add(18, 70, 70, saucer(gunmetal, kYellow));
-    add(19, 80, 80, saucer(olive, kGreen));
-    add(20, 104, 96, enemyCraft({0.19, 0.49, 0.35, 0.15, 0.4, 0.35, 3}, gunmetal, kGreen));
-    add(21, 150, 140, enemyCraft({0.25, 0.49, 0.25, 0.35, 0.55, 0.45, 4}, olive, kYellow));
-    add(22, 36, 36, saucer({0.5, 0.5, 0.55}, kCyan));
-    add(23, 60, 60, saucer({0.2, 0.35, 0.6}, kBlue));
-    add(24, 88, 84, enemyCraft({0.17, 0.49, 0.3, 0.2, 0.35, 0.3, 2}, gunmetal, kYellow));
-    g.push_back({"midboss_01.png", 180, 150, bossHull({0.55, 0.25, 0.15}, kOrange, 3)});
-    g.push_back({"midboss_02.png", 200, 170, bossHull(teal, kCyan, 4)});
-    g.push_back({"midboss_03.png", 220, 180, bossHull(olive, kGreen, 4)});
-    g.push_back({"boss_01.png", 260, 200, bossHull({0.45, 0.15, 0.15}, kRed, 4)});
-    g.push_back({"boss_02.png", 320, 240, bossHull({0.25, 0.2, 0.45}, kPurple, 6)});
-    g.push_back({"boss_03.png", 360, 280, bossHull(gunmetal, kGreen, 8)});
-    return g;
-}
+Group enemyGroup() { return enemyPictures(); }
 
 Group bulletGroup()
 {
@@ -832,17 +595,10 @@ Group bishaGroup()
 Group gameGroup()
 {
     Group g;
-    const CraftShape heroes[] = {{0.12, 0.48, 0.38, 0.2, 0.3, 0.25, 2},
-                                 {0.13, 0.49, 0.25, 0.45, 0.45, 0.2, 1},
-                                 {0.11, 0.47, 0.42, -0.15, 0.28, 0.3, 2}};
-    const Rgb heroColors[] = {{0.85, 0.3, 0.15}, {0.2, 0.45, 0.9}, {0.6, 0.6, 0.7}};
     for (int i = 0; i < 3; ++i)
-        g.push_back({"hero_" + std::to_string(i + 1) + ".png", 80, 90, heroCraft(heroes[i], heroColors[i], kYellow)});
-    const Rgb guarders[] = {{0.2, 0.7, 0.3}, {0.9, 0.6, 0.1}, {0.3, 0.5, 0.9}, {0.7, 0.3, 0.8}, {0.8, 0.2, 0.2}, {0.8, 0.8, 0.85}};
-    for (int i = 0; i < 6; ++i) {
-        const CraftShape s{0.14, 0.48, 0.35 + 0.03 * i, 0.1 + 0.05 * i, 0.3, 0.3, 1};
-        g.push_back({"guarder_" + std::to_string(i + 1) + ".png", 36, 40, heroCraft(s, guarders[i], kWhite)});
-    }
+        g.push_back({"hero_" + std::to_string(i + 1) + ".png", 80, 90, heroPainter(i)});
+    for (int i = 0; i < 6; ++i)
+        g.push_back({"guarder_" + std::to_string(i + 1) + ".png", 36, 40, guarderPainter(i)});
     g.push_back({"point.png", 12, 12, [](cairo_t* cr, double w, double h) {
                      cairo_arc(cr, w / 2, h / 2, w * 0.42, 0, 2 * M_PI);
                      setColor(cr, kWhite);
@@ -869,7 +625,7 @@ Group gameGroup()
     g.push_back({"tu_xuetiao_di.png", 160, 20, hpFrame()});
     g.push_back({"zi_jinggao.png", 320, 80, textPicture("WARNING!", {1, 0.2, 0.15}, {0.3, 0, 0})});
     g.push_back({"tu_jinbi.png", 24, 24, coin()});
-    g.push_back({"tu_shengming.png", 28, 28, heroCraft(heroes[0], heroColors[0], kYellow)});
+    g.push_back({"tu_shengming.png", 28, 28, heroPainter(0)});
     g.push_back({"zi_defen.png", 70, 22, textPicture("SCORE", kWhite, {0.1, 0.1, 0.2})});
     return g;
 }
@@ -939,11 +695,9 @@ Group ui3Group() // plane and guarder buttons
     Group g;
     g.push_back({"a_4.png", 130, 130, buttonPicture({0.2, 0.3, 0.45}, "", false)});
     g.push_back({"a_4.1.png", 130, 130, buttonPicture({0.25, 0.5, 0.8}, "", true)});
-    const Rgb guarders[] = {{0.2, 0.7, 0.3}, {0.9, 0.6, 0.1}, {0.3, 0.5, 0.9}, {0.7, 0.3, 0.8}, {0.8, 0.2, 0.2}, {0.8, 0.8, 0.85}};
     for (int i = 0; i < 6; ++i) {
         for (bool selected : {false, true}) {
-            const CraftShape s{0.14, 0.48, 0.35 + 0.03 * i, 0.1 + 0.05 * i, 0.3, 0.3, 1};
-            const Painter icon = heroCraft(s, guarders[i], kWhite);
+            const Painter icon = guarderPainter(i);
             const std::string name = "a_3_" + std::to_string(i + 1) + (selected ? ".1.png" : ".png");
             g.push_back({name, 90, 90, [=](cairo_t* cr, double w, double h) {
                              button(cr, 0, 0, w, h, selected ? Rgb{0.25, 0.5, 0.8} : Rgb{0.2, 0.3, 0.45}, "", selected);

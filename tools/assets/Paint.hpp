@@ -4,9 +4,18 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace art {
+
+// Draws one picture into a box of w x h pixels at the origin.
+using Painter = std::function<void(cairo_t*, double w, double h)>;
+struct Picture {
+    std::string name;
+    int w, h;
+    Painter paint;
+};
 
 struct Rgb {
     double r, g, b;

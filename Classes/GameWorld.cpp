@@ -17,6 +17,7 @@
 #include "TraceGroup.hpp"
 #include "UIDialog.hpp"
 #include "UIGameResultLayer.hpp"
+#include "UIGaming.hpp"
 #include "UIMainMenu.hpp"
 #include "UIPause.hpp"
 #include "engine/actions/Action.hpp"
@@ -230,6 +231,21 @@ void GameWorld::setSoundOn(bool on)
 {
     m_soundOn = on;
     VX_LOG_DEBUG("set sound on ;%s", boolText(on));
+    if (m_onSoundChange)
+        m_onSoundChange(on);
+}
+
+bool GameWorld::pauseStageForFocusLoss()
+{
+    StageScene* stage = StageScene::current();
+    UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr;
+    if (!hud || !stage->isRunning() || hud->isGamePaused() || stage->isGameOver())
+        return false;
+    // Where the stage refuses its pause button (a boss exploding), it refuses this too.
+    if (hud->getPauseButton() && !hud->getPauseButton()->isTouchEnabled())
+        return false;
+    hud->onPauseBtnPressed(hud->getPauseButton());
+    return true;
 }
 
 void GameWorld::checkSoundOn()

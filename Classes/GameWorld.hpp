@@ -5,6 +5,8 @@
 // Ownership: each cached layer is held by a RefPtr from its first request
 // until purgeShared(); the menu screens that are not cached (main menu,
 // pause, result, dialogs) are new autoreleased layers on every request.
+#include <functional>
+
 #include "engine/base/RefPtr.hpp"
 #include "engine/base/Selector.hpp"
 #include "engine/scene/Scene.hpp"
@@ -46,6 +48,9 @@ public:
 
     bool isSoundOn() const { return m_soundOn; }
     void setSoundOn(bool on);
+    // Told of every setSoundOn (the player's switch), so that a desktop host
+    // can keep the choice across runs. Empty: nobody is told.
+    void setSoundChangeHandler(std::function<void(bool)> handler) { m_onSoundChange = std::move(handler); }
     void checkSoundOn();
     void onPause();
     void onResume();
@@ -56,6 +61,9 @@ public:
     void destroyGame();
     // initShared() has read the record, so a save keeps the player's progress.
     bool isRecordLoaded() const { return m_recordLoaded; }
+    // The window lost the focus: a running, unpaused stage pauses with its
+    // pause panel, as its pause button would. True when it paused.
+    bool pauseStageForFocusLoss();
 
     // The last result of a stage, kept until the result screen exists to take it.
     bool hasLastResult() const { return m_hasLastResult; }
@@ -80,6 +88,7 @@ private:
     vx::RefPtr<vx::Layer> m_meterialSuply;
     bool m_soundOn = true;
     bool m_recordLoaded = false;
+    std::function<void(bool)> m_onSoundChange;
     bool m_hasLastResult = false;
     GameResult m_lastResult;
 };

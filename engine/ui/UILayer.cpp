@@ -1,5 +1,7 @@
 #include "engine/ui/UILayer.hpp"
 
+#include <string_view>
+
 #include "engine/director/Director.hpp"
 
 namespace vx::ui {
@@ -157,6 +159,30 @@ void UILayer::onExit()
     Layer::onExit();
 }
 
+namespace {
+
+// "a/b/c": c's name is the last part; a and b are names of its ancestors, outermost first.
+bool matchesPath(const Widget& widget, std::string_view path)
+{
+    size_t cut = path.rfind('/');
+    if (widget.getName() != path.substr(cut == std::string_view::npos ? 0 : cut + 1))
+        return false;
+    const Node* ancestor = widget.getParent();
+    while (cut != std::string_view::npos) {
+        path = path.substr(0, cut);
+        cut = path.rfind('/');
+        const std::string_view part = path.substr(cut == std::string_view::npos ? 0 : cut + 1);
+        while (ancestor && ancestor->getName() != part)
+            ancestor = ancestor->getParent();
+        if (!ancestor)
+            return false;
+        ancestor = ancestor->getParent();
+    }
+    return true;
+}
+
+} // namespace
+
 bool findVisibleWidgetCentre(Node* root, const std::string& name, Point& worldCentre)
 {
     if (!root || !isVisibleInTree(root))
@@ -164,7 +190,7 @@ bool findVisibleWidgetCentre(Node* root, const std::string& name, Point& worldCe
     const Widget* found = nullptr;
     visitTopmostFirst(root, [&](Node* node) {
         auto* widget = dynamic_cast<Widget*>(node);
-        if (!widget || widget->getName() != name || !owningLayer(widget))
+        if (!widget || !matchesPath(*widget, name) || !owningLayer(widget))
             return false;
         found = widget;
         return true;

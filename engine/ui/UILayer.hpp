@@ -55,7 +55,9 @@ private:
 
 // Walks `root` (such as the running scene) for UILayers and finds, topmost
 // first, a widget of that name that is visible with all its ancestors; gives
-// its rectangle's centre in world space. False when there is none.
+// its rectangle's centre in world space. False when there is none. A name
+// "a/b" is the widget "b" inside a widget "a" (at any depth), for names that
+// several panels share.
 bool findVisibleWidgetCentre(Node* root, const std::string& name, Point& worldCentre);
 
 } // namespace vx::ui

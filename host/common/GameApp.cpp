@@ -16,6 +16,7 @@
 #include "host/common/GameState.hpp"
 #include "host/common/GameSummary.hpp"
 #include "host/common/HeadlessRun.hpp"
+#include "host/common/Settings.hpp"
 #include "host/common/UiTapFinder.hpp"
 #include "host/desktop/DesktopHostBridge.hpp"
 
@@ -38,8 +39,14 @@ public:
 
     bool applicationDidFinishLaunching() override
     {
+        m_settings = loadSettings(settingsPath());
+        // The sound switch of the last run, unless this run is muted.
+        const bool muted = m_options.mute || !m_settings.sound;
         // The menu's close button ends the run the way a closed window does.
-        HostBridge::install(std::make_unique<DesktopHostBridge>(m_options.mute, [] { vx::requestStop(); }));
+        HostBridge::install(std::make_unique<DesktopHostBridge>(muted, [] { vx::requestStop(); }));
+        if (!m_options.mute)
+            GameWorld::shared()->setSoundChangeHandler(
+                [](bool on) { updateSettings(settingsPath(), [on](Settings& s) { s.sound = on; }); });
         if (!m_options.headless && !m_options.mute)
             if (auto mixer = vx::createMixerBackend())
                 vx::AudioEngine::shared().setBackend(std::move(mixer));
@@ -49,9 +56,19 @@ public:
             return startStage(*m_options.stage);
         return m_delegate.applicationDidFinishLaunching();
     }
-    void applicationDidEnterBackground() override { m_delegate.applicationDidEnterBackground(); }
+    // Minimised (or put in the background): as when the focus goes.
+    void applicationDidEnterBackground() override
+    {
+        pauseForFocusLoss();
+        m_delegate.applicationDidEnterBackground();
+    }
     void applicationWillEnterForeground() override { m_delegate.applicationWillEnterForeground(); }
-    void applicationDidChangeFocus(bool focused) override { m_delegate.applicationDidChangeFocus(focused); }
+    void applicationDidChangeFocus(bool focused) override
+    {
+        if (!focused)
+            pauseForFocusLoss();
+        m_delegate.applicationDidChangeFocus(focused);
+    }
     // The state as the run ended, then the game's shut-down (the record is saved).
     void applicationWillTerminate() override
     {
@@ -60,6 +77,14 @@ public:
     }
 
 private:
+    // A stage pauses with its panel, so that the player comes back to a
+    // paused game (a setting, on by default).
+    void pauseForFocusLoss()
+    {
+        if (m_settings.pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
+            GameWorld::shared()->pauseStageForFocusLoss();
+    }
+
     // Straight into a stage, then the end of the run with the stage's.
     bool startStage(const StageChoice& choice)
     {
@@ -110,6 +135,7 @@ private:
     }
 
     Options m_options;
+    Settings m_settings;
     AppDelegate m_delegate;
     bool m_stateWritten = false;
     char m_autopilotHook = 0; // the scheduler's key for the autopilot's hook-up

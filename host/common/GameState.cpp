@@ -192,6 +192,7 @@ nlohmann::json gameState()
     out["scene"] = screenName();
     out["paused"] = stagePaused();
     out["dialog"] = dialogJson();
+    out["sound"] = GameWorld::shared()->isSoundOn();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
                             "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore",

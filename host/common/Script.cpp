@@ -258,6 +258,24 @@ std::string parseExpect(const LineParser& p)
     return {};
 }
 
+// wait-for N SUBJECT ARGS...: the expectation's words after a frame bound.
+std::string parseWaitFor(const LineParser& p)
+{
+    if (p.words.size() < 3)
+        return "wait-for takes a frame count and an expectation: wait-for N SUBJECT ...";
+    unsigned long frames = 0;
+    if (std::string error = p.count(p.words[1], frames); !error.empty())
+        return error;
+    Words expectation{"expect"};
+    expectation.insert(expectation.end(), p.words.begin() + 2, p.words.end());
+    const size_t before = p.out.size();
+    if (std::string error = parseExpect(LineParser{expectation, p.line, p.out}); !error.empty())
+        return error;
+    p.out[before].kind = Kind::WaitFor;
+    p.out[before].frames = frames;
+    return {};
+}
+
 std::string parseLine(const LineParser& p)
 {
     const std::string& command = p.words[0];
@@ -281,6 +299,8 @@ std::string parseLine(const LineParser& p)
         return parsePath(p, Kind::Screenshot, "screenshot PATH");
     if (command == "expect")
         return parseExpect(p);
+    if (command == "wait-for")
+        return parseWaitFor(p);
     return "unknown command '" + command + "'";
 }
 
@@ -380,6 +400,13 @@ bool ScriptPlayer::runDue()
                 m_resumeAt = now + 1;
             continue;
         }
+        if (step.kind == Kind::WaitFor) {
+            if (waitFor(step, now))
+                ++m_next;
+            else
+                m_resumeAt = now + 1;
+            continue;
+        }
         ++m_next;
         if (step.kind == Kind::Wait) {
             m_resumeAt = now + step.frames;
@@ -454,8 +481,27 @@ std::string ScriptPlayer::execute(const ScriptStep& step)
         return writeScreenshot(step.text);
     case Kind::Expect:
         return expect(step);
+    case Kind::WaitFor:
+        return {}; // run by waitFor()
     }
     return {};
+}
+
+bool ScriptPlayer::waitFor(const ScriptStep& step, unsigned long now)
+{
+    if (!m_waiting) {
+        m_waiting = true;
+        m_waitSince = now;
+    }
+    const std::string reason = expect(step);
+    if (reason.empty() || now - m_waitSince >= step.frames) {
+        m_waiting = false;
+        if (!reason.empty())
+            m_failure = m_script.file + ":" + std::to_string(step.line) + ": still after " +
+                        std::to_string(step.frames) + " frames: " + reason;
+        return true;
+    }
+    return false;
 }
 
 std::string ScriptPlayer::expect(const ScriptStep& step) const

@@ -8,6 +8,8 @@
 // that the player walks through a frame at a time (down, then one move per
 // frame, the last with the up), so its length costs no memory. Frame counts
 // are at most kMaxFrameCount (a day); a leading UTF-8 byte-order mark is skipped.
+// `wait-for` is one step that the player retries once a frame until its
+// check holds or its frames run out.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,7 @@ struct ScriptStep {
         Dump,       // text: path
         Screenshot, // text: path
         Expect,     // text: subject; args
+        WaitFor,    // frames: the most to wait; text: subject; args
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -77,6 +80,8 @@ private:
     // The drag's part for this frame; true once its last move and the up are done.
     bool dragFrame(const ScriptStep& step);
     std::string expect(const ScriptStep& step) const;
+    // True when the step is done (its check holds, or it failed for good).
+    bool waitFor(const ScriptStep& step, unsigned long now);
 
     Script m_script;
     size_t m_next = 0;
@@ -84,6 +89,8 @@ private:
     vx::Point m_tapPoint;
     unsigned long m_dragMoves = 0; // moves of the current drag made so far
     std::string m_failure;
+    bool m_waiting = false;        // a wait-for is under way
+    unsigned long m_waitSince = 0; // the frame it began
 };
 
 } // namespace vxhost

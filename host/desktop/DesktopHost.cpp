@@ -341,6 +341,8 @@ private:
     {
         m_fullscreen = !m_fullscreen;
         SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (m_options.onFullscreenChanged)
+            m_options.onFullscreenChanged(m_fullscreen);
     }
 
     void openPad(int deviceIndex)

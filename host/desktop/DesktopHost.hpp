@@ -3,6 +3,7 @@
 // runs the application's frame loop until the window closes or the director
 // ends. Mouse and touch become the single touch; keys and gamepads reach the
 // keyboard dispatcher; focus and minimise reach the application.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct DesktopOptions {
     // Each writes its frame as a PNG, then the run goes on.
     std::vector<ScreenshotRequest> screenshots;
     unsigned long quitAfterFrames = 0; // 0: run until closed
+    // Fullscreen was switched on (true) or off (F11). Empty: nobody is told.
+    std::function<void(bool)> onFullscreenChanged;
 };
 
 // Frames count from the first frame after launch: screenshot frame N is the

@@ -14,6 +14,7 @@
 #include "host/common/HostSetup.hpp"
 #include "host/common/Options.hpp"
 #include "host/common/Script.hpp"
+#include "host/common/Settings.hpp"
 
 #include "host/desktop/DesktopHost.hpp"
 
@@ -33,6 +34,11 @@ int runWindow(const vxhost::Options& options, vx::Application& app)
     vxhost::DesktopOptions desktop;
     desktop.quitAfterFrames = options.frames.value_or(0);
     desktop.screenshots = options.screenshots;
+    // F11 in one run is fullscreen in the next.
+    desktop.fullscreen = vxhost::loadSettings(vxhost::settingsPath()).fullscreen;
+    desktop.onFullscreenChanged = [](bool on) {
+        vxhost::updateSettings(vxhost::settingsPath(), [on](vxhost::Settings& s) { s.fullscreen = on; });
+    };
     return vxhost::runDesktopHost(app, desktop);
 }
 

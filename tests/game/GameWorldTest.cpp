@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TraceGroup.hpp"
+#include "UIGaming.hpp"
 #include "UILoading.hpp"
 #include "UIMainMenu.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -186,6 +188,65 @@ TEST_F(GameWorldFixture, RestartBuildsAFreshStage)
     EXPECT_EQ(fresh->getCameraPosition(), 0);
     EXPECT_EQ(fresh->getScore(), 0);
     step(40); // through the fade: the old stage exits and is freed
+}
+
+TEST_F(GameWorldFixture, LosingTheFocusPausesARunningStageWithItsPanelOnce)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    EXPECT_FALSE(world->pauseStageForFocusLoss()) << "no stage";
+    vx::Director::shared().replaceScene(world->makeScene(world->createGaming()));
+    step(2);
+    UIGaming* hud = StageScene::current()->getUIGamingLayer();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(world->pauseStageForFocusLoss());
+    EXPECT_TRUE(hud->isGamePaused());
+    ASSERT_NE(hud->getPauseLayer(), nullptr);
+    EXPECT_TRUE(hud->getPauseLayer()->isVisible()) << "the player comes back to the pause panel";
+    EXPECT_FALSE(world->pauseStageForFocusLoss()) << "already paused";
+}
+
+TEST_F(GameWorldFixture, OnlyTheFirstMainMenuOfTheProcessAsksForTheOpeningAdvertisements)
+{
+    GameWorld::shared()->loadingData();
+    UIMainMenu::m_bIsShowAD = false;
+    auto adsOfAMainMenu = [this] {
+        vxtest::LogCapture log;
+        scene->addChild(GameWorld::shared()->createMainMenu());
+        std::vector<std::string> ads;
+        for (const auto& line : log.lines)
+            if (line.text.rfind("host: advertisement", 0) == 0)
+                ads.push_back(line.text);
+        scene->removeAllChildren();
+        return ads;
+    };
+    EXPECT_EQ(adsOfAMainMenu(), (std::vector<std::string>{"host: advertisement 1", "host: advertisement 8",
+                                                          "host: advertisement 5"}));
+    EXPECT_EQ(adsOfAMainMenu(), (std::vector<std::string>{"host: advertisement 1"}));
+}
+
+TEST_F(GameWorldFixture, AScreenWhoseLayoutLacksWidgetsOpensAndNamesEachMissingOne)
+{
+    GameWorld::shared()->loadingData();
+    // A main menu with only its start button; its other widgets are missing.
+    const fs::path override = m_dataDir / "override";
+    fs::create_directories(override / "UI");
+    std::ofstream(override / "UI/UIMainMenu.ExportJson")
+        << R"({"kind": "panel", "size": [480, 800], "children": [{"name": "start", "kind": "button"}]})";
+    auto& files = vx::FileUtils::shared();
+    files.setSearchPaths({override.string(), std::string(VEXARIS_BINARY_DIR) + "/resources"});
+    vxtest::LogCapture log;
+    auto* menu = dynamic_cast<UIMainMenu*>(GameWorld::shared()->createMainMenu());
+    ASSERT_NE(menu, nullptr) << "the screen still opens";
+    scene->addChild(menu);
+    for (const char* name : {"rate", "close", "menu", "help", "share", "about", "sound", "more", "title"})
+        EXPECT_TRUE(log.contains(std::string("UI layout \"UI/UIMainMenu.ExportJson\": no widget \"") + name +
+                                 "\" of the kind the screen needs"))
+            << name;
+    menu->onMenuBtnPressed(nullptr);
+    menu->onMusicBtnPressed(nullptr);
+    EXPECT_TRUE(GameWorld::shared()->isSoundOn()) << "a missing switch switches nothing";
+    step(2);
 }
 
 } // namespace

@@ -31,3 +31,13 @@ add_test(NAME vexaris_autopilot_stage
 add_test(NAME vexaris_replay
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay
     -P ${CMAKE_CURRENT_LIST_DIR}/ReplayTest.cmake)
+# The menus by widget name, as a player goes through them (tests/host/menus/).
+set(menu_run ${CMAKE_CURRENT_LIST_DIR}/MenuRun.cmake)
+set(menu_scripts ${CMAKE_CURRENT_LIST_DIR}/menus)
+add_test(NAME vexaris_menu_main_menu
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor> ${renderer_arg}
+    -DWORK=${runner_work}/menu-main -DSCRIPT=${menu_scripts}/main_menu.vxs
+    "-DRECORD=remainHp=5" "-DSETTINGS=sound=OFF;pauseOnFocusLoss=ON" -P ${menu_run})
+add_test(NAME vexaris_menu_pause
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor> ${renderer_arg}
+    -DWORK=${runner_work}/menu-pause -DSCRIPT=${menu_scripts}/pause.vxs "-DARGS=--stage;0:0:0" -P ${menu_run})

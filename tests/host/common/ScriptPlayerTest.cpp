@@ -7,6 +7,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scheduler/Scheduler.hpp"
 #include "engine/touch/Touch.hpp"
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/Script.hpp"
@@ -199,6 +200,27 @@ TEST_F(ScriptPlayerTest, RegisteredExpectSubjectRunsItsCheck)
     lives = 2;
     EXPECT_EQ(play("expect lives 3").failure, "t.vxs:1: expect lives 3 failed: lives are 2");
     vxhost::unregisterExpectSubject("lives");
+}
+
+TEST_F(ScriptPlayerTest, WaitForRetriesEachFrameUntilItsCheckHoldsOrItsFramesRunOut)
+{
+    // The node appears during the 6th frame's update; the script goes on
+    // before the next frame, the first that can see it.
+    const unsigned long start = vx::Director::shared().getTotalFrames();
+    unsigned long updates = 0;
+    vx::Scheduler::shared().scheduleUpdate(this, 0, false, [this, &updates](float) {
+        if (++updates == 6)
+            addNode("late", {0, 0});
+    });
+    auto result = play("wait-for 20 node late exists\n");
+    EXPECT_EQ(result.status, vxhost::kExitOk) << result.failure;
+    EXPECT_EQ(vx::Director::shared().getTotalFrames() - start, 6u);
+
+    result = play("wait-for 3 node ghost exists\nwait 10\n");
+    EXPECT_EQ(result.status, vxhost::kExitFailed);
+    EXPECT_EQ(result.frames, 3u);
+    EXPECT_EQ(result.failure, "t.vxs:1: still after 3 frames: expect node ghost exists failed: node 'ghost' is missing");
+    vx::Scheduler::shared().unscheduleUpdate(this);
 }
 
 TEST_F(ScriptPlayerTest, DumpWritesTheSceneTree)

@@ -39,6 +39,9 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"expect frames soon", "s.vxs:1: 'soon' is not a frame count (a whole number from 0 to 5184000)"},
         // Counts beyond a day of frames are refused, not waited for.
         {"wait 4294967296", "s.vxs:1: '4294967296' is not a frame count (a whole number from 0 to 5184000)"},
+        {"wait-for 10", "s.vxs:1: wait-for takes a frame count and an expectation: wait-for N SUBJECT ..."},
+        {"wait-for soon scene X", "s.vxs:1: 'soon' is not a frame count (a whole number from 0 to 5184000)"},
+        {"wait-for 10 node ship shiny", "s.vxs:1: the state must be visible, hidden, exists or missing, not 'shiny'"},
         {"drag 0 0 1 1 5184001", "s.vxs:1: '5184001' is not a frame count (a whole number from 0 to 5184000)"},
     };
     for (const auto& c : cases) {

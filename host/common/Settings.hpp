@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's own settings, kept across runs in "settings.json" in the
+// writable directory (beside the save): the sound switch, fullscreen, and
+// whether losing the window's focus pauses a stage. A missing file gives the
+// defaults; a file that cannot be used gives the defaults with one warning
+// naming it, and is replaced at the next change.
+#include <functional>
+#include <string>
+
+namespace vxhost {
+
+struct Settings {
+    bool sound = true;
+    bool fullscreen = false;
+    bool pauseOnFocusLoss = true;
+    bool operator==(const Settings&) const = default;
+};
+
+constexpr const char* kSettingsFile = "settings.json";
+
+// The file in the engine's writable directory.
+std::string settingsPath();
+Settings loadSettings(const std::string& path);
+// False (with a warning naming the file) when it cannot be written.
+bool saveSettings(const std::string& path, const Settings& settings);
+// Reads the file, applies `change`, writes it back: one key changes, the
+// others keep what the file says.
+bool updateSettings(const std::string& path, const std::function<void(Settings&)>& change);
+
+} // namespace vxhost

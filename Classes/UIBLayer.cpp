@@ -29,9 +29,10 @@ void UIBLayer::onExit()
     vx::Layer::onExit();
 }
 
-void UIBLayer::setKeysEnabled(bool on)
+void UIBLayer::setKeysEnabled(bool on, bool modal)
 {
     m_keysEnabled = on;
+    m_keysModal = modal;
     listenToKeys(on && isRunning());
 }
 
@@ -40,7 +41,9 @@ void UIBLayer::listenToKeys(bool on)
     if (on == m_keysRegistered)
         return;
     m_keysRegistered = on;
-    if (on)
+    if (on && m_keysModal)
+        vx::KeyboardDispatcher::shared().addModalDelegate(this);
+    else if (on)
         vx::KeyboardDispatcher::shared().addDelegate(this);
     else
         vx::KeyboardDispatcher::shared().removeDelegate(this);

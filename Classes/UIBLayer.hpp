@@ -41,8 +41,9 @@ protected:
     ~UIBLayer() override;
 
     // A screen that answers keys (onKeyDown) turns this on in its init: it
-    // then hears the keyboard exactly while it is in the running scene.
-    void setKeysEnabled(bool on);
+    // then hears the keyboard exactly while it is in the running scene. A
+    // modal one (a dialog) hears key downs alone while it runs.
+    void setKeysEnabled(bool on, bool modal = false);
 
     // Creates the widget layer, loads the layout into it and adds it as a
     // child. False (with the reader's log line) when the file cannot be used;
@@ -85,5 +86,6 @@ private:
     void listenToKeys(bool on);
 
     bool m_keysEnabled = false;
+    bool m_keysModal = false;
     bool m_keysRegistered = false;
 };

@@ -45,6 +45,7 @@ bool UIDialog::init()
 {
     if (!UIBLayer::init())
         return false;
+    setKeysEnabled(true, true);
     loadWidgetLayout(kLayoutFile);
     m_bg = widgetNamed("bg");
     m_touchBg = widgetNamed("touchbg");
@@ -154,3 +155,16 @@ void UIDialog::pressed(vx::ObjectSelector callback, vx::Ref* sender)
 void UIDialog::onSureBtnPressed(vx::Ref* sender) { pressed(m_onSure, sender); }
 
 void UIDialog::onCancelBtnPressed(vx::Ref* sender) { pressed(m_onCancel, sender); }
+
+void UIDialog::onKeyDown(const std::string& key)
+{
+    if (!isVisible())
+        return;
+    auto usable = [](const vx::ui::Widget* button) {
+        return button && button->isTouchEnabled() && vx::ui::isVisibleInTree(button);
+    };
+    if ((key == "return" || key == "space") && usable(m_sureBtn))
+        onSureBtnPressed(m_sureBtn);
+    else if (key == "escape" && usable(m_cancelBtn))
+        onCancelBtnPressed(m_cancelBtn);
+}

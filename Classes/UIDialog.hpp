@@ -44,6 +44,9 @@ public:
 
     void onSureBtnPressed(vx::Ref* sender);
     void onCancelBtnPressed(vx::Ref* sender);
+    // While the dialog shows it takes the keys alone: Enter is "sure", Esc
+    // "cancel" (as pressing the button would, when it takes touches).
+    void onKeyDown(const std::string& key) override;
 
     int getDialogType() const { return m_dialogType; }
     bool isAutoRemove() const { return m_autoRemove; }

@@ -18,15 +18,27 @@ void KeyboardDispatcher::addDelegate(KeyboardDelegate* delegate)
         m_delegates.push_back(delegate);
 }
 
+void KeyboardDispatcher::addModalDelegate(KeyboardDelegate* delegate)
+{
+    addDelegate(delegate);
+    if (delegate && std::find(m_modals.begin(), m_modals.end(), delegate) == m_modals.end())
+        m_modals.push_back(delegate);
+}
+
 void KeyboardDispatcher::removeDelegate(KeyboardDelegate* delegate)
 {
     m_delegates.erase(std::remove(m_delegates.begin(), m_delegates.end(), delegate), m_delegates.end());
+    m_modals.erase(std::remove(m_modals.begin(), m_modals.end(), delegate), m_modals.end());
 }
 
 void KeyboardDispatcher::keyDown(const std::string& key)
 {
     if (!isKeyDown(key))
         m_down.push_back(key);
+    if (!m_modals.empty()) {
+        m_modals.back()->onKeyDown(key);
+        return;
+    }
     // A snapshot: a handler may add or remove delegates.
     const std::vector<KeyboardDelegate*> delegates = m_delegates;
     for (KeyboardDelegate* d : delegates)

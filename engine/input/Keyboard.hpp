@@ -24,6 +24,10 @@ public:
     static KeyboardDispatcher& shared();
 
     void addDelegate(KeyboardDelegate* delegate);
+    // A modal delegate (a dialog over a screen) takes every key down alone
+    // while it is registered; the latest modal one wins. Key ups still reach
+    // every delegate, so that no one is left holding a key.
+    void addModalDelegate(KeyboardDelegate* delegate);
     void removeDelegate(KeyboardDelegate* delegate);
 
     void keyDown(const std::string& key);
@@ -37,6 +41,7 @@ public:
 
 private:
     std::vector<KeyboardDelegate*> m_delegates;
+    std::vector<KeyboardDelegate*> m_modals;
     std::vector<std::string> m_down;
     Point m_stick;
 };

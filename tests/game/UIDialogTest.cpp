@@ -7,6 +7,7 @@
 
 #include "GameWorld.hpp"
 #include "UIDialog.hpp"
+#include "engine/input/Keyboard.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/touch/Touch.hpp"
@@ -188,6 +189,28 @@ TEST_F(DialogTest, ButtonsCallTheTargetFirstAndThenRemoveTheDialog)
         EXPECT_EQ(d->getParent() != nullptr, c.stays);
         d->removeFromParent();
     }
+}
+
+TEST_F(DialogTest, WhileItShowsEnterIsSureAndEscCancelAndTheScreenBeneathHearsNothing)
+{
+    struct Screen : vx::KeyboardDelegate {
+        std::vector<std::string> keys;
+        void onKeyDown(const std::string& key) override { keys.push_back(key); }
+    } screen;
+    vx::KeyboardDispatcher::shared().addDelegate(&screen);
+    for (const auto& [key, call] : {std::pair{"return", "sure"}, std::pair{"escape", "cancel"}}) {
+        opener->calls.clear();
+        UIDialog* d = open(UIDialog::Dialog_Type_Upgrade, opener.get());
+        vx::RefPtr<UIDialog> keep(d);
+        vx::KeyboardDispatcher::shared().keyDown(key);
+        vx::KeyboardDispatcher::shared().keyUp(key);
+        EXPECT_EQ(opener->calls, (std::vector<std::string>{call})) << key;
+        EXPECT_EQ(d->getParent(), nullptr) << "removed, and with it its hold on the keys";
+    }
+    EXPECT_TRUE(screen.keys.empty());
+    vx::KeyboardDispatcher::shared().keyDown("escape");
+    EXPECT_EQ(screen.keys, (std::vector<std::string>{"escape"})) << "no dialog: the screen hears Esc again";
+    vx::KeyboardDispatcher::shared().removeDelegate(&screen);
 }
 
 TEST_F(DialogTest, TheGameWorldFactoryBuildsItAndItLogsItsEnd)

@@ -69,6 +69,26 @@ TEST_F(KeyboardTest, DelegatesHearKeysInOrderUntilRemoved)
     EXPECT_EQ(m_log, (std::vector<std::string>{"a down:space", "b down:space", "a up:space", "b up:space", "b down:x"}));
 }
 
+TEST_F(KeyboardTest, TheLatestModalDelegateTakesKeyDownsAloneUntilRemoved)
+{
+    Listener screen("screen", m_log);
+    Listener dialog("dialog", m_log);
+    Listener second("second", m_log);
+    keys().addDelegate(&screen);
+    keys().addModalDelegate(&dialog);
+    keys().keyDown("escape");
+    keys().addModalDelegate(&second);
+    keys().keyDown("return");
+    keys().keyUp("return"); // ups reach everyone
+    keys().removeDelegate(&second);
+    keys().keyDown("a");
+    keys().removeDelegate(&dialog);
+    keys().keyDown("b");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"dialog down:escape", "second down:return", "screen up:return",
+                                               "dialog up:return", "second up:return", "dialog down:a",
+                                               "screen down:b"}));
+}
+
 TEST_F(KeyboardTest, ADestroyedDelegateLeavesTheDispatcher)
 {
     {

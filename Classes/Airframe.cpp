@@ -1,5 +1,6 @@
 #include "Airframe.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -537,6 +538,32 @@ bool Airframe::isHurt(Bullet* /*bullet*/, const vx::Point& point)
             return true;
     }
     return false;
+}
+
+vx::Rect Airframe::getHitBounds() const
+{
+    // A unit of slack: the corners go through the world transform, the test
+    // through its inverse, and the two may round a point on an edge apart.
+    constexpr float kSlack = 1;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (const auto& rect : m_hitRects) {
+        rect->watchTransform();
+        const vx::AffineTransform toWorld = rect->nodeToWorldTransform();
+        const vx::Size size = rect->getContentSize();
+        for (const vx::Point corner : {vx::Point{0, 0}, vx::Point{size.width, 0}, vx::Point{0, size.height},
+                                       vx::Point{size.width, size.height}}) {
+            const vx::Point p = toWorld.apply(corner);
+            minX = any ? std::min(minX, p.x) : p.x;
+            minY = any ? std::min(minY, p.y) : p.y;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            maxY = any ? std::max(maxY, p.y) : p.y;
+            any = true;
+        }
+    }
+    if (!any)
+        return kNowhere;
+    return {minX - kSlack, minY - kSlack, maxX - minX + 2 * kSlack, maxY - minY + 2 * kSlack};
 }
 
 void Airframe::hurtByBullet(Bullet* bullet)

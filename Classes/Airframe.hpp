@@ -148,6 +148,11 @@ public:
     bool isHurt(Bullet* bullet, const vx::Point& point) final;
     // Bullets test every enemy: no bound to skip them by.
     float getHitReach() const final { return kReachAnywhere; }
+    // The world rectangle outside which isHurt never holds (kNowhere: none).
+    // It stays good while vx::Node::watchedChanges() stands: the enemy
+    // watches what it depends on (the player's shots' hit grid keeps it).
+    vx::Rect getHitBounds() const;
+    static constexpr vx::Rect kNowhere{0, 0, -1, -1}; // contains no point
     void hurtByBullet(Bullet* bullet) final;
     void hurtByPower(int power);
     void showLocked() final;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
-#include <typeinfo>
 
 #include "Airframe.hpp"
 #include "BulletPool.hpp"
@@ -118,15 +117,6 @@ Bullet::FrameShared Bullet::s_frameShared;
 }
 
 namespace {
-
-// The object layer holds enemies and their groups: the exact type is a
-// pointer compare, where a cast walks the class hierarchy for every child.
-Airframe* asAirframe(vx::Node* node)
-{
-    if (typeid(*node) == typeid(Airframe))
-        return static_cast<Airframe*>(node);
-    return dynamic_cast<Airframe*>(node);
-}
 
 float directionFromTo(const vx::Point& from, const vx::Point& to)
 {
@@ -640,18 +630,13 @@ bool Bullet::hitAt(const vx::Point& world)
         return true;
     }
     StageScene* stage = StageScene::current();
-    vx::Node* objects = stage ? stage->getObjectLayer() : nullptr;
-    if (!objects)
+    ObjectLayer* objects = stage ? stage->getObjectLayer() : nullptr;
+    Airframe* enemy = objects ? objects->enemyHurtAt(this, world) : nullptr;
+    if (!enemy)
         return false;
-    for (const auto& child : objects->getChildren()) {
-        Airframe* enemy = asAirframe(child.get());
-        if (!enemy || !enemy->isHurt(this, world))
-            continue;
-        enemy->hurtByBullet(this);
-        explode();
-        return true;
-    }
-    return false;
+    enemy->hurtByBullet(this);
+    explode();
+    return true;
 }
 
 // ---- Bullet: events --------------------------------------------------------------

@@ -33,6 +33,7 @@ namespace {
 
 // Reserved once so that rebuilding the in-screen table never allocates.
 constexpr size_t kInScreenReserve = 256;
+constexpr size_t kBattleLineReserve = 16;
 
 StageScene::ObjectFactory& objectFactory()
 {
@@ -113,6 +114,7 @@ bool StageScene::init()
     BulletPool::shared();
     ExplodePool::shared();
     m_inScreen.reserve(kInScreenReserve);
+    m_leftBattleLines.reserve(kBattleLineReserve);
     return true;
 }
 
@@ -149,7 +151,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_gamingLayer->addChild(clouds);
     }
     addLayer(m_backgroundLayer, m_gamingLayer);
-    addLayer(m_objectLayer, m_gamingLayer);
+    m_objectLayer = ObjectLayer::create();
+    m_gamingLayer->addChild(m_objectLayer);
     addLayer(m_bulletLayer, m_gamingLayer);
     if (vx::Texture2D* bullets = vx::TextureCache::shared().addImage(kBulletPicture))
         m_bulletBatch = vx::SpriteBatchNode::createWithTexture(bullets, kBulletBatchCapacity);
@@ -296,8 +299,23 @@ vx::Node* StageScene::getObject(int index)
 void StageScene::activeObject(int index)
 {
     vx::Node* node = getObject(index);
-    if (auto* object = dynamic_cast<IActivateProtocol*>(node))
-        activeObject(object);
+    auto* object = dynamic_cast<IActivateProtocol*>(node);
+    if (!object)
+        return;
+    activeObject(object);
+    // A group woken by another group's link never holds the camera: its
+    // work ends with its activation.
+    if (auto* group = dynamic_cast<AirframeGroup*>(node))
+        releaseDoneGroup(group);
+}
+
+void StageScene::releaseDoneGroup(AirframeGroup* group)
+{
+    // Released once, and only what is still in the layer (a group may link
+    // to itself, or be woken again by a later link).
+    if (group->isReleased() || group->getParent() != m_objectLayer.get())
+        return;
+    releaseObject(group);
 }
 
 void StageScene::activeObject(IActivateProtocol* object)
@@ -339,8 +357,8 @@ void StageScene::releaseObject(IActivateProtocol* object)
 
 bool StageScene::isAllAirframeDied()
 {
-    for (const auto& child : m_objectLayer->getChildren())
-        if (auto* airframe = dynamic_cast<Airframe*>(child.get()); airframe && !airframe->isReleased())
+    for (const Airframe* airframe : m_objectLayer->getEnemies())
+        if (!airframe->isReleased())
             return false;
     return true;
 }
@@ -381,6 +399,8 @@ void StageScene::activateRow(int row)
             group->setActivateTime(m_stageTime);
             if (group->getData()->getKeepType() != -1)
                 m_battleLines.emplace_back(group);
+            else
+                releaseDoneGroup(group); // its links are awake: nothing is left for it to do
         }
     }
 }
@@ -388,9 +408,8 @@ void StageScene::activateRow(int row)
 void StageScene::refreshInScreenTable()
 {
     m_inScreen.clear();
-    for (const auto& child : m_objectLayer->getChildren()) {
-        auto* airframe = dynamic_cast<Airframe*>(child.get());
-        if (!airframe || airframe->isDead())
+    for (Airframe* airframe : m_objectLayer->getEnemies()) {
+        if (airframe->isDead())
             continue;
         const vx::Point p = airframe->getPosition();
         if (p.x >= 0 && p.x <= m_windowSize.width && p.y >= 0 && p.y <= m_windowSize.height)
@@ -418,9 +437,21 @@ void StageScene::updateBattleLine(float dt)
         m_cameraPosition += dt * m_cameraSpeed;
         return;
     }
+    // A group whose line no longer holds has done its work: it leaves the
+    // layer once it has left the list.
+    m_leftBattleLines.clear();
     m_battleLines.erase(std::remove_if(m_battleLines.begin(), m_battleLines.end(),
-                                       [this](const vx::RefPtr<vx::Node>& g) { return !battleLineHolds(g.get()); }),
+                                       [this](const vx::RefPtr<vx::Node>& g) {
+                                           if (battleLineHolds(g.get()))
+                                               return false;
+                                           m_leftBattleLines.push_back(g);
+                                           return true;
+                                       }),
                         m_battleLines.end());
+    for (const auto& left : m_leftBattleLines)
+        if (auto* group = dynamic_cast<AirframeGroup*>(left.get()))
+            releaseDoneGroup(group);
+    m_leftBattleLines.clear();
 }
 
 // ---- score, money, medals -------------------------------------------------------

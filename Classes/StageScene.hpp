@@ -14,6 +14,7 @@
 
 #include "GameResult.hpp"
 #include "IActivateProtocol.hpp"
+#include "ObjectLayer.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/scene/Scene.hpp"
@@ -70,7 +71,7 @@ public:
     vx::Point getPlayerPosition() const;
     vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
     vx::SpriteBatchNode* getBulletBatch() const { return m_bulletBatch.get(); }
-    vx::Layer* getObjectLayer() const { return m_objectLayer.get(); }
+    ObjectLayer* getObjectLayer() const { return m_objectLayer.get(); }
     vx::Layer* getForegroundLayer() const { return m_foregroundLayer.get(); }
     vx::Layer* getBackgroundLayer() const { return m_backgroundLayer.get(); }
     vx::Layer* getGamingLayer() const { return m_gamingLayer.get(); }
@@ -148,6 +149,8 @@ private:
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;
     void activateRow(int row);
+    // A group whose links are awake and that holds no camera leaves the layer.
+    void releaseDoneGroup(AirframeGroup* group);
     void refreshInScreenTable();
     bool battleLineHolds(vx::Node* entry);
 
@@ -156,7 +159,7 @@ private:
     vx::RefPtr<vx::Layer> m_scrollBackground;
     vx::RefPtr<vx::Layer> m_cloudLayer;
     vx::RefPtr<vx::Layer> m_bulletLayer;
-    vx::RefPtr<vx::Layer> m_objectLayer;
+    vx::RefPtr<ObjectLayer> m_objectLayer;
     vx::RefPtr<vx::Layer> m_backgroundLayer;
     vx::RefPtr<vx::Layer> m_foregroundLayer;
     vx::RefPtr<vx::SpriteBatchNode> m_bulletBatch;
@@ -175,6 +178,7 @@ private:
     float m_cameraPosition = 0;
     float m_cameraSpeed = kDefaultCameraSpeed;
     std::vector<vx::RefPtr<vx::Node>> m_battleLines;
+    std::vector<vx::RefPtr<vx::Node>> m_leftBattleLines; // this frame's, kept to release them
     float m_stageTime = 0;
     std::vector<vx::RefPtr<Airframe>> m_inScreen;
     bool m_gameOver = false;

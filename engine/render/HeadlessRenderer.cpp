@@ -149,7 +149,32 @@ public:
             glDeleteFramebuffers(1, &m_framebuffer);
         if (m_colour)
             glDeleteTextures(1, &m_colour);
+        waitForFence();
         destroyTarget(m_target);
+    }
+
+    // Nothing paces an offscreen context the way a window's swap does: the
+    // software rasteriser keeps every command of frames it has not drawn
+    // yet, and memory grows for as long as the run. Every kFramesPerFence
+    // frames the commands are flushed behind a fence, and the previous
+    // fence is waited for, so at most two such stretches are pending.
+    // Between fences frames are not forced out one by one: a frame that is
+    // cleared over before it is drawn costs nothing, as before, and every
+    // read of the pixels waits for the frame it reads.
+    void endFrame() override
+    {
+        GLRenderer::endFrame();
+        if (++m_framesSinceFence < kFramesPerFence)
+            return;
+        m_framesSinceFence = 0;
+        if (!m_fenceSync) {
+            glFinish();
+            return;
+        }
+        const EGLSyncKHR fence = m_fenceSync.create(m_target.display, EGL_SYNC_FENCE_KHR, nullptr);
+        glFlush();
+        waitForFence();
+        m_fence = fence;
     }
 
     bool init(int width, int height)
@@ -162,6 +187,7 @@ public:
             VX_LOG_ERROR("Headless renderer: cannot make a %dx%d framebuffer", width, height);
             return false;
         }
+        loadFenceSync();
         return initGl(width, height);
     }
 
@@ -174,6 +200,34 @@ protected:
     }
 
 private:
+    static constexpr int kFramesPerFence = 16;
+
+    struct FenceSync {
+        PFNEGLCREATESYNCKHRPROC create = nullptr;
+        PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+        PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+        explicit operator bool() const { return create && wait && destroy; }
+    };
+
+    void loadFenceSync()
+    {
+        if (!hasExtension(eglQueryString(m_target.display, EGL_EXTENSIONS), "EGL_KHR_fence_sync"))
+            return;
+        m_fenceSync.create = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+        m_fenceSync.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+        m_fenceSync.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+    }
+
+    // Waits until the commands before the pending fence are done, then drops it.
+    void waitForFence()
+    {
+        if (m_fence == EGL_NO_SYNC_KHR)
+            return;
+        m_fenceSync.wait(m_target.display, m_fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        m_fenceSync.destroy(m_target.display, m_fence);
+        m_fence = EGL_NO_SYNC_KHR;
+    }
+
     bool makeFramebuffer(int width, int height)
     {
         GLint maxSize = 0;
@@ -194,6 +248,9 @@ private:
     }
 
     EglTarget m_target;
+    FenceSync m_fenceSync;
+    EGLSyncKHR m_fence = EGL_NO_SYNC_KHR;
+    int m_framesSinceFence = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colour = 0;
 };

@@ -306,6 +306,16 @@ void Node::updateShape() const
 }
 
 uint64_t Node::s_lastStamp = 0;
+uint64_t Node::s_watchedChanges = 0;
+
+void Node::watchTransform() const
+{
+    // The whole chain each time: a watched node may have moved under a new parent.
+    for (const Node* n = this; n; n = n->m_parent) {
+        n->startStamping();
+        n->m_watched = true;
+    }
+}
 
 void Node::startStamping() const
 {

@@ -142,6 +142,13 @@ public:
     // Makes the cache now: for nodes asked during play, which must not
     // allocate then.
     void prepareWorldTransform() const { worldCache(); }
+    // Watches the transform of this node and of its present ancestors: any
+    // change of theirs (move, turn, scale, anchor, size, parent) from now on
+    // counts in watchedChanges(). Caches of world geometry taken from
+    // watched nodes (the enemies' hit grid) hold while that count stands,
+    // however many other nodes move.
+    void watchTransform() const;
+    static uint64_t watchedChanges() { return s_watchedChanges; }
     Point convertToNodeSpace(Point world) const;
     Point convertToWorldSpace(Point local) const;
     // Relative to the anchor point instead of the bottom-left corner.
@@ -254,6 +261,7 @@ private:
     // Set once the node has children or a cached world transform: only then
     // do its changes need a stamp (leaves that nobody asks stay cheap).
     mutable bool m_stamped = false;
+    mutable bool m_watched = false; // see watchTransform(); implies m_stamped
     mutable AffineTransform m_transform;
 
 protected:
@@ -288,8 +296,11 @@ private:
     // a node's chain of ancestors changes whenever any of them changes.
     void noteTransformChange()
     {
-        if (m_stamped)
-            m_transformStamp = ++s_lastStamp;
+        if (!m_stamped)
+            return;
+        m_transformStamp = ++s_lastStamp;
+        if (m_watched)
+            ++s_watchedChanges;
     }
     void startStamping() const;
     uint64_t chainStamp() const;
@@ -310,6 +321,7 @@ private:
     const WorldCache& worldCache() const;
 
     static uint64_t s_lastStamp;
+    static uint64_t s_watchedChanges;
     mutable uint64_t m_transformStamp = 0;
     mutable std::unique_ptr<WorldCache> m_worldCache;
 };

@@ -202,6 +202,35 @@ TEST_F(StageFixture, AGroupWithNoLinksAndKeepTypeOneLeavesAtTheFirstCheck)
     EXPECT_EQ(stage->getBattleLineCount(), 0u);
 }
 
+// A group is done once its links are awake and it holds no camera: it
+// leaves the object layer like an enemy, so a long stage does not pile up
+// groups for every frame to walk past.
+TEST_F(StageFixture, GroupsLeaveTheObjectLayerOnceTheirWorkIsDone)
+{
+    StageScene::setObjectFactory([](vx::Ref* record) -> vx::Node* {
+        if (auto* g = dynamic_cast<AirframeGroupData*>(record))
+            return AirframeGroup::create(g);
+        return Airframe::create(static_cast<AirframeData*>(record));
+    });
+    addEnemy(kLevelHeight - 100)->setLinked(true);   // 0, woken by 1
+    addGroup(kLevelHeight - 100, -1)->setLinks({0}); // 1: no battle line
+    addEnemy(kLevelHeight - 100)->setLinked(true);   // 2, woken by 3
+    addGroup(kLevelHeight - 100, 1)->setLinks({2});  // 3: holds the camera until 2 is gone
+    start();
+    stepUntilCamera(101);
+    step(2);
+    const vx::Node* layer = stage->getObjectLayer();
+    EXPECT_EQ(stage->getObject(1)->getParent(), nullptr);
+    EXPECT_EQ(stage->getObject(3)->getParent(), layer) << "a battle line stays while it holds";
+    EXPECT_EQ(stage->getObjectLayer()->getEnemies().size(), 2u);
+    EXPECT_EQ(stage->getReleasedOrder(), std::vector<int>{1});
+    stage->releaseObject(2);
+    step(2);
+    EXPECT_EQ(stage->getBattleLineCount(), 0u);
+    EXPECT_EQ(stage->getObject(3)->getParent(), nullptr);
+    EXPECT_EQ(stage->getReleasedOrder(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(StageFixture, ActivationTwiceIsReportedAndRunsAgain)
 {
     vxtest::LogCapture log;

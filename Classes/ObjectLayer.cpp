@@ -1,0 +1,58 @@
+#include "ObjectLayer.hpp"
+
+#include "Airframe.hpp"
+
+ObjectLayer* ObjectLayer::create() { return vx::createAutoreleased<ObjectLayer>(); }
+
+// The list is marked before and after each change: the children's enter
+// and exit run in between and may ask for it.
+void ObjectLayer::addChild(vx::Node* child, int zOrder, int tag)
+{
+    childrenChanged();
+    vx::Layer::addChild(child, zOrder, tag);
+    childrenChanged();
+}
+
+void ObjectLayer::removeChild(vx::Node* child, bool cleanup)
+{
+    childrenChanged();
+    vx::Layer::removeChild(child, cleanup);
+    childrenChanged();
+}
+
+void ObjectLayer::removeAllChildrenWithCleanup(bool cleanup)
+{
+    childrenChanged();
+    vx::Layer::removeAllChildrenWithCleanup(cleanup);
+    childrenChanged();
+}
+
+void ObjectLayer::reorderChild(vx::Node* child, int zOrder)
+{
+    childrenChanged();
+    vx::Layer::reorderChild(child, zOrder);
+    childrenChanged();
+}
+
+const std::vector<Airframe*>& ObjectLayer::getEnemies() const
+{
+    if (!m_stale)
+        return m_enemies;
+    m_stale = false;
+    m_enemies.clear();
+    for (const auto& child : getChildren())
+        if (auto* enemy = dynamic_cast<Airframe*>(child.get()))
+            m_enemies.push_back(enemy);
+    return m_enemies;
+}
+
+Airframe* ObjectLayer::enemyHurtAt(Bullet* bullet, const vx::Point& world)
+{
+    const std::vector<Airframe*>& enemies = getEnemies();
+    if (m_broadPhase)
+        return m_grid.enemyHurtAt(enemies, m_version, bullet, world);
+    for (Airframe* enemy : enemies)
+        if (enemy->isHurt(bullet, world))
+            return enemy;
+    return nullptr;
+}

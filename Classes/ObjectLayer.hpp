@@ -1,0 +1,55 @@
+#pragma once
+// The stage's object layer: the activated enemies and groups. It keeps the
+// enemies among its children in a list of their own, in child order, so the
+// hit tests and the stage's tables read them without a cast over every
+// child, and the hit grid of the player's shots over them.
+#include <cstdint>
+#include <vector>
+
+#include "HitGrid.hpp"
+#include "engine/scene/Scene.hpp"
+
+class Airframe;
+class Bullet;
+
+class ObjectLayer final : public vx::Layer {
+public:
+    static ObjectLayer* create();
+
+    using vx::Node::addChild;
+    void addChild(vx::Node* child, int zOrder, int tag) override;
+    void removeChild(vx::Node* child, bool cleanup) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    void reorderChild(vx::Node* child, int zOrder) override;
+
+    // The enemies among the children, in child order (weak: the layer
+    // holds them). Valid until the children change.
+    const std::vector<Airframe*>& getEnemies() const;
+    // Changes whenever the list may have.
+    uint64_t getEnemiesVersion() const { return m_version; }
+
+    // The first enemy, in child order, whose isHurt(bullet, world) holds.
+    Airframe* enemyHurtAt(Bullet* bullet, const vx::Point& world);
+    HitGrid& getHitGrid() { return m_grid; }
+    // Off: every enemy is asked in turn, the walk the grid must answer
+    // like (the tests play a stage both ways and compare the hits).
+    void setBroadPhase(bool on) { m_broadPhase = on; }
+
+    ObjectLayer() { m_enemies.reserve(kReservedEnemies); }
+
+private:
+    // Room for a busy screen, so that activations during play do not allocate.
+    static constexpr size_t kReservedEnemies = 128;
+
+    void childrenChanged()
+    {
+        m_stale = true;
+        ++m_version;
+    }
+
+    mutable std::vector<Airframe*> m_enemies;
+    mutable bool m_stale = false;
+    uint64_t m_version = 0;
+    HitGrid m_grid;
+    bool m_broadPhase = true;
+};

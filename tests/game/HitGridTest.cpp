@@ -1,0 +1,201 @@
+// The player's shots' broad phase: the hit grid answers every point as asking
+// each enemy in child order would, while enemies move, turn, scale, join,
+// leave and change order; and a stage played with and without it lands the
+// same hits on the same enemies in the same frames.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "AirframeGroup.hpp"
+#include "AirframeGroupData.hpp"
+#include "Fighter.hpp"
+#include "ObjectLayer.hpp"
+#include "engine/actions/Action.hpp"
+#include "engine/base/Random.hpp"
+#include "support/AirframeFixture.hpp"
+
+namespace {
+
+// Enemies and points reach past the screen on every side, into the grid's
+// edge cells and beyond them.
+constexpr float kLow = -250;
+constexpr float kHighX = 730;
+constexpr float kHighY = 1050;
+
+class HitGridFixture : public AirframeFixture {
+protected:
+    void SetUp() override
+    {
+        AirframeFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        stage->stopAllActions(); // the delayed open-fire: only the test's shots fly
+        stage->ceaseHeroFire();
+        layer = stage->getObjectLayer();
+        model = addTwoRectModel();
+    }
+
+    // Two overlapping rectangles of different sizes, off the picture's centre.
+    static int addTwoRectModel()
+    {
+        AirframeModel* m = AirframeModel::create();
+        m->setName("two-rects");
+        for (const auto& [x, y, w, h] : {std::array<int, 4>{-30, -10, 36, 20}, std::array<int, 4>{-4, -24, 24, 48}}) {
+            CollideRect* rect = CollideRect::create();
+            rect->setX(x);
+            rect->setY(y);
+            rect->setWidth(w);
+            rect->setHeight(h);
+            m->getCollideRects().emplace_back(rect);
+        }
+        AirframeModel::Models.emplace_back(m);
+        return static_cast<int>(AirframeModel::Models.size()) - 1;
+    }
+
+    Airframe* addAt(vx::Point at, int hp = 1 << 20)
+    {
+        AirframeData* data = makeData(model, at, "Static", 0);
+        data->setHP(hp);
+        Airframe* enemy = addEnemy(data, false);
+        enemy->setPosition(at);
+        return enemy;
+    }
+
+    // The reference: every child of the layer, in order.
+    Airframe* walk(const vx::Point& p) const
+    {
+        for (const auto& child : layer->getChildren())
+            if (auto* enemy = dynamic_cast<Airframe*>(child.get()); enemy && enemy->isHurt(nullptr, p))
+                return enemy;
+        return nullptr;
+    }
+
+    float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+
+    ObjectLayer* layer = nullptr;
+    int model = 0;
+    std::mt19937 rng{20261225};
+};
+
+TEST_F(HitGridFixture, AnswersEveryPointAsAskingEachEnemyInChildOrder)
+{
+    std::vector<Airframe*> enemies;
+    for (int i = 0; i < 40; ++i)
+        enemies.push_back(addAt({uniform(kLow, kHighX), uniform(kLow, kHighY)}));
+    // What is not an enemy is passed over.
+    AirframeGroupData* groupData = AirframeGroupData::create();
+    layer->addChild(AirframeGroup::create(groupData));
+
+    int hits = 0;
+    auto check = [&] {
+        // Random points, and points just inside and outside every corner.
+        std::vector<vx::Point> points;
+        for (int i = 0; i < 3000; ++i)
+            points.push_back({uniform(kLow - 50, kHighX + 50), uniform(kLow - 50, kHighY + 50)});
+        for (Airframe* enemy : enemies)
+            for (const auto& rect : enemy->getHitRects()) {
+                const vx::Size s = rect->getContentSize();
+                for (const vx::Point c : {vx::Point{0, 0}, vx::Point{s.width, 0}, vx::Point{0, s.height},
+                                          vx::Point{s.width, s.height}})
+                    for (const float d : {-0.01f, 0.01f})
+                        points.push_back(rect->convertToWorldSpace({c.x + d, c.y + d}));
+            }
+        for (const vx::Point& p : points) {
+            Airframe* expected = walk(p);
+            ASSERT_EQ(layer->enemyHurtAt(nullptr, p), expected) << "at (" << p.x << ", " << p.y << ")";
+            hits += expected != nullptr;
+        }
+    };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        // The same enemies moving, turning and stretching (mirrored too).
+        for (Airframe* enemy : enemies) {
+            enemy->setPosition({uniform(kLow, kHighX), uniform(kLow, kHighY)});
+            enemy->setRotation(uniform(-360, 360));
+            enemy->setScaleX(uniform(-2, 2));
+            enemy->setScaleY(uniform(0.25f, 3));
+        }
+        check();
+        // Joining, leaving and reordering change who comes first.
+        layer->reorderChild(enemies[static_cast<size_t>(round)], round % 2 == 0 ? -1 : 1);
+        if (round == 3)
+            layer->removeChild(enemies[10], true);
+        if (round == 5)
+            enemies.push_back(addAt({240, 400}));
+        check();
+    }
+    EXPECT_GT(hits, 1000) << "the points must reach the enemies";
+}
+
+TEST_F(HitGridFixture, TheEnemyListFollowsTheChildren)
+{
+    Airframe* a = addAt({100, 100});
+    Airframe* b = addAt({200, 100});
+    layer->addChild(AirframeGroup::create(AirframeGroupData::create()));
+    EXPECT_EQ(layer->getEnemies(), (std::vector<Airframe*>{a, b}));
+    layer->reorderChild(a, 1);
+    EXPECT_EQ(layer->getEnemies(), (std::vector<Airframe*>{b, a}));
+    b->removeFromParent();
+    EXPECT_EQ(layer->getEnemies(), (std::vector<Airframe*>{a}));
+    layer->removeAllChildrenWithCleanup(true);
+    EXPECT_TRUE(layer->getEnemies().empty());
+}
+
+// Shots flying into moving, turning, swelling enemies for four seconds: the
+// enemies' hit points frame by frame, and the shots still flying, are the
+// same with the grid as with the walk over every enemy.
+TEST_F(HitGridFixture, AStagePlaysTheSameHitsWithAndWithoutTheGrid)
+{
+    auto play = [this](bool grid) {
+        layer->setBroadPhase(grid);
+        vx::seedRandom(5);
+        std::mt19937 shots(99);
+        std::vector<Airframe*> enemies;
+        for (int i = 0; i < 30; ++i) {
+            Airframe* enemy = addAt({40.0f + 80.0f * static_cast<float>(i % 6), 760.0f - 60.0f * static_cast<float>(i / 6)});
+            const float sway = i % 2 == 0 ? 60.0f : -60.0f;
+            enemy->runAction(vx::RepeatForever::create(vx::Sequence::create(
+                {vx::MoveBy::create(0.7f, {sway, -20}), vx::MoveBy::create(0.7f, {-sway, 20})})));
+            enemy->runAction(vx::RepeatForever::create(vx::RotateBy::create(1.3f, i % 3 == 0 ? 90.0f : -45.0f)));
+            enemy->runAction(vx::RepeatForever::create(
+                vx::Sequence::create({vx::ScaleTo::create(0.5f, 1.5f), vx::ScaleTo::create(0.5f, 0.75f)})));
+            enemies.push_back(enemy);
+        }
+        BulletModel* shot = BulletModel::create();
+        shot->setBulletTextureName("bullet_01.png");
+        shot->setBulletSpeed(900);
+        shot->setBulletLifeDuration(3);
+        shot->setBulletPower(1);
+        std::vector<int> log;
+        for (int frame = 0; frame < 240; ++frame) {
+            for (int i = 0; i < 12; ++i) {
+                const float x = std::uniform_real_distribution<float>(20, 460)(shots);
+                const int kind = i % 2 == 0 ? Bullet::kKindPlain : Bullet::kKindWeave;
+                BulletPool::shared()->getBullet()->shoot(stage->getPlayer(), shot, {x, 100}, -90, false, kind);
+            }
+            step();
+            for (Airframe* enemy : enemies)
+                log.push_back(enemy->getHP());
+            int flying = 0;
+            for (const auto& object : BulletPool::shared()->getArray())
+                if (auto* b = static_cast<Bullet*>(object.get()); b->getParent() && b->getState() == BulletStates::Flying)
+                    ++flying;
+            log.push_back(flying);
+        }
+        BulletPool::shared()->clear();
+        for (Airframe* enemy : enemies)
+            enemy->removeFromParent();
+        return log;
+    };
+    const std::vector<int> walked = play(false);
+    const std::vector<int> gridded = play(true);
+    EXPECT_EQ(gridded, walked);
+    int hits = 0;
+    for (size_t i = 0; i < 30; ++i)
+        hits += (1 << 20) - walked[walked.size() - 31 + i];
+    EXPECT_GT(hits, 500) << "the shots must reach the enemies";
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// vexaris-bench-stage: plays one stage with the autopilot, headless and
+// undrawn, and prints the wall-clock cost of its frames: the worst frame
+// (and when it came), the mean, and the frame count. scripts/balance runs it
+// for every stage to find each stage's busiest moment.
+//
+//     vexaris-bench-stage C:L:D [--seed N] [--resources DIR]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Autopilot.hpp"
+#include "GameWorld.hpp"
+#include "PlayerDatas.hpp"
+#include "StageScene.hpp"
+#include "engine/base/AutoreleasePool.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/platform/FileUtils.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr unsigned long kFrameCap = 30UL * 60 * 60; // half an hour of play, as the runner's cap
+
+struct Options {
+    int chapter = 0, level = 0, difficulty = 0;
+    long seed = 7;
+    std::string resources = std::string(VEXARIS_BINARY_DIR) + "/resources";
+};
+
+bool parse(int argc, char** argv, Options& o)
+{
+    if (argc < 2 || std::sscanf(argv[1], "%d:%d:%d", &o.chapter, &o.level, &o.difficulty) != 3)
+        return false;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key == "--seed")
+            o.seed = std::atol(argv[i + 1]);
+        else if (key == "--resources")
+            o.resources = argv[i + 1];
+        else
+            return false;
+    }
+    return true;
+}
+
+// A fresh save in a scratch folder, so every run starts as a new player.
+std::string scratchFolder()
+{
+    char pattern[] = "/tmp/vexaris-bench-stage-XXXXXX";
+    return mkdtemp(pattern) ? std::string(pattern) : std::string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fputs("usage: vexaris-bench-stage C:L:D [--seed N] [--resources DIR]\n", stderr);
+        return 2;
+    }
+    const std::string scratch = scratchFolder();
+    if (scratch.empty()) {
+        std::fputs("vexaris-bench-stage: cannot make a scratch folder in /tmp\n", stderr);
+        return 2;
+    }
+    vx::setMinLogLevel(vx::LogLevel::Error);
+    vx::FileUtils::shared().setSearchPaths({o.resources});
+    vx::FileUtils::shared().setWritablePath(scratch);
+    vx::Clock::fix({o.seed, 0});
+    vx::seedRandomFromClock();
+
+    vx::Director& director = vx::Director::shared();
+    director.setRenderer(nullptr);
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    PlayerDatas* record = PlayerDatas::shared();
+    record->setChapterIndex(o.chapter);
+    record->setLevelIndex(o.level);
+    record->setDifficulty(o.difficulty);
+    vx::Scene* scene = world->makeScene(world->createGaming());
+    if (!scene) {
+        std::fprintf(stderr, "vexaris-bench-stage: stage %d:%d:%d could not be built\n", o.chapter, o.level,
+                     o.difficulty);
+        return 1;
+    }
+    director.runWithScene(scene);
+    director.drawFrame(kStep);
+    Autopilot::attachTo(StageScene::current());
+
+    double worst = 0, total = 0;
+    unsigned long worstFrame = 0, frames = 0;
+    while (!world->hasLastResult() && frames < kFrameCap && !director.isEnded()) {
+        const auto begin = std::chrono::steady_clock::now();
+        director.drawFrame(kStep);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        ++frames;
+        if (world->hasLastResult())
+            break; // the frame that hands over to the result screen is no stage frame
+        total += ms;
+        if (ms > worst) {
+            worst = ms;
+            worstFrame = frames;
+        }
+    }
+    std::printf("stage=%d:%d:%d frames=%lu worst_frame_ms=%.3f worst_frame=%lu mean_frame_ms=%.4f\n", o.chapter,
+                o.level, o.difficulty, frames, worst, worstFrame, frames ? total / frames : 0.0);
+    director.end();
+    vx::AutoreleasePool::current().drain();
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return 0;
+}

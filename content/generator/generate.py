@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""Writes the game's content sources from the designs in this folder:
+
+  content/editor/models.json, patterns.json, traces.json  (the project)
+  content/editor/levels/c<C>s<S>_<difficulty>.json        (45 levels)
+  content/static/stage.plist, chapter.plist               (the catalogue)
+
+The fixture content the tests rely on (content/generator/fixtures/ and
+levels/level01.json, level02.json) is kept as it is. Run it after changing
+a design; `--check` only compares and fails when a written file would
+change, so the committed sources always match their generator.
+
+    python3 content/generator/generate.py [--check]
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import designs  # noqa: E402
+import models  # noqa: E402
+import patterns  # noqa: E402
+import traces  # noqa: E402
+from level import DIFFICULTIES, Level  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+EDITOR = os.path.join(ROOT, "content", "editor")
+STATIC = os.path.join(ROOT, "content", "static")
+STAR_SCORE = 2000
+# Medal thresholds as shares of the stage's whole score: the third needs
+# nearly every star of the stage.
+MEDAL_SHARES = (0.45, 0.70, 0.92)
+
+
+class PatternUse:
+    """The library's patterns at level 0, plus every variant a level uses."""
+
+    def __init__(self):
+        self.used = {}
+
+    @staticmethod
+    def variant_name(name, level):
+        return name if level == 0 else "%s_d%d" % (name, level)
+
+    def use(self, name, level):
+        if name not in patterns.LIBRARY:
+            raise KeyError("no pattern " + name)
+        full = self.variant_name(name, level)
+        self.used[full] = (name, level)
+        return full
+
+    def danmakus(self):
+        out = [{"name": name, "bulletModels": fn(0)} for name, fn in patterns.LIBRARY.items()]
+        for full, (name, level) in sorted(self.used.items()):
+            if level:
+                out.append({"name": full, "bulletModels": patterns.LIBRARY[name](level)})
+        return out
+
+
+def load_fixture(name):
+    with open(os.path.join(HERE, "fixtures", name)) as f:
+        return json.load(f)
+
+
+def stage_name(chapter, stage, difficulty):
+    return "chapter%d-stage%d-%s" % (chapter + 1, stage + 1, DIFFICULTIES[difficulty])
+
+
+def level_file(chapter, stage, difficulty):
+    return "c%ds%d_%s" % (chapter + 1, stage + 1, DIFFICULTIES[difficulty])
+
+
+def max_score(level):
+    stars = sum(models.score_stars(o["modelName"]) for o in level.objects if o["type"] == 0)
+    return stars * STAR_SCORE
+
+
+def build_levels(use):
+    levels = []
+    for c, (background, camera, scroll, pace, stage_designs) in enumerate(designs.CHAPTERS):
+        for s, (design, tuning) in enumerate(stage_designs):
+            for d in range(3):
+                L = Level(level_file(c, s, d), design.__doc__.strip().split("\n")[0], background, camera, scroll,
+                          d, tuning, use, pace)
+                design(L)
+                levels.append(((c, s, d), L))
+    return levels
+
+
+def stage_plist(levels):
+    rows = []
+    for (c, s, d), L in levels:
+        top = max_score(L)
+        medals = [int(top * share) // STAR_SCORE * STAR_SCORE for share in MEDAL_SHARES]
+        rows.append("""    <dict>
+        <key>name</key>
+        <string>%s</string>
+        <key>file-path</key>
+        <string>stage/%s.lvl</string>
+        <key>max-score</key>
+        <string>%d</string>
+        <key>score-1</key>
+        <string>%d</string>
+        <key>score-2</key>
+        <string>%d</string>
+        <key>score-3</key>
+        <string>%d</string>
+    </dict>
+""" % (stage_name(c, s, d), L.name, top, medals[0], medals[1], medals[2]))
+    return plist("<array>\n" + "".join(rows) + "</array>")
+
+
+def chapter_plist():
+    out = ["<array>"]
+    for c in range(3):
+        out.append("    <array>")
+        for d in range(3):
+            out.append("        <array>")
+            out.extend("            <string>%s</string>" % stage_name(c, s, d) for s in range(5))
+            out.append("        </array>")
+        out.append("    </array>")
+    out.append("</array>")
+    return plist("\n".join(out))
+
+
+def plist(body):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+            '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+            '<plist version="1.0">\n' + body + "\n</plist>\n")
+
+
+def as_json(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def outputs():
+    use = PatternUse()
+    levels = build_levels(use)
+    files = {}
+    for _, L in levels:
+        files[os.path.join(EDITOR, "levels", L.name + ".json")] = as_json(L.to_json())
+    files[os.path.join(EDITOR, "models.json")] = as_json(
+        {"models": load_fixture("models.json")["models"] + models.models()})
+    files[os.path.join(EDITOR, "patterns.json")] = as_json(
+        {"danmakus": load_fixture("patterns.json")["danmakus"] + use.danmakus()})
+    fixture_traces = load_fixture("traces.json")
+    fixture_traces["groups"] = fixture_traces["groups"] + traces.groups()
+    files[os.path.join(EDITOR, "traces.json")] = as_json(fixture_traces)
+    files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
+    files[os.path.join(STATIC, "chapter.plist")] = chapter_plist()
+    return files
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for path, text in outputs().items():
+        old = open(path).read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        stale.append(os.path.relpath(path, ROOT))
+        if not check:
+            with open(path, "w") as f:
+                f.write(text)
+    if check and stale:
+        print("generate.py: out of date (run content/generator/generate.py): " + ", ".join(stale))
+        return 1
+    if not check:
+        print("generate.py: wrote %d files" % len(stale))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

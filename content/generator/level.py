@@ -1,0 +1,99 @@
+"""A level under construction: placements are given by the time (seconds of
+camera climb at the level's speed) at which they come on screen, and turned
+into map positions when the level is written."""
+import traces
+
+SCREEN_H = 800
+ENEMY_LEAD = 50  # an enemy is due 50 points before the camera reaches it
+DIFFICULTIES = ("easy", "normal", "hard")
+
+
+class Tuning:
+    """How one design gets harder: its own hit-point factors, extra enemies
+    per wave and pattern variant levels for difficulties 0, 1, 2."""
+
+    def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2)):
+        self.hp, self.extra, self.variant = hp, extra, variant
+
+
+class Level:
+    def __init__(self, name, title, background, camera, scroll, difficulty, tuning, patterns, pace=1.0):
+        self.name, self.title = name, title
+        self.background, self.camera, self.scroll = background, camera, scroll
+        self.d, self.tuning, self.patterns = difficulty, tuning, patterns
+        self.objects = []
+        self.times = []  # per object: its time, or None for a linked enemy
+        self.end_time = 0
+        self.pace = pace  # seconds of play per second of the design's timeline
+
+    # -- difficulty ------------------------------------------------------------
+    def hp(self, base):
+        return max(1, int(round(base * self.tuning.hp[self.d])))
+
+    @property
+    def extra(self):
+        return self.tuning.extra[self.d]
+
+    def pat(self, name, shift=0):
+        """The variant of the pattern `name` this difficulty fires."""
+        return self.patterns.use(name, min(2, self.tuning.variant[self.d] + shift))
+
+    # -- placements ----------------------------------------------------------------
+    def enemy(self, t, x, model, hp, *, bullet="", ai="Downwards_OutScene", path="", speed=150, delay=0.0,
+              rotate=90, props=None, events=None, linked=False, name=None, scale=1.0):
+        obj = {"type": 0, "name": name or "%s_%d" % (model, len(self.objects)), "modelName": model,
+               "position": [int(x), 0], "rotate": rotate, "linked": linked, "aiName": ai,
+               "bulletName": bullet, "HP": self.hp(hp), "speed": speed,
+               "traceGroupName": "paths" if path else "", "traceName": path,
+               "runTraceWithRelative": bool(path) and traces.is_relative(path),
+               "activateDelay": round(delay, 3), "property": dict(props or {})}
+        if scale != 1.0:
+            obj["scaleX"] = obj["scaleY"] = scale
+        if events:
+            obj["events"] = events
+        self.objects.append(obj)
+        self.times.append(None if linked else t)
+        return len(self.objects) - 1
+
+    def stream(self, t, path, model, hp, count, gap=0.45, **kw):
+        """`count` enemies flying one path one after another."""
+        x = traces.PATHS[path][0][0] if traces.PATHS[path][0] else kw.pop("x", 240)
+        return [self.enemy(t, x, model, hp, path=path, delay=i * gap, **kw) for i in range(count)]
+
+    def row(self, t, xs, model, hp, **kw):
+        return [self.enemy(t, x, model, hp, **kw) for x in xs]
+
+    def group(self, t, keep, links, duration=0.0, props=None, name=None):
+        self.objects.append({"type": 1, "name": name or "line_%d" % len(self.objects), "position": [240, 0],
+                             "keepType": keep, "keepDuration": duration, "links": list(links),
+                             "property": dict(props or {})})
+        self.times.append(("group", t))
+        return len(self.objects) - 1
+
+    def line(self, t, keep, members, duration=0.0, props=None, name=None):
+        """A battle line at `t`: the members (keyword sets for `enemy`, each
+        with its x, model and hp) enter when the camera reaches it."""
+        links = [self.enemy(t, m.pop("x"), m.pop("model"), m.pop("hp"), linked=True, **m) for m in members]
+        return self.group(t, keep, links, duration, props, name)
+
+    def finish(self, t):
+        self.group(t, -1, [], props={"stageover": "1"}, name="stage_end")
+        self.end_time = t
+
+    # -- output --------------------------------------------------------------------------
+    def height(self):
+        return int(round(self.end_time * self.pace * self.camera)) + 2 * ENEMY_LEAD
+
+    def to_json(self):
+        h = self.height()
+        for obj, when in zip(self.objects, self.times):
+            if isinstance(when, tuple):
+                obj["position"][1] = h - int(round(when[1] * self.pace * self.camera))
+            elif when is not None:
+                obj["position"][1] = h - int(round(when * self.pace * self.camera)) - ENEMY_LEAD
+        for obj, when in zip(self.objects, self.times):
+            if obj["type"] == 1:
+                for link in obj["links"]:
+                    self.objects[link]["position"][1] = obj["position"][1] - ENEMY_LEAD
+        return {"name": self.name, "backgroundTextureName": self.background, "width": 480, "height": h,
+                "backgroundScrollSpeed": self.scroll, "cameraSpeed": self.camera, "objects": self.objects}

@@ -46,12 +46,12 @@ def boss_fight(L, t, model, armour_hp, core_hp, phases, last_stand, escorts=(), 
     return t + 2
 
 
-def midboss_fight(L, t, model, hp, first, second, escorts=()):
-    """A mid-boss: two timed phases on its path, then its behaviour fires
-    the second phase again and again; it holds the camera till it falls."""
+def midboss_fight(L, t, model, hp, first, second, volley, escorts=()):
+    """A mid-boss: two timed phases on its path, then its behaviour fires a
+    volley every few seconds; it holds the camera till it falls."""
     path = "midboss_" + model + "_" + L.name
     traces.boss_path(path, [L.pat(first), L.pat(second)], 10)
-    members = [dict(x=240, model=model, hp=hp, path=path, speed=100, bullet=L.pat(second),
+    members = [dict(x=240, model=model, hp=hp, path=path, speed=100, bullet=L.pat(volley),
                     ai="Swing_Attack3", name=model)]
     members += [dict(e) for e in escorts]
     L.line(t, 1, members, props=FINAL_WAR, name=model + "_line")
@@ -169,7 +169,7 @@ def c1s3(L):
         L.stream(t, side, "swarmer", 3, 8 + 2 * L.extra, gap=0.25, speed=220)
         L.stream(t + 2, "dive_" + side[-1], "delta", 8, 3 + L.extra, bullet=L.pat("aim_fan3"), speed=170)
         t += 6
-    t = midboss_fight(L, t + 2, "hornet", 260, "hornet_stingers", "hornet_swarm",
+    t = midboss_fight(L, t + 2, "hornet", 260, "hornet_stingers", "hornet_swarm", "tailed_spread",
                       escorts=[dict(x=80, model="swarmer", hp=3, path="arc_l", speed=160, ai="Swing"),
                                dict(x=400, model="swarmer", hp=3, path="arc_r", speed=160, ai="Swing")])
     L.finish(t + 2)
@@ -351,7 +351,7 @@ def c2s3(L):
     t += 10
     L.row(t, [80, 200, 320, 440][:3 + L.extra], "mine", 5, path="rush", bullet=L.pat("mine_burst"), speed=110)
     t += 6
-    t = midboss_fight(L, t + 2, "leviathan", 300, "leviathan_tide", "leviathan_maelstrom",
+    t = midboss_fight(L, t + 2, "leviathan", 300, "leviathan_tide", "leviathan_maelstrom", "ring_bend_ccw",
                       escorts=[dict(x=90, model="mine", hp=5, path="drop_in_low", speed=100, ai="Static_Attack5",
                                     bullet=L.pat("mine_burst")),
                                dict(x=390, model="mine", hp=5, path="drop_in_low", speed=100, ai="Static_Attack5",
@@ -531,7 +531,7 @@ def c3s3(L):
     t += 7
     L.row(t, [140, 340], "spear", 12, path="hold_up", bullet=L.pat("ring_stop_aim"), ai="Upwards_Out", speed=150)
     t += 9
-    t = midboss_fight(L, t + 2, "bastion", 340, "bastion_siege", "bastion_beams",
+    t = midboss_fight(L, t + 2, "bastion", 340, "bastion_siege", "bastion_beams", "ring_stop_aim",
                       escorts=[dict(x=x, model="shield_orb", hp=30, path="drop_in_low", speed=110, ai="Swing")
                                for x in (110, 370)])
     L.finish(t + 2)

@@ -16,11 +16,11 @@ def pattern(fn):
     return fn
 
 
-def fast(speed, L, step=0.2):
+def fast(speed, L, step=0.3):
     return speed * (1 + step * L)
 
 
-def every(interval, L, step=0.18):
+def every(interval, L, step=0.22):
     return round(interval * (1 - step * L), 3)
 
 
@@ -194,8 +194,8 @@ def spiral_cw(L):
 
 @pattern
 def spiral_twin(L):
-    return [gun("arms", ROUND["green"], fast(130, L), strips=2 + L, rng=360, interval=0.1, keep=3,
-                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 300, 3))])]
+    return [gun("arms", ROUND["green"], fast(130, L), strips=2 + L, rng=360, interval=0.1, keep=2.2,
+                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 300, 2.2))])]
 
 
 @pattern
@@ -208,17 +208,17 @@ def spiral_reverse(L):
 @pattern
 def spiral_flower(L):
     """Five arms whose bullets curl as they go: petals."""
-    return [gun("petal", STAR["purple"], fast(120, L), strips=5, rng=360, interval=every(0.15, L), keep=3,
-                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 200, 3))],
+    return [gun("petal", STAR["purple"], fast(120, L), strips=5, rng=360, interval=every(0.15, L), keep=2.2,
+                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 200, 2.2))],
                 bullet_events=[event(0.2, cmd(DIR, ADD, 90, 1.5))])]
 
 
 @pattern
 def spiral_double_helix(L):
-    return [gun("cw", ROUND["red"], fast(130, L), strips=3, rng=360, interval=0.1, keep=3,
-                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 240, 3))]),
-            gun("ccw", ROUND["blue"], fast(130, L), strips=3, rng=360, interval=0.1, keep=3,
-                emitter_events=[event(0, cmd(SHOOT_DIR, SUB, 240, 3))])]
+    return [gun("cw", ROUND["red"], fast(130, L), strips=3, rng=360, interval=0.1, keep=2.2,
+                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 240, 2.2))]),
+            gun("ccw", ROUND["blue"], fast(130, L), strips=3, rng=360, interval=0.1, keep=2.2,
+                emitter_events=[event(0, cmd(SHOOT_DIR, SUB, 240, 2.2))])]
 
 
 # -- curtains ------------------------------------------------------------------------
@@ -344,12 +344,13 @@ def laser_sweep(L):
 
 @pattern
 def laser_cross(L):
-    """Two beams in a V that close a little: the safe ground is the middle or the flanks."""
+    """Two beams spreading from the wings that close a little: the safe
+    ground is the lane under the gun or the flanks."""
     close = 10 + 4 * L
-    return [gun("left", NEEDLE["green"], 480, direction=65, interval=0, keep=1.8, blend=True, scale=1.3,
-                start=0.6, life=3, emitter_events=[event(0.6, cmd(SHOOT_DIR, ADD, close, 1.8))]),
-            gun("right", NEEDLE["green"], 480, direction=115, interval=0, keep=1.8, blend=True, scale=1.3,
-                start=0.6, life=3, emitter_events=[event(0.6, cmd(SHOOT_DIR, SUB, close, 1.8))])]
+    return [gun("left", NEEDLE["green"], 480, direction=112, interval=0, keep=1.8, blend=True, scale=1.3,
+                start=0.6, life=3, emitter_events=[event(0.6, cmd(SHOOT_DIR, SUB, close, 1.8))]),
+            gun("right", NEEDLE["green"], 480, direction=68, interval=0, keep=1.8, blend=True, scale=1.3,
+                start=0.6, life=3, emitter_events=[event(0.6, cmd(SHOOT_DIR, ADD, close, 1.8))])]
 
 
 # -- colour and light ---------------------------------------------------------------------
@@ -381,8 +382,8 @@ def mine_burst(L):
 @pattern
 def cross_spin(L):
     """Four lines turning like a windmill."""
-    return [gun("mill", OVAL["orange"], fast(150, L), strips=4, rng=360, interval=every(0.12, L), keep=3.0,
-                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 120, 3))])]
+    return [gun("mill", OVAL["orange"], fast(150, L), strips=4, rng=360, interval=every(0.12, L), keep=2.2,
+                emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 120, 2.2))])]
 
 
 @pattern
@@ -476,16 +477,16 @@ def bastion_siege(L):
 
 @pattern
 def bastion_beams(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=65, interval=0, keep=14, blend=True, scale=1.3,
+    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=14, blend=True, scale=1.3,
                      start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 25, 3.2)),
-                                     event(3.7, cmd(SHOOT_DIR, SUB, 25, 3.2), loop=True, every=6.4),
-                                     event(6.9, cmd(SHOOT_DIR, ADD, 25, 3.2), loop=True, every=6.4)]),
-                 gun("right", NEEDLE["green"], 480, direction=115, interval=0, keep=14, blend=True, scale=1.3,
+                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 3.2)),
+                                     event(3.7, cmd(SHOOT_DIR, SUB, 20, 3.2), loop=True, every=6.4),
+                                     event(6.9, cmd(SHOOT_DIR, ADD, 20, 3.2), loop=True, every=6.4)]),
+                 gun("right", NEEDLE["green"], 480, direction=85, interval=0, keep=14, blend=True, scale=1.3,
                      start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 25, 3.2)),
-                                     event(3.7, cmd(SHOOT_DIR, ADD, 25, 3.2), loop=True, every=6.4),
-                                     event(6.9, cmd(SHOOT_DIR, SUB, 25, 3.2), loop=True, every=6.4)]),
+                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 20, 3.2)),
+                                     event(3.7, cmd(SHOOT_DIR, ADD, 20, 3.2), loop=True, every=6.4),
+                                     event(6.9, cmd(SHOOT_DIR, SUB, 20, 3.2), loop=True, every=6.4)]),
                  gun("core", ROUND["red"], fast(150, L), strips=8 + 2 * L, rng=360, interval=every(1.5, L), keep=14,
                      bullet_events=[event(0.5, cmd(DIR, ADD, 50, 0.6))]))
 
@@ -547,11 +548,11 @@ def stormcaller_gale(L):
 
 @pattern
 def stormcaller_lightning(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=65, interval=0, keep=16, blend=True, scale=1.3,
+    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=16, blend=True, scale=1.3,
                      start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 25, 4)),
-                                     event(4.5, cmd(SHOOT_DIR, SUB, 25, 4), loop=True, every=8),
-                                     event(8.5, cmd(SHOOT_DIR, ADD, 25, 4), loop=True, every=8)]),
+                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 4)),
+                                     event(4.5, cmd(SHOOT_DIR, SUB, 20, 4), loop=True, every=8),
+                                     event(8.5, cmd(SHOOT_DIR, ADD, 20, 4), loop=True, every=8)]),
                  gun("right", STAR["yellow"], fast(150, L), strips=5 + L, rng=160, interval=every(1.8, L), keep=16,
                      spin=240, bullet_events=[event(0.6, cmd(DIR, SET, 0, 0.25, TO_PLAYER))]),
                  gun("core", ROUND["blue"], fast(140, L), strips=12 + 2 * L, rng=360, interval=every(2.0, L), keep=16,
@@ -592,16 +593,16 @@ def overlord_fortress(L):
 
 @pattern
 def overlord_judgement(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=65, interval=0, keep=16, blend=True, scale=1.3,
+    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=16, blend=True, scale=1.3,
                      start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 25, 3)),
-                                     event(3.5, cmd(SHOOT_DIR, SUB, 25, 3), loop=True, every=6),
-                                     event(6.5, cmd(SHOOT_DIR, ADD, 25, 3), loop=True, every=6)]),
-                 gun("right", NEEDLE["green"], 480, direction=115, interval=0, keep=16, blend=True, scale=1.3,
+                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 3)),
+                                     event(3.5, cmd(SHOOT_DIR, SUB, 20, 3), loop=True, every=6),
+                                     event(6.5, cmd(SHOOT_DIR, ADD, 20, 3), loop=True, every=6)]),
+                 gun("right", NEEDLE["green"], 480, direction=85, interval=0, keep=16, blend=True, scale=1.3,
                      start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 25, 3)),
-                                     event(3.5, cmd(SHOOT_DIR, ADD, 25, 3), loop=True, every=6),
-                                     event(6.5, cmd(SHOOT_DIR, SUB, 25, 3), loop=True, every=6)]),
+                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 20, 3)),
+                                     event(3.5, cmd(SHOOT_DIR, ADD, 20, 3), loop=True, every=6),
+                                     event(6.5, cmd(SHOOT_DIR, SUB, 20, 3), loop=True, every=6)]),
                  gun("core", ROUND["purple"], 200, strips=14 + 2 * L, rng=150, interval=every(3.0, L), keep=16,
                      start=1,
                      bullet_events=[event(0.45, cmd(SPEED, SET, 0, 0.25)),

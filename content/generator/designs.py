@@ -253,8 +253,10 @@ def c2s1(L):
     t += 8
     L.row(t, [120, 360], "turret_pod", 20, path="hold_up", bullet=L.pat("spiral_cw"), ai="Upwards_Out", speed=130)
     t += 9
-    L.line(t, 0, [dict(x=x, model="turret_pod", hp=20, path="drop_in", speed=120, ai="Static_FaceToTarget_Attack3",
-                       bullet=L.pat("aim_fan3")) for x in (100, 380)], duration=6)
+    L.line(t, 0, [dict(x=100, model="turret_pod", hp=20, path="drop_in", speed=120, ai="Static_FaceToTarget_Attack3",
+                       bullet=L.pat("aim_fan3")),
+                  dict(x=380, model="turret_pod", hp=20, path="drop_in", speed=120, ai="Static_Attack1",
+                       bullet=L.pat("aim_shot"))], duration=6)
     t += 8
     L.stream(t, "snake", "wisp", 4, 5 + L.extra, gap=0.45, bullet=L.pat("aim_burst3"), speed=180)
     t += 8
@@ -393,7 +395,7 @@ def c2s4(L):
                        bullet=L.pat("ghost_fan")),
                   dict(x=100, model="interceptor", hp=10, path="drop_in_low", speed=120, ai="Swing_FaceToTarget",
                        bullet=""),
-                  dict(x=380, model="interceptor", hp=10, path="drop_in_low", speed=120, ai="Swing_Attack1",
+                  dict(x=380, model="interceptor", hp=10, path="drop_in_low", speed=120, ai="Swing_FaceToTarget_Attack1",
                        bullet=L.pat("aim_shot"))], name="empty_sky_line")
     t += 6
     L.finish(t)

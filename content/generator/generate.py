@@ -4,6 +4,7 @@
   content/editor/models.json, patterns.json, traces.json  (the project)
   content/editor/levels/c<C>s<S>_<difficulty>.json        (45 levels)
   content/static/stage.plist, chapter.plist               (the catalogue)
+  content/static/HeroDatas.plist                         (its prices and medal costs)
 
 The fixture content the tests rely on (content/generator/fixtures/ and
 levels/level01.json, level02.json) is kept as it is. Run it after changing
@@ -20,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import designs  # noqa: E402
+import economy  # noqa: E402
 import models  # noqa: E402
 import patterns  # noqa: E402
 import traces  # noqa: E402
@@ -84,6 +86,7 @@ def build_levels(use):
             for d in range(3):
                 L = Level(level_file(c, s, d), design.__doc__.strip().split("\n")[0], background, camera, scroll,
                           d, tuning, use, pace)
+                L.title_doc = design.__doc__.strip()
                 design(L)
                 levels.append(((c, s, d), L))
     return levels
@@ -132,6 +135,58 @@ def plist(body):
             '<plist version="1.0">\n' + body + "\n</plist>\n")
 
 
+def content_doc(levels, use):
+    """docs/content.md: what the generator made, for designers."""
+    out = ["# The game's content", "",
+           "Written by `content/generator/generate.py` (do not edit by hand). The stages, the enemy roster and",
+           "the pattern library are Python in `content/generator/` (designs.py, models.py, patterns.py,",
+           "traces.py); the generator writes the readable editor sources that `talvor build` compiles.",
+           "Maps of every level are in [maps/](maps/), previews of every pattern in [patterns/](patterns/)",
+           "(`scripts/content-pictures` redraws both from a build), and the measured balance is",
+           "[balance.md](balance.md).", "",
+           "## Stages", "",
+           "Each design is one function; its difficulty (easy, normal, hard) multiplies enemy hit points,",
+           "adds enemies to its waves and picks faster, denser variants of its patterns, by the design's own",
+           "tuning. A stage is placed on a timeline of seconds, turned into map heights at the chapter's",
+           "camera speed and pace.", "",
+           "| Stage | Idea | Hit points | Extra enemies | Pattern variant | Map height (easy) |",
+           "|---|---|---|---|---|---|"]
+    for (c, s, d), L in levels:
+        if d:
+            continue
+        t = L.tuning
+        idea = " ".join(line.strip() for line in L.title_doc.split("\n")).strip()
+        out.append("| %d-%d | %s | %s | %s | %s | %d |" % (
+            c + 1, s + 1, idea, " / ".join("%g" % h for h in t.hp), " / ".join(str(e) for e in t.extra),
+            " / ".join(str(v) for v in t.variant), L.height()))
+    out += ["", "Chapter 1 flies over `bg/level_1.png` (space), chapter 2 over `bg/level_2.png` (a planet's",
+            "clouds), chapter 3 over `bg/level_3.png` (the fortress).", "",
+            "## Enemy roster", "",
+            "| Model | Picture | Size | Guns | Hit rectangles | Explosion | Score stars | Money stars | What |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for name, picture, size, desc, guns, rects, effect, score, money in models.ROSTER:
+        out.append("| %s | %s | %d x %d | %d | %d | %d | %d | %d | %s |" % (
+            name, picture, size[0], size[1], len(guns), len(rects), effect, score // 2 if rects else 0,
+            money // 2 if rects else 0, desc))
+    behaviours = {}
+    for _, L in levels:
+        for o in L.objects:
+            if o["type"] == 0:
+                behaviours.setdefault(o["aiName"], set()).add(o["modelName"])
+    out += ["", "Behaviours flown after a path (or at once without one):", ""]
+    out += ["- `%s`: %s" % (ai, ", ".join(sorted(ms))) for ai, ms in sorted(behaviours.items())]
+    out += ["", "## Pattern library", "",
+            "Each pattern at its base level; the harder difficulties fire `NAME_d1` and `NAME_d2` where a",
+            "stage uses them (faster, denser, more strips, as each pattern says).", "",
+            "| Pattern | Guns | What it does |", "|---|---|---|"]
+    for name, fn in patterns.LIBRARY.items():
+        doc = " ".join(line.strip() for line in (fn.__doc__ or "").split("\n")).strip()
+        out.append("| [%s](patterns/%s.png) | %d | %s |" % (name, name, len(fn(0)), doc or name.replace("_", " ")))
+    variants = sorted(full for full, (_, level) in use.used.items() if level)
+    out += ["", "Variants in use: " + ", ".join(variants) + "."]
+    return "\n".join(out) + "\n"
+
+
 def as_json(value):
     return json.dumps(value, indent=1) + "\n"
 
@@ -150,7 +205,11 @@ def outputs():
     fixture_traces["groups"] = fixture_traces["groups"] + traces.groups()
     files[os.path.join(EDITOR, "traces.json")] = as_json(fixture_traces)
     files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
+    income = sum(economy.stage_income(L.to_json(), max_score(L)) for _, L in levels)
+    hero_file = os.path.join(STATIC, "HeroDatas.plist")
+    files[hero_file] = economy.hero_datas(hero_file, income)
     files[os.path.join(STATIC, "chapter.plist")] = chapter_plist()
+    files[os.path.join(ROOT, "docs", "content.md")] = content_doc(levels, use)
     return files
 
 

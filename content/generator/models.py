@@ -86,9 +86,21 @@ def models():
     return out
 
 
-def score_stars(name):
-    """Blue stars an enemy of this model drops (each worth 2000 points)."""
+def _entry(name):
     for entry in ROSTER:
         if entry[0] == name:
-            return entry[7] // 2 if entry[5] else 0
+            return entry
     raise KeyError(name)
+
+
+def score_stars(name):
+    """Blue stars an enemy of this model drops (each worth 2000 points);
+    an enemy that cannot be hit drops none."""
+    entry = _entry(name)
+    return entry[7] // 2 if entry[5] else 0
+
+
+def money_stars(name):
+    """Yellow stars an enemy of this model drops (each worth 20 money)."""
+    entry = _entry(name)
+    return entry[8] // 2 if entry[5] else 0

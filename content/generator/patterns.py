@@ -424,6 +424,19 @@ def phase(*models):
     return list(models)
 
 
+def wing_beam(name, direction, swing, half, keep):
+    """A wing gun's beam that swings `swing` degrees (signed) over `half`
+    seconds and back, again and again, for `keep` seconds."""
+    back = -swing
+    return gun(name, NEEDLE["green"], 480, direction=direction, interval=0, keep=keep, blend=True, scale=1.3,
+               start=0.5, life=3,
+               emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD if swing > 0 else SUB, abs(swing), half)),
+                               event(0.5 + half, cmd(SHOOT_DIR, ADD if back > 0 else SUB, abs(back), half),
+                                     loop=True, every=2 * half),
+                               event(0.5 + 2 * half, cmd(SHOOT_DIR, ADD if swing > 0 else SUB, abs(swing), half),
+                                     loop=True, every=2 * half)])
+
+
 @pattern
 def hornet_stingers(L):
     return phase(gun("left", OVAL["orange"], fast(200, L), strips=3, rng=30, dtype=AIMED, interval=every(0.9, L),
@@ -477,16 +490,8 @@ def bastion_siege(L):
 
 @pattern
 def bastion_beams(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=14, blend=True, scale=1.3,
-                     start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 3.2)),
-                                     event(3.7, cmd(SHOOT_DIR, SUB, 20, 3.2), loop=True, every=6.4),
-                                     event(6.9, cmd(SHOOT_DIR, ADD, 20, 3.2), loop=True, every=6.4)]),
-                 gun("right", NEEDLE["green"], 480, direction=85, interval=0, keep=14, blend=True, scale=1.3,
-                     start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 20, 3.2)),
-                                     event(3.7, cmd(SHOOT_DIR, ADD, 20, 3.2), loop=True, every=6.4),
-                                     event(6.9, cmd(SHOOT_DIR, SUB, 20, 3.2), loop=True, every=6.4)]),
+    return phase(wing_beam("left", 95, 20, 3.2, 14),
+                 wing_beam("right", 85, -20, 3.2, 14),
                  gun("core", ROUND["red"], fast(150, L), strips=8 + 2 * L, rng=360, interval=every(1.5, L), keep=14,
                      bullet_events=[event(0.5, cmd(DIR, ADD, 50, 0.6))]))
 
@@ -548,11 +553,7 @@ def stormcaller_gale(L):
 
 @pattern
 def stormcaller_lightning(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=16, blend=True, scale=1.3,
-                     start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 4)),
-                                     event(4.5, cmd(SHOOT_DIR, SUB, 20, 4), loop=True, every=8),
-                                     event(8.5, cmd(SHOOT_DIR, ADD, 20, 4), loop=True, every=8)]),
+    return phase(wing_beam("left", 95, 20, 4, 16),
                  gun("right", STAR["yellow"], fast(150, L), strips=5 + L, rng=160, interval=every(1.8, L), keep=16,
                      spin=240, bullet_events=[event(0.6, cmd(DIR, SET, 0, 0.25, TO_PLAYER))]),
                  gun("core", ROUND["blue"], fast(140, L), strips=12 + 2 * L, rng=360, interval=every(2.0, L), keep=16,
@@ -593,16 +594,8 @@ def overlord_fortress(L):
 
 @pattern
 def overlord_judgement(L):
-    return phase(gun("left", NEEDLE["green"], 480, direction=95, interval=0, keep=16, blend=True, scale=1.3,
-                     start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, ADD, 20, 3)),
-                                     event(3.5, cmd(SHOOT_DIR, SUB, 20, 3), loop=True, every=6),
-                                     event(6.5, cmd(SHOOT_DIR, ADD, 20, 3), loop=True, every=6)]),
-                 gun("right", NEEDLE["green"], 480, direction=85, interval=0, keep=16, blend=True, scale=1.3,
-                     start=0.5, life=3,
-                     emitter_events=[event(0.5, cmd(SHOOT_DIR, SUB, 20, 3)),
-                                     event(3.5, cmd(SHOOT_DIR, ADD, 20, 3), loop=True, every=6),
-                                     event(6.5, cmd(SHOOT_DIR, SUB, 20, 3), loop=True, every=6)]),
+    return phase(wing_beam("left", 95, 20, 3, 16),
+                 wing_beam("right", 85, -20, 3, 16),
                  gun("core", ROUND["purple"], 200, strips=14 + 2 * L, rng=150, interval=every(3.0, L), keep=16,
                      start=1,
                      bullet_events=[event(0.45, cmd(SPEED, SET, 0, 0.25)),

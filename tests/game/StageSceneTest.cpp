@@ -338,8 +338,8 @@ TEST_F(StageFixture, AnUnreadableLevelIsRefusedByName)
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"chapter1-stage1-easy", [&] { std::ofstream(shadow / "stage" / "level01.lvl") << "not a level"; },
-         "StageScene: stage 'chapter1-stage1-easy' cannot be played: stage/level01.lvl: not a level file"},
+        {"chapter1-stage1-easy", [&] { std::ofstream(shadow / "stage" / "c1s1_easy.lvl") << "not a level"; },
+         "StageScene: stage 'chapter1-stage1-easy' cannot be played: stage/c1s1_easy.lvl: not a level file"},
         {"no-such-stage", [] {}, "StageScene: stage 'no-such-stage' cannot be played: the stage catalogue has no "
                                  "level file for it"},
     };

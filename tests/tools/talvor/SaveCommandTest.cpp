@@ -141,7 +141,7 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
     // group link past the objects, compiled by the tool from edited sources.
     const std::string editor = dir + "/editor";
     fs::copy(std::string(VEXARIS_SOURCE_DIR) + "/content/editor", editor, fs::copy_options::recursive);
-    nlohmann::json level = nlohmann::json::parse(readText(editor + "/levels/level01.json"));
+    nlohmann::json level = nlohmann::json::parse(readText(editor + "/levels/c1s1_easy.json"));
     auto& objects = level["objects"];
     objects[0]["modelName"] = "no_model";
     objects[1]["bulletName"] = "no_pattern";
@@ -151,11 +151,11 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
     while (objects[group]["type"] != 1)
         ++group;
     objects[group]["links"].push_back(999);
-    writeText(editor + "/levels/level01.json", level.dump());
+    writeText(editor + "/levels/c1s1_easy.json", level.dump());
     const ToolRun built = talvor("build " + editor + " " + tree, dir);
     ASSERT_EQ(built.status, 0) << built.err;
 
-    editText(tree + "/stage.plist", "<string>stage/level02.lvl</string>", "<string>stage/level09.lvl</string>");
+    editText(tree + "/stage.plist", "<string>stage/c1s1_normal.lvl</string>", "<string>stage/level09.lvl</string>");
     editText(tree + "/chapter.plist", "<string>chapter2-stage3-hard</string>", "<string>chapter9-stage3-hard</string>");
     editText(tree + "/HeroDatas.plist", "<key>wave-interval</key>", "<key>wave-intervals</key>");
     editText(tree + "/HeroDatas.plist", "<string>guarder_4.png</string>", "<string>guarder_9.png</string>");
@@ -164,7 +164,7 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> lines = run.lines();
     auto name = [&](size_t i) { return objects[i]["name"].get<std::string>(); };
-    const std::string lv = "stage/level01.lvl: ";
+    const std::string lv = "stage/c1s1_easy.lvl: ";
     const std::string trace3 = objects[3]["traceGroupName"].get<std::string>();
     for (const std::string& expected : {
              lv + "object 0 '" + name(0) + "': model 'no_model' is not in stage/helo.pi",
@@ -207,7 +207,7 @@ TEST_F(ToolTest, LintNeedsItsFiles)
 TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
 {
     const std::string tree = copyTree();
-    const std::string level = tree + "/stage/level01.lvl";
+    const std::string level = tree + "/stage/c1s1_easy.lvl";
     const std::vector<uint8_t> whole = readBytes(level);
     ASSERT_GT(whole.size(), 64u);
 
@@ -230,6 +230,6 @@ TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> lines = run.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.starts_with("stage/level01.lvl: cut short or damaged");
+        return l.starts_with("stage/c1s1_easy.lvl: cut short or damaged");
     })) << run.out;
 }

@@ -4,32 +4,17 @@
 #include "BulletTail.hpp"
 #include "engine/base/Log.hpp"
 
-BulletPool* BulletPool::s_single = nullptr;
-
-BulletPool* BulletPool::shared()
-{
-    if (!s_single) {
-        s_single = new BulletPool();
-        s_single->init();
-    }
-    return s_single;
-}
-
 void BulletPool::purgeData()
 {
-    if (!s_single)
+    if (!exists())
         return;
-    s_single->clear();
-    for (const auto& object : s_single->getArray()) {
-        auto* bullet = static_cast<Bullet*>(object.get());
+    shared()->clear();
+    destroyShared<Bullet>([](Bullet* bullet) {
         bullet->setModel(nullptr);
         bullet->dropEvents();
         bullet->unscheduleUpdate();
         bullet->stopAllActions();
-    }
-    BulletPool* pool = s_single;
-    s_single = nullptr;
-    pool->release();
+    });
     EventShell::purgeFreeList();
     Bullet::purgeExplodeActions();
     BulletTail::purgeFreeList();

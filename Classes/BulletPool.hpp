@@ -2,16 +2,15 @@
 // The pool every bullet comes from.
 //
 // Ownership: the pool owns every bullet from creation to purgeData().
-#include "extension/advance/BasePool.hpp"
+#include "extension/advance/SharedPool.hpp"
 
 class Bullet;
 
-class BulletPool : public BasePool {
+class BulletPool : public SharedPool<BulletPool> {
 public:
-    static BulletPool* shared();
+    // shared() and exists(): SharedPool.
     // Kills every bullet in play, then destroys the pool and its bullets.
     static void purgeData();
-    static bool exists() { return s_single != nullptr; }
 
     Bullet* getBullet();
     void freeBullet(Bullet* bullet);
@@ -26,6 +25,5 @@ protected:
 private:
     BulletPool() = default;
     friend class vx::Ref;
-
-    static BulletPool* s_single; // owns one reference while the pool lives
+    friend class SharedPool<BulletPool>;
 };

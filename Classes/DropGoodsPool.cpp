@@ -5,36 +5,14 @@
 #include "StageScene.hpp"
 #include "engine/base/Random.hpp"
 
-DropGoodsPool* DropGoodsPool::s_single = nullptr;
-
-DropGoodsPool* DropGoodsPool::shared()
-{
-    if (!s_single) {
-        s_single = new DropGoodsPool();
-        s_single->init();
-    }
-    return s_single;
-}
-
 void DropGoodsPool::purgeData()
 {
-    if (!s_single)
-        return;
-    // By index over a copy of the references: removing a star must not free it mid-loop.
-    const std::vector<vx::RefPtr<vx::Ref>> stars = s_single->getArray();
-    for (const auto& object : stars) {
-        auto* star = static_cast<DropGoods*>(object.get());
-        if (!star)
-            continue;
-        star->stopAllActions();
+    destroyShared<DropGoods>([](DropGoods* star) {
+        // Its update too: a star left in a layer would otherwise outlive the
+        // pool and try to return to it.
         star->unscheduleUpdate();
-        // A star left in a layer would otherwise outlive the pool and try to return to it.
-        if (star->getParent())
-            star->removeFromParentAndCleanup(true);
-    }
-    DropGoodsPool* pool = s_single;
-    s_single = nullptr;
-    pool->release();
+        stopAndRemove(star);
+    });
 }
 
 void DropGoodsPool::dropGoods(vx::Point point, int type, int count)

@@ -7,16 +7,15 @@
 // star it made until purgeData() at shut-down.
 #include "DropGoods.hpp"
 #include "engine/math/Types.hpp"
-#include "extension/advance/BasePool.hpp"
+#include "extension/advance/SharedPool.hpp"
 
-class DropGoodsPool : public BasePool {
+class DropGoodsPool : public SharedPool<DropGoodsPool> {
 public:
     static constexpr float kScatterRadius = 32;
     static constexpr const char* kBlueFrame = "starblue4.png";
     static constexpr const char* kYellowFrame = "staryellow4.png";
 
-    static DropGoodsPool* shared();
-    static bool exists() { return s_single != nullptr; }
+    // shared() and exists(): SharedPool.
     // Stops every star, takes the stars in play off the screen and destroys the pool.
     static void purgeData();
     // Scatters `count` stars of one type within 32 units of `point`, in the
@@ -43,7 +42,6 @@ protected:
     int indexOfObject(vx::Ref* object) override;
 
 private:
-    static DropGoodsPool* s_single; // owns one reference while the pool lives
 
     int m_caughtScore = 0;
     int m_caughtMoney = 0;

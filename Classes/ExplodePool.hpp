@@ -5,12 +5,11 @@
 // makes it when it is built) owns every Explode it made until purge() at
 // shut-down.
 #include "Explode.hpp"
-#include "extension/advance/BasePool.hpp"
+#include "extension/advance/SharedPool.hpp"
 
-class ExplodePool : public BasePool {
+class ExplodePool : public SharedPool<ExplodePool> {
 public:
-    static ExplodePool* shared();
-    static bool exists() { return s_single != nullptr; }
+    // shared() and exists(): SharedPool.
     // Stops every sprite, takes those in play off the screen and destroys the pool.
     static void purge();
 
@@ -25,6 +24,4 @@ protected:
     bool isObjectFree(vx::Ref* object) override;
     int indexOfObject(vx::Ref* object) override;
 
-private:
-    static ExplodePool* s_single; // owns one reference while the pool lives
 };

@@ -2,11 +2,13 @@
 
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
+#include "ContentLifetime.hpp"
 #include "BulletPool.hpp"
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
 #include "FighterDatas.hpp"
+#include "GameContent.hpp"
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
@@ -102,12 +104,8 @@ void GameWorld::loadingData()
 
 void GameWorld::initShared()
 {
-    FighterDatas::shared();
-    StageDatas::shared();
-    PlayerDatas::shared()->loadRecord();
+    ContentLifetime::load();
     m_recordLoaded = true;
-    if (TalvorLoader* loader = TalvorLoader::create())
-        loader->readData("stage/helo.pi");
     vx::AudioEngine::shared().setBackgroundMusicVolume(kMusicVolume);
     vx::AudioEngine::shared().setEffectsVolume(kEffectsVolume);
     GameSound::preloadAllEffect();
@@ -289,17 +287,9 @@ void GameWorld::destroyGame()
     // a new player's defaults would overwrite the saved progress.
     if (m_recordLoaded)
         PlayerDatas::shared()->saveRecord();
-    PlayerDatas::purge();
-    FighterDatas::purgeShareData();
-    StageDatas::purgeData();
-    // The object pools: debris, drops, bullets, explosions, in that order.
-    ScrapPool::purgeData();
-    DropGoodsPool::purgeData();
-    BulletPool::purgeData();
-    ExplodePool::purge();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
-    AirframeModel::purgeData();
+    // Then the record, the catalogues, the object pools and the registries,
+    // in that order; the pictures stay until the engine ends.
+    GameContent::purge(GameContent::kAll & ~ContentLifetime::kPictures);
     GameSound::releaseAllEffect();
     GameWorld::purgeShared();
     vx::Director::shared().end();

@@ -18,33 +18,7 @@ vx::Action* tagged(vx::Action* action)
 
 } // namespace
 
-ScrapPool* ScrapPool::s_single = nullptr;
-
-ScrapPool* ScrapPool::shared()
-{
-    if (!s_single) {
-        s_single = new ScrapPool();
-        s_single->init();
-    }
-    return s_single;
-}
-
-void ScrapPool::purgeData()
-{
-    if (!s_single)
-        return;
-    // Over a copy of the references: a piece taken off its layer must not go mid-loop.
-    const std::vector<vx::RefPtr<vx::Ref>> pieces = s_single->getArray();
-    for (const auto& object : pieces) {
-        auto* scrap = static_cast<Scrap*>(object.get());
-        scrap->stopAllActions();
-        if (scrap->getParent())
-            scrap->removeFromParentAndCleanup(true);
-    }
-    ScrapPool* pool = s_single;
-    s_single = nullptr;
-    pool->release();
-}
+void ScrapPool::purgeData() { destroyShared<Scrap>(stopAndRemove<Scrap>); }
 
 void ScrapPool::generateScraps(vx::Point point, vx::Node* parent)
 {

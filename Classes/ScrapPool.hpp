@@ -6,13 +6,13 @@
 // Scrap it made until purgeData() at shut-down.
 #include "Scrap.hpp"
 #include "engine/math/Types.hpp"
-#include "extension/advance/BasePool.hpp"
+#include "extension/advance/SharedPool.hpp"
 
 namespace vx {
 class Node;
 }
 
-class ScrapPool : public BasePool {
+class ScrapPool : public SharedPool<ScrapPool> {
 public:
     static constexpr int kBurstPieces = 8;
     static constexpr int kZ = -2;
@@ -23,8 +23,7 @@ public:
     static constexpr float kFadeTime = 0.5f;
     static constexpr float kShrinkTime = 1.5f;
 
-    static ScrapPool* shared();
-    static bool exists() { return s_single != nullptr; }
+    // shared() and exists(): SharedPool.
     // Stops every piece, takes those in play off the screen and destroys the pool.
     static void purgeData();
 
@@ -41,6 +40,4 @@ protected:
     bool isObjectFree(vx::Ref* object) override;
     int indexOfObject(vx::Ref* object) override;
 
-private:
-    static ScrapPool* s_single; // owns one reference while the pool lives
 };

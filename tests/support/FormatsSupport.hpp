@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AirframeModel.hpp"
+#include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
 #include "TraceGroup.hpp"
 #include "extension/io/IOHelper.hpp"
@@ -82,9 +83,7 @@ private:
 
 inline void purgeRegistries()
 {
-    AirframeModel::purgeData();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
+    ContentLifetime::purge(ContentLifetime::kRegistries);
     TraceGroup::setWidthModulus(0);
     TraceGroup::setHeightModulus(0);
 }

@@ -12,6 +12,7 @@
 #include "Classes/Bullet.hpp"
 #include "Classes/BulletPool.hpp"
 #include "Classes/Danmaku.hpp"
+#include "Classes/GameContent.hpp"
 #include "Classes/DropGoodsPool.hpp"
 #include "Classes/ExplodePool.hpp"
 #include "Classes/FighterDatas.hpp"
@@ -37,22 +38,12 @@ protected:
     }
     void TearDown() override
     {
-        Danmaku::purgeData();
-        TraceGroup::purgeData();
-        AirframeModel::purgeData();
-        PlayerDatas::purge();
-        FighterDatas::purgeShareData();
-        StageDatas::purgeData();
         GameWorld::purgeShared();
         vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        // Cached pictures would count as leaks of the first test that loads them.
-        vx::TextureCache::shared().removeAllTextures();
-        vx::SpriteFrameCache::shared().removeAll();
-        // A stage makes the pools; they live until purged, like in the game.
-        BulletPool::purgeData();
-        DropGoodsPool::purgeData();
-        ScrapPool::purgeData();
-        ExplodePool::purge();
+        // All the content, the game's way. A stage makes the pools; they live
+        // until purged, like in the game. Cached pictures would count as
+        // leaks of the first test that loads them.
+        GameContent::purge();
         EngineTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/ContentLifetime.hpp"
 #include "Classes/FighterDatas.hpp"
 #include "Classes/PlayerDatas.hpp"
 #include "Classes/RecordStore.hpp"
@@ -62,9 +63,7 @@ protected:
     }
     static void purgeAll()
     {
-        PlayerDatas::purge();
-        FighterDatas::purgeShareData();
-        StageDatas::purgeData();
+        ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kCatalogues);
     }
     // Search paths on a folder of the test's own property lists.
     std::string useFixtureFolder()

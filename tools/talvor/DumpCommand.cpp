@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AirframeModel.hpp"
+#include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
@@ -128,11 +129,8 @@ int runDump(const Args& args)
     // Names are bytes from the file: text that is not UTF-8 is shown with
     // replacement characters rather than refused.
     std::printf("%s\n", out.dump(kJsonIndent, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-    AirframeModel::purgeData();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
     loader = nullptr;
-    vx::AutoreleasePool::current().drain();
+    ContentLifetime::purge(ContentLifetime::kRegistries | ContentLifetime::kPictures);
     // What was there is printed; a damaged file still fails.
     if (!report.complete)
         return fail(report.problem, kDamaged);

@@ -14,6 +14,7 @@
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
 #include "BulletModel.hpp"
+#include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
 #include "FighterDatas.hpp"
 #include "StageDatas.hpp"
@@ -410,12 +411,7 @@ private:
 
 void releaseRegistries()
 {
-    AirframeModel::purgeData();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
-    FighterDatas::purgeShareData();
-    StageDatas::purgeData();
-    vx::AutoreleasePool::current().drain();
+    ContentLifetime::purge(ContentLifetime::kCatalogues | ContentLifetime::kRegistries | ContentLifetime::kPictures);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "AirframeData.hpp"
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
+#include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
 #include "TalvorLevel.hpp"
 #include "TalvorLoader.hpp"
@@ -511,12 +512,7 @@ void drawMap(Canvas& canvas, const TalvorLevel& level)
 
 void purgeAll()
 {
-    AirframeModel::purgeData();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
-    vx::AutoreleasePool::current().drain();
-    vx::SpriteFrameCache::shared().removeAll();
-    vx::TextureCache::shared().removeAllTextures();
+    ContentLifetime::purge(ContentLifetime::kRegistries | ContentLifetime::kPictures);
 }
 
 int run(const Options& o)

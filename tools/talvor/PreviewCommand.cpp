@@ -21,6 +21,7 @@
 #include "Danmaku.hpp"
 #include "ExplodePool.hpp"
 #include "Fighter.hpp"
+#include "GameContent.hpp"
 #include "ScrapPool.hpp"
 #include "ShootPoint.hpp"
 #include "StageScene.hpp"
@@ -192,17 +193,10 @@ int volleysThisFrame(const Airframe& owner)
 // nothing behind either; passes the exit status through.
 int purgeAll(int status)
 {
-    ScrapPool::purgeData();
-    DropGoodsPool::purgeData();
-    BulletPool::purgeData();
-    ExplodePool::purge();
-    Danmaku::purgeData();
-    TraceGroup::purgeData();
-    AirframeModel::purgeData();
+    GameContent::purge(GameContent::kPools | ContentLifetime::kRegistries);
+    // The scene goes before the pictures it shows.
     vx::Director::shared().reset();
-    vx::AutoreleasePool::current().drain();
-    vx::SpriteFrameCache::shared().removeAll();
-    vx::TextureCache::shared().removeAllTextures();
+    ContentLifetime::purge(ContentLifetime::kPictures);
     return status;
 }
 

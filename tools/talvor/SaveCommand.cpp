@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ContentLifetime.hpp"
 #include "PlayerDatas.hpp"
 #include "RecordStore.hpp"
 #include "StageDatas.hpp"
@@ -114,6 +115,7 @@ int makeNew(const Args& args)
     if (path.empty() || resources.empty())
         return fail("new takes FILE and --resources DIR (see talvor save --help)");
     vx::FileUtils::shared().setSearchPaths({resources});
+    const ContentLifetime::Scope catalogues(ContentLifetime::kCatalogues);
     for (const char* file : {StageDatas::kStageFile, StageDatas::kChapterFile})
         if (!vx::FileUtils::shared().isFileExist(file))
             return fail(std::string("cannot read ") + file + " in " + resources);
@@ -123,7 +125,6 @@ int makeNew(const Args& args)
     record.init();
     if (!record.saveRecordToFile(path))
         return fail("cannot write " + path);
-    StageDatas::purgeData();
     return kOk;
 }
 

@@ -1,0 +1,79 @@
+// The content's one lifetime: what the game loads (record, catalogues,
+// registries, pools, pictures) is gone after one purge, part by part as
+// asked, and a scope purges on leaving.
+#include <gtest/gtest.h>
+
+#include "AirframeModel.hpp"
+#include "BulletPool.hpp"
+#include "ContentLifetime.hpp"
+#include "Danmaku.hpp"
+#include "DropGoodsPool.hpp"
+#include "ExplodePool.hpp"
+#include "GameContent.hpp"
+#include "PlayerDatas.hpp"
+#include "ScrapPool.hpp"
+#include "TraceGroup.hpp"
+#include "engine/textures/TextureCache.hpp"
+#include "support/GameFixture.hpp"
+
+namespace {
+
+constexpr int kUnsavedMoney = 12345;
+
+class GameContentFixture : public vxtest::GameTest {
+protected:
+    // The game's content as a start-up loads it, a pool of each kind, a
+    // picture, and a record changed without a save.
+    void loadEverything()
+    {
+        useGameResources("content-lifetime");
+        ContentLifetime::load();
+        BulletPool::shared();
+        DropGoodsPool::shared();
+        ScrapPool::shared();
+        ExplodePool::shared();
+        ASSERT_NE(vx::TextureCache::shared().addImage("bg/level_1.png"), nullptr);
+        PlayerDatas::shared()->setMoneyCount(kUnsavedMoney, true);
+        ASSERT_FALSE(AirframeModel::Models.empty());
+        ASSERT_FALSE(Danmaku::m_pDanmakus.empty());
+        ASSERT_FALSE(TraceGroup::m_pGroups.empty());
+    }
+
+    static bool registriesEmpty()
+    {
+        return AirframeModel::Models.empty() && Danmaku::m_pDanmakus.empty() && TraceGroup::m_pGroups.empty();
+    }
+    static bool anyPool()
+    {
+        return BulletPool::exists() || DropGoodsPool::exists() || ScrapPool::exists() || ExplodePool::exists();
+    }
+    static bool pictureCached() { return vx::TextureCache::shared().textureForKey("bg/level_1.png") != nullptr; }
+};
+
+TEST_F(GameContentFixture, ScopeLeavesNothingOfWhatWasLoaded)
+{
+    loadEverything();
+    {
+        const ContentLifetime::Scope scope = GameContent::scope();
+    }
+    EXPECT_TRUE(registriesEmpty());
+    EXPECT_FALSE(anyPool());
+    EXPECT_FALSE(pictureCached());
+    EXPECT_NE(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney) << "the record is read afresh";
+}
+
+TEST_F(GameContentFixture, PurgeTakesOnlyThePartsAsked)
+{
+    loadEverything();
+    GameContent::purge(ContentLifetime::kRegistries | GameContent::kPools);
+    EXPECT_TRUE(registriesEmpty());
+    EXPECT_FALSE(anyPool());
+    EXPECT_TRUE(pictureCached());
+    EXPECT_EQ(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney);
+
+    ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kPictures);
+    EXPECT_FALSE(pictureCached());
+    EXPECT_NE(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney);
+}
+
+} // namespace

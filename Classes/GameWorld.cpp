@@ -17,11 +17,17 @@
 #include "StageScene.hpp"
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
+#include "UIChoicePlaneDetailInfo.hpp"
 #include "UIDialog.hpp"
 #include "UIGameResultLayer.hpp"
 #include "UIGaming.hpp"
+#include "UILevelChoice.hpp"
 #include "UIMainMenu.hpp"
+#include "UIMaterialsSuply.hpp"
 #include "UIPause.hpp"
+#include "UIPlaneChoice.hpp"
+#include "UITitle.hpp"
+#include "UIWeaponChoice.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
@@ -48,7 +54,6 @@ vx::Layer* handOut(vx::Layer* layer)
 {
     if (!layer)
         return nullptr;
-    // initLayer() of the menu screens is called here once they exist.
     layer->removeFromParentAndCleanup(false);
     return layer;
 }
@@ -143,12 +148,45 @@ vx::Layer* GameWorld::createMainMenu()
 
 void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }
 
-vx::Layer* GameWorld::createTitleLayer(vx::Ref*, vx::ObjectSelector, vx::ObjectSelector) { return handOut(m_titleLayer); }
-vx::Layer* GameWorld::createLevelChoice() { return handOut(m_levelChoice); }
-vx::Layer* GameWorld::createPlaneChoice() { return handOut(m_planeChoice); }
-vx::Layer* GameWorld::createPlaneDetailInfo() { return handOut(m_planeDetailInfo); }
-vx::Layer* GameWorld::createWeaponChoice() { return handOut(m_weaponChoice); }
-vx::Layer* GameWorld::createMeterialSuply() { return handOut(m_meterialSuply); }
+vx::Layer* GameWorld::createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
+{
+    if (!m_titleLayer)
+        m_titleLayer = UITitle::create(target, selectorA, selectorB);
+    auto* title = static_cast<UITitle*>(m_titleLayer.get());
+    if (!title)
+        return nullptr;
+    // Detached first, so that leaving its old screen cannot undo the new wiring.
+    handOut(title);
+    title->initBtnSelector(target, selectorA, selectorB);
+    title->initLayer();
+    return title;
+}
+
+namespace {
+
+// A cached screen: made on first request (a failed one is tried again at the
+// next), then detached from its previous scene and re-initialised. Detached
+// first: a screen leaving the running scene gives back what it lent (the
+// bullet layer of the previews), which must not undo its new set-up.
+template <class Screen>
+vx::Layer* cachedScreen(vx::RefPtr<vx::Layer>& slot)
+{
+    if (!slot)
+        slot = Screen::create();
+    if (!slot)
+        return nullptr;
+    handOut(slot);
+    static_cast<Screen*>(slot.get())->initLayer();
+    return slot;
+}
+
+} // namespace
+
+vx::Layer* GameWorld::createLevelChoice() { return cachedScreen<UILevelChoice>(m_levelChoice); }
+vx::Layer* GameWorld::createPlaneChoice() { return cachedScreen<UIPlaneChoice>(m_planeChoice); }
+vx::Layer* GameWorld::createPlaneDetailInfo() { return cachedScreen<UIChoicePlaneDetailInfo>(m_planeDetailInfo); }
+vx::Layer* GameWorld::createWeaponChoice() { return cachedScreen<UIWeaponChoice>(m_weaponChoice); }
+vx::Layer* GameWorld::createMeterialSuply() { return cachedScreen<UIMaterialsSuply>(m_meterialSuply); }
 
 void GameWorld::createAllUILayer()
 {
@@ -197,9 +235,23 @@ vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector
     return UIDialog::create(type, target, selectorA, selectorB);
 }
 
-void GameWorld::gotoUIPlaneLayer() { replaceToScene(makeScene(createPlaneChoice())); }
+void GameWorld::gotoUIPlaneLayer()
+{
+    auto* screen = static_cast<UIPlaneChoice*>(createPlaneChoice());
+    if (screen)
+        screen->setAirframeIndex(0);
+    replaceToScene(makeScene(screen));
+}
 
-void GameWorld::gotoUIWeaponLayer() { replaceToScene(makeScene(createWeaponChoice())); }
+void GameWorld::gotoUIWeaponLayer()
+{
+    auto* screen = static_cast<UIWeaponChoice*>(createWeaponChoice());
+    if (screen) {
+        screen->setWeaponIndex(0);
+        screen->updateLayer();
+    }
+    replaceToScene(makeScene(screen));
+}
 
 void GameWorld::restartStage()
 {

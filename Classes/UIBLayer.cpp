@@ -1,8 +1,11 @@
 #include "UIBLayer.hpp"
 
+#include <cstdio>
+
 #include "GameWorld.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/ui/LabelAtlasWidget.hpp"
 #include "engine/ui/LayoutReader.hpp"
 
 bool UIBLayer::m_bIsDebug = true;
@@ -61,6 +64,12 @@ void UIBLayer::replaceScene(vx::Layer* layer)
     world->replaceToScene(world->makeScene(layer));
 }
 
+bool UIBLayer::isSceneChanging()
+{
+    const vx::Director& director = vx::Director::shared();
+    return director.isInTransition() || director.getTargetScene() != director.getRunningScene();
+}
+
 bool UIBLayer::loadWidgetLayout(const char* layoutFile)
 {
     m_layoutFile = layoutFile ? layoutFile : "";
@@ -92,5 +101,26 @@ vx::ui::Widget* UIBLayer::requireWidget(const char* name) const
 
 void UIBLayer::reportMissingWidget(const char* name) const
 {
+    // Screens look their widgets up again on every refresh: one line is enough.
+    if (!m_reported.insert(name).second)
+        return;
     VX_LOG_WARN("UI layout \"%s\": no widget \"%s\" of the kind the screen needs", m_layoutFile.c_str(), name);
+}
+
+void UIBLayer::showNumber(vx::ui::Widget* atlas, int value)
+{
+    auto* label = dynamic_cast<vx::ui::LabelAtlasWidget*>(atlas);
+    if (!label)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    label->setStringValue(text);
+}
+
+void UIBLayer::setButtonUsable(vx::ui::Widget* button, bool on, vx::Color3B off)
+{
+    if (!button)
+        return;
+    button->setTouchEnabled(on);
+    button->setColor(on ? vx::Color3B::white() : off);
 }

@@ -8,6 +8,7 @@
 // Lifetime: screens are autoreleased layers; their parent (a scene, the
 // stage, or GameWorld's cache) keeps them. A screen with keys on is a
 // keyboard delegate while it runs.
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.hpp"
@@ -33,6 +34,9 @@ public:
     void layerLog(const char* msg) const;
     // Wraps `layer` in a new scene and fades the running scene over to it.
     void replaceScene(vx::Layer* layer);
+    // True from a scene change's request to the end of its fade: a second
+    // key press (or a second tap in the same frame) then asks for nothing.
+    static bool isSceneChanging();
 
     vx::ui::UILayer* getWidgetLayer() const { return m_widgetLayer.get(); }
     vx::Size getWindowSize() const { return m_windowSize; }
@@ -52,8 +56,9 @@ protected:
     // Null when the layout has no widget of that name (or no layout loaded).
     vx::ui::Widget* widgetNamed(const char* name) const;
     // A widget the screen's code relies on: when the layout lacks it (or it
-    // is of another kind), one warning names the layout and the widget, and
-    // null comes back, so that the screen still opens without it.
+    // is of another kind), one warning (once per name) names the layout and
+    // the widget, and null comes back, so that the screen still opens
+    // without it.
     vx::ui::Widget* requireWidget(const char* name) const;
     template <class T>
     T* requireWidgetAs(const char* name) const
@@ -78,6 +83,12 @@ protected:
     void reportMissingWidget(const char* name) const;
     const std::string& getLayoutFile() const { return m_layoutFile; }
 
+    // "%d" of value in a label atlas widget (null: nothing).
+    static void showNumber(vx::ui::Widget* atlas, int value);
+    // Takes touches and is drawn white when on, else refuses them and is
+    // drawn `off` (null: nothing).
+    static void setButtonUsable(vx::ui::Widget* button, bool on, vx::Color3B off);
+
     vx::RefPtr<vx::ui::UILayer> m_widgetLayer;
     vx::Size m_windowSize;
     std::string m_layoutFile;
@@ -88,4 +99,5 @@ private:
     bool m_keysEnabled = false;
     bool m_keysModal = false;
     bool m_keysRegistered = false;
+    mutable std::set<std::string> m_reported; // missing widgets already named
 };

@@ -13,6 +13,7 @@
 #include "MenuArt.hpp"
 #include "CraftArt.hpp"
 #include "Paint.hpp"
+#include "PrepArt.hpp"
 
 namespace fs = std::filesystem;
 using namespace art;
@@ -847,12 +848,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexaris-artgen: unknown group %s\n", argv[2]);
         return 2;
     }
+    Group group = it->second();
+    for (art::PrepPicture& p : art::prepPictures(it->first))
+        group.push_back({p.name, p.w, p.h, std::move(p.paint)});
     if (cmd == "list") {
-        for (const Picture& p : it->second())
+        for (const Picture& p : group)
             std::printf("%s\n", p.name.c_str());
         return 0;
     }
     if (cmd == "render" && argc == 4)
-        return render(it->second(), argv[3]);
+        return render(group, argv[3]);
     return usage();
 }

@@ -1,0 +1,78 @@
+#pragma once
+// The plane choice: three fighter buttons, a preview box in which the chosen
+// fighter wanders and fires, a lock over the preview for fighters not owned,
+// the shared details panel (buy or upgrade) and the shared title bar.
+//
+// Ownership: the widgets and the preview layer are retained from init().
+// The details panel and the title bar are GameWorld's; this screen holds
+// them while it shows them. The preview fighter lives in the preview layer
+// until the preview is emptied. While the screen is in the running scene its
+// preview layer is the layer bullets are drawn in; it hands that back when
+// it leaves, so that a stage draws its bullets in its own layer.
+#include <array>
+
+#include "PreviewBox.hpp"
+#include "UIBLayer.hpp"
+#include "engine/ui/Button.hpp"
+
+class UITitle;
+class UIChoicePlaneDetailInfo;
+
+class UIPlaneChoice : public UIBLayer {
+public:
+    static constexpr const char* kLayoutFile = "UI/UIPlaneChoice.ExportJson";
+    static constexpr int kPlaneCount = 3;
+    static constexpr vx::Color3B kNotOwnedTint{60, 60, 60};
+    static constexpr vx::Color3B kNotOwnedGrey{64, 64, 64};
+    static constexpr const char* kButtonNormal = "a_4.png";
+    static constexpr const char* kButtonSelected = "a_4.1.png";
+    static constexpr float kPulseScale = 1.2f;
+    static constexpr float kPulseSeconds = 0.8f;
+    static constexpr int kPulseTag = 0x5055;
+
+    // The preview: the fighter starts at the centre of its wander square.
+    static constexpr vx::Point kPreviewStart{140, 140};
+    static constexpr float kWanderCentre = 140;
+    static constexpr float kWanderHalf = 50;
+    static constexpr float kWanderSpeed = 150;
+    static constexpr int kAdOnEnter = 1;
+    static constexpr int kTitleIndex = 1;
+
+    static const char* const m_arrayLevelName[4];
+
+    static UIPlaneChoice* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void initLayer() override;
+    void updateLayer() override;
+
+    void setAirframeIndex(int index);
+    void initShower(int index);
+    void planeAutoMove(vx::Node* node);
+
+    void onPlaneChoiceBtnPressed(vx::Ref* sender);
+    void onNextBtnPressed(vx::Ref* sender);
+    void onPreBtnPressed(vx::Ref* sender);
+    void onHandle(int code);
+
+    UITitle* getTitleBar() const { return m_title.get(); }
+    UIChoicePlaneDetailInfo* getDetails() const { return m_details.get(); }
+    vx::Layer* getPreviewLayer() const { return m_preview.getLayer(); }
+    vx::ui::Widget* getLock() const { return m_lock.get(); }
+    vx::ui::Button* getPlaneButton(int i) const { return m_planeBtns.at(static_cast<size_t>(i)).get(); }
+
+protected:
+    ~UIPlaneChoice() override;
+
+private:
+    static void pulse(vx::Node* picture);
+    static void stopPulse(vx::Node* picture);
+    vx::ui::Widget* pictureOf(int index) const;
+
+    vx::RefPtr<UITitle> m_title;
+    std::array<vx::RefPtr<vx::ui::Button>, kPlaneCount> m_planeBtns;
+    vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
+    PreviewBox m_preview{kWanderCentre, kWanderHalf, kWanderSpeed};
+    vx::RefPtr<vx::ui::Widget> m_lock;
+};

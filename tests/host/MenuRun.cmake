@@ -5,10 +5,25 @@
 # -DEXE=<vexaris> -DTALVOR=<talvor> -DWORK=<scratch directory> -DSCRIPT=<file.vxs>
 # [-DARGS=<more options, ;-separated>] [-DRECORD=<key=value;...>] [-DSETTINGS=<key=value;...>]
 # [-DRENDERER_ARG=--null-renderer]
+# [-DSTART_RECORD=<field=value;...> -DRESOURCES=<resource tree>]: the run starts
+# from a new player's save with those fields (talvor save new --set).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 set(save_name talvor20130820qzn_db)
+
+if(START_RECORD)
+  set(sets "")
+  foreach(field ${START_RECORD})
+    list(APPEND sets --set ${field})
+  endforeach()
+  file(MAKE_DIRECTORY ${WORK}/data)
+  execute_process(COMMAND ${TALVOR} save new ${WORK}/data/${save_name} --resources ${RESOURCES} ${sets}
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "talvor save new: exit status ${status}\n${err}")
+  endif()
+endif()
 
 execute_process(COMMAND ${EXE} --headless ${RENDERER_ARG} --seed 7 --script ${SCRIPT} ${ARGS}
   --state-out ${WORK}/state.json --data-dir ${WORK}/data

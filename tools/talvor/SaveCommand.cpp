@@ -6,6 +6,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ContentLifetime.hpp"
 #include "PlayerDatas.hpp"
@@ -23,7 +24,7 @@ constexpr int kBadInput = 2;
 
 const char* const kHelp =
     "usage: talvor save show FILE\n"
-    "       talvor save new FILE --resources DIR\n"
+    "       talvor save new FILE --resources DIR [--set FIELD=VALUE]...\n"
     "\n"
     "show  reads FILE as the game reads its save record and prints it as JSON:\n"
     "      moneyCount, medalCount, remainHp, levelRecord, chapterLocked,\n"
@@ -32,7 +33,10 @@ const char* const kHelp =
     "      as it goes, with a warning on stderr.\n"
     "new   writes a new player's record to FILE (replacing it atomically); the\n"
     "      stage catalogue in DIR (stage.plist, chapter.plist) gives the slots\n"
-    "      that start unlocked.\n"
+    "      that start unlocked. --set changes a field of that record first:\n"
+    "      moneyCount, medalCount, remainHp, or one element of airframeLevel,\n"
+    "      weaponLevel or itemCount as NAME.INDEX (weaponLevel.3=0 owns guarder\n"
+    "      3), so that a designer or a test can start with a given purse.\n"
     "\n"
     "Exit status: 0 done, 2 a missing or unreadable file or bad arguments.\n";
 
@@ -101,12 +105,55 @@ int show(const Args& args)
     return kOk;
 }
 
+// One "FIELD=VALUE" of --set on the record; false for a field it does not know.
+bool setField(PlayerDatas& record, const std::string& assignment)
+{
+    char field[32] = {};
+    int index = -1, value = 0;
+    char tail = 0;
+    const bool indexed = std::sscanf(assignment.c_str(), "%31[a-zA-Z].%d=%d%c", field, &index, &value, &tail) == 3;
+    if (!indexed && std::sscanf(assignment.c_str(), "%31[a-zA-Z]=%d%c", field, &value, &tail) != 2)
+        return false;
+    const std::string name = field;
+    if (!indexed) {
+        if (name == "moneyCount")
+            record.setMoneyCount(value, true);
+        else if (name == "medalCount")
+            record.setMedalCount(value, true);
+        else if (name == "remainHp")
+            record.setRemainHp(value);
+        else
+            return false;
+        return true;
+    }
+    struct Series {
+        const char* name;
+        int count;
+        void (PlayerDatas::*set)(int, int, bool);
+    };
+    const Series series[] = {{"airframeLevel", PlayerDatas::kFighterCount, &PlayerDatas::setAirframeLevel},
+                             {"weaponLevel", PlayerDatas::kGuarderCount, &PlayerDatas::setWeaponLevel},
+                             {"itemCount", PlayerDatas::kItemCount, &PlayerDatas::setItemCount}};
+    for (const Series& s : series) {
+        if (name != s.name)
+            continue;
+        if (index < 0 || index >= s.count)
+            return false;
+        (record.*s.set)(index, value, true);
+        return true;
+    }
+    return false;
+}
+
 int makeNew(const Args& args)
 {
     std::string path, resources;
+    std::vector<std::string> sets;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--resources" && i + 1 < args.size())
             resources = args[++i];
+        else if (args[i] == "--set" && i + 1 < args.size())
+            sets.push_back(args[++i]);
         else if (path.empty() && args[i].rfind("--", 0) != 0)
             path = args[i];
         else
@@ -123,6 +170,9 @@ int makeNew(const Args& args)
         return fail(std::string("no stages in ") + resources + "/" + StageDatas::kStageFile);
     PlayerDatas record;
     record.init();
+    for (const std::string& assignment : sets)
+        if (!setField(record, assignment))
+            return fail("cannot set '" + assignment + "' (see talvor save --help)");
     if (!record.saveRecordToFile(path))
         return fail("cannot write " + path);
     return kOk;

@@ -295,3 +295,28 @@ TEST_F(WidgetTouchTest, FindVisibleWidgetCentre)
     EXPECT_FALSE(findVisibleWidgetCentre(scene, "nothing", centre));
     EXPECT_FALSE(findVisibleWidgetCentre(nullptr, "next", centre));
 }
+
+TEST_F(WidgetTouchTest, FindVisibleWidgetCentreByPath)
+{
+    // Two panels with a button of the same name: "panel/button" tells them apart.
+    for (int i = 0; i < 2; ++i) {
+        Panel* goods = Panel::create();
+        goods->setName("goods" + std::to_string(i));
+        goods->setPosition({0, 100.0f * static_cast<float>(i)});
+        goods->setSize({200, 80});
+        layer->addWidget(goods);
+        Button* buy = Button::create("btn.png");
+        buy->setName("buy");
+        buy->setPosition({150, 40});
+        goods->addChild(buy);
+    }
+    Point centre;
+    ASSERT_TRUE(findVisibleWidgetCentre(scene, "goods0/buy", centre));
+    EXPECT_EQ(centre, Point(150, 40));
+    ASSERT_TRUE(findVisibleWidgetCentre(scene, "goods1/buy", centre));
+    EXPECT_EQ(centre, Point(150, 140));
+    EXPECT_FALSE(findVisibleWidgetCentre(scene, "goods1/sell", centre));
+    EXPECT_FALSE(findVisibleWidgetCentre(scene, "goods2/buy", centre));
+    seekWidgetByName(scene, "goods1")->getChildWidgetByName("buy")->setVisible(false);
+    EXPECT_FALSE(findVisibleWidgetCentre(scene, "goods1/buy", centre)) << "a hidden target is not tapped";
+}

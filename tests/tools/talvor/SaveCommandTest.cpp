@@ -107,6 +107,23 @@ TEST_F(ToolTest, SaveNewWritesTheGamesDefaultsAndShowReadsThem)
     EXPECT_EQ(j["itemCount"], nlohmann::ordered_json({0, 0, 7, 0}));
 }
 
+TEST_F(ToolTest, SaveNewSetsTheFieldsItIsGiven)
+{
+    const std::string file = dir + "/set_db";
+    const ToolRun made = talvor("save new " + file + " --resources " + staticContentDir() +
+                                    " --set moneyCount=1234 --set medalCount=9 --set remainHp=3"
+                                    " --set airframeLevel.2=1 --set weaponLevel.5=3 --set itemCount.0=4",
+                                dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(talvor("save show " + file, dir).out);
+    EXPECT_EQ(j["moneyCount"], 1234);
+    EXPECT_EQ(j["medalCount"], 9);
+    EXPECT_EQ(j["remainHp"], 3);
+    EXPECT_EQ(j["airframeLevel"], nlohmann::ordered_json({0, -1, 1}));
+    EXPECT_EQ(j["weaponLevel"], nlohmann::ordered_json({0, -1, -1, -1, -1, 3}));
+    EXPECT_EQ(j["itemCount"], nlohmann::ordered_json({4, 0, 0, 0}));
+}
+
 TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
 {
     struct Case {
@@ -118,6 +135,10 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x --resources " + dir, "talvor save: cannot read stage.plist in " + dir + "\n"},
              {"save new " + dir + "/x", "talvor save: new takes FILE and --resources DIR (see talvor save --help)\n"},
              {"save rename", "talvor save: unknown action 'rename' (see talvor save --help)\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set weaponLevel.6=0",
+              "talvor save: cannot set 'weaponLevel.6=0' (see talvor save --help)\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set money=5",
+              "talvor save: cannot set 'money=5' (see talvor save --help)\n"},
          }) {
         const ToolRun run = talvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;

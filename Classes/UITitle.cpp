@@ -4,7 +4,6 @@
 
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
-#include "UIDialog.hpp"
 
 const char* const UITitle::kCaptions[kCaptionCount] = {"zi_xzgq.png", "zi_zpwq.png", "zi_wzpb.png"};
 
@@ -97,17 +96,6 @@ void UITitle::setTitleIndex(int index)
         m_caption->loadTexture(kCaptions[index]);
 }
 
-UIDialog* UITitle::openDialog() const
-{
-    vx::Node* screen = getParent();
-    if (!screen)
-        return nullptr;
-    for (const vx::RefPtr<vx::Node>& child : screen->getChildren())
-        if (auto* dialog = dynamic_cast<UIDialog*>(child.get()); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 void UITitle::press(vx::ui::Button* button, vx::ObjectSelector selector)
 {
     if (!button || !vx::ui::isVisibleInTree(button) || !button->isTouchEnabled())
@@ -123,14 +111,6 @@ void UITitle::onKeyDown(const std::string& key)
     const bool next = key == "return" || key == "pad-a";
     if (!back && !next)
         return;
-    if (UIDialog* dialog = openDialog()) {
-        vx::RefPtr<UIDialog> hold(dialog);
-        if (back)
-            dialog->onCancelBtnPressed(dialog->getCancelButton());
-        else
-            dialog->onSureBtnPressed(dialog->getSureButton());
-        return;
-    }
     if (back)
         press(m_back, m_onBack);
     else

@@ -4,9 +4,9 @@
 // the player's medals and money. GameWorld keeps one and moves it from
 // screen to screen (createTitleLayer re-wires and re-initialises it).
 //
-// Desktop habits: while in the running scene the bar is a keyboard delegate:
-// Esc is back (or the cancel of a dialog open on the same screen), Enter is
-// next (or that dialog's sure). Keys are ignored during a scene fade.
+// Desktop habits: while in the running scene the bar hears the keys: Esc is
+// back, Enter is next (an open dialog takes the keys first: its sure and
+// cancel). Keys are ignored while a scene change is on its way.
 //
 // Ownership: the widgets are retained from init() for the bar's life (null
 // where the layout lacks them). The target is NOT retained: the screens
@@ -18,8 +18,6 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 #include "engine/ui/LabelAtlasWidget.hpp"
-
-class UIDialog;
 
 class UITitle : public UIBLayer {
 public:
@@ -60,8 +58,6 @@ protected:
     ~UITitle() override;
 
 private:
-    // A visible dialog among this bar's siblings, if any.
-    UIDialog* openDialog() const;
     // Presses the button as a release would: only while it shows and takes touches.
     void press(vx::ui::Button* button, vx::ObjectSelector selector);
 

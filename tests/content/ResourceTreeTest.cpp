@@ -2,6 +2,7 @@
 // game names, and every atlas is consistent with its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -182,6 +183,39 @@ TEST(ResourceTree, FramesKeepTheSizesTheGameExpects)
         ASSERT_EQ(std::sscanf(frame->stringForKey("originalSize").c_str(), "{%d,%d}", &w, &h), 2) << f.frame;
         EXPECT_EQ(w, f.w) << f.frame;
         EXPECT_EQ(h, f.h) << f.frame;
+    }
+}
+
+// A background scrolls as one picture after another: its last row meets its
+// first. The step across that seam must look like any step inside it.
+double rowStep(const vx::Image& image, int a, int b)
+{
+    double sum = 0;
+    for (int x = 0; x < image.width; ++x)
+        for (int c = 0; c < 3; ++c)
+            sum += std::abs(image.rgba[static_cast<size_t>((a * image.width + x) * 4 + c)] -
+                            image.rgba[static_cast<size_t>((b * image.width + x) * 4 + c)]);
+    return sum / (image.width * 3);
+}
+
+TEST(ResourceTree, BackgroundsTileVertically)
+{
+    for (const char* file : {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
+        SCOPED_TRACE(file);
+        vx::Image image;
+        ASSERT_TRUE(readImage(kResources / file, image));
+        std::vector<double> steps;
+        for (int y = 1; y < image.height; ++y)
+            steps.push_back(rowStep(image, y - 1, y));
+        std::sort(steps.begin(), steps.end());
+        const double typical = steps[steps.size() * 99 / 100];
+        EXPECT_LE(rowStep(image, image.height - 1, 0), typical);
+        // Not one flat colour either: a blank picture tiles trivially.
+        int lo = 255, hi = 0;
+        for (size_t i = 0; i < image.rgba.size(); ++i)
+            if (i % 4 != 3)
+                lo = std::min<int>(lo, image.rgba[i]), hi = std::max<int>(hi, image.rgba[i]);
+        EXPECT_GT(hi - lo, 64);
     }
 }
 

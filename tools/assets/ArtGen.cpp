@@ -290,7 +290,9 @@ Painter skillIcon(bool bomb)
 // Periodic value noise: tiles seamlessly in both directions.
 class TileNoise {
 public:
-    TileNoise(uint32_t seed, int cells) : m_cells(cells), m_values(static_cast<size_t>(cells * cells))
+    // cellsY > cellsX keeps features round in a tall picture.
+    TileNoise(uint32_t seed, int cells, int cellsY = 0)
+        : m_cx(cells), m_cy(cellsY ? cellsY : cells), m_values(static_cast<size_t>(m_cx * m_cy))
     {
         Rng rng(seed);
         for (double& v : m_values)
@@ -298,11 +300,11 @@ public:
     }
     double at(double u, double v) const // u, v in [0, 1)
     {
-        const double x = u * m_cells, y = v * m_cells;
+        const double x = u * m_cx, y = v * m_cy;
         const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
         const double fx = smooth(x - x0), fy = smooth(y - y0);
         auto val = [&](int i, int j) {
-            return m_values[static_cast<size_t>(((j % m_cells + m_cells) % m_cells) * m_cells + (i % m_cells + m_cells) % m_cells)];
+            return m_values[static_cast<size_t>(((j % m_cy + m_cy) % m_cy) * m_cx + (i % m_cx + m_cx) % m_cx)];
         };
         const double a = val(x0, y0) + (val(x0 + 1, y0) - val(x0, y0)) * fx;
         const double b = val(x0, y0 + 1) + (val(x0 + 1, y0 + 1) - val(x0, y0 + 1)) * fx;
@@ -311,7 +313,7 @@ public:
 
 private:
     static double smooth(double t) { return t * t * (3 - 2 * t); }
-    int m_cells;
+    int m_cx, m_cy;
     std::vector<double> m_values;
 };
 
@@ -364,6 +366,152 @@ Painter background(uint32_t seed, Biome b)
                     glow(cr, x, y + dy, r * 3, darker(b.low, 0.5), 0.35);
             }
         }
+    };
+}
+
+// Fractal sum of periodic noise: smooth, tiling, values about [0, 1).
+double fbm(const std::vector<TileNoise>& octaves, double u, double v)
+{
+    double sum = 0, weight = 0.5, total = 0;
+    for (const TileNoise& n : octaves) {
+        sum += n.at(u, v) * weight;
+        total += weight;
+        weight *= 0.5;
+    }
+    return sum / total;
+}
+
+// Octaves for a picture twice as tall as wide: twice the cells down.
+std::vector<TileNoise> octaves(uint32_t seed, std::initializer_list<int> cells)
+{
+    std::vector<TileNoise> out;
+    for (int c : cells)
+        out.emplace_back(seed++, c, c * 2);
+    return out;
+}
+
+double smoothstep(double a, double b, double x)
+{
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+void putPixel(unsigned char* px, Rgb c)
+{
+    px[0] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255);
+    px[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255);
+    px[2] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255);
+    px[3] = 255;
+}
+
+// Every pixel from a function of its place in [0, 1) x [0, 1).
+template <typename F>
+void shadePixels(cairo_t* cr, double w, double h, F&& colourAt)
+{
+    cairo_surface_t* s = cairo_get_target(cr);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < static_cast<int>(h); ++y)
+        for (int x = 0; x < static_cast<int>(w); ++x)
+            putPixel(data + y * stride + x * 4, colourAt(x / w, y / h));
+    cairo_surface_mark_dirty(s);
+}
+
+// Chapter 2: high over a planet, layers of lit cloud over a dim sea far below.
+Painter cloudsBackground(uint32_t seed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const auto sea = octaves(seed, {3, 6, 12, 24});
+        const auto low = octaves(seed + 10, {2, 4, 8, 16, 32});
+        const auto high = octaves(seed + 20, {3, 6, 12, 24, 48});
+        shadePixels(cr, w, h, [&](double u, double v) {
+            const double s = fbm(sea, u, v);
+            Rgb c = mix({0.03, 0.12, 0.3}, {0.08, 0.3, 0.45}, smoothstep(0.3, 0.7, s));
+            auto layer = [&](const std::vector<TileNoise>& n, double lo, double hi, Rgb lit, Rgb shade) {
+                const double d = fbm(n, u, v);
+                const double light = fbm(n, u - 0.004, v - 0.004) - d; // lit from the upper left
+                const double cover = smoothstep(lo, hi, d);
+                const Rgb cloud = mix(shade, lit, std::clamp(0.55 + light * 18, 0.0, 1.0));
+                c = mix(c, cloud, cover);
+            };
+            layer(low, 0.5, 0.64, {0.66, 0.74, 0.86}, {0.26, 0.33, 0.5});
+            layer(high, 0.56, 0.68, {0.86, 0.89, 0.95}, {0.48, 0.55, 0.7});
+            return c;
+        });
+    };
+}
+
+// Chapter 3: the armoured surface of a fortress, plates, trenches, vents
+// and lights on a grid that divides the picture, so it tiles.
+Painter fortressBackground(uint32_t seed)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const auto grime = octaves(seed, {4, 8, 16, 32, 64});
+        constexpr int kColumns = 4, kRows = 8;
+        const double cw = w / kColumns, ch = h / kRows;
+        shadePixels(cr, w, h, [&](double u, double v) {
+            const double g = fbm(grime, u, v);
+            Rgb c = mix({0.2, 0.22, 0.2}, {0.36, 0.38, 0.34}, g);
+            // A trench runs down the middle: darker, shadowed at its walls.
+            const double fromCentre = std::fabs(u - 0.5) * w;
+            if (fromCentre < 34)
+                c = darker(c, 0.45 + 0.25 * smoothstep(22, 34, fromCentre));
+            return c;
+        });
+        Rng rng(seed + 5);
+        cairo_set_line_width(cr, 2);
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col) {
+                const double x = col * cw, y = row * ch;
+                // Plate seams: a dark groove with a lit lower edge.
+                setColor(cr, {0.05, 0.06, 0.05}, 0.8);
+                cairo_rectangle(cr, x + 1, y + 1, cw - 2, ch - 2);
+                cairo_stroke(cr);
+                setColor(cr, {0.55, 0.58, 0.5}, 0.25);
+                cairo_move_to(cr, x + 3, y + ch - 3);
+                cairo_line_to(cr, x + cw - 3, y + ch - 3);
+                cairo_stroke(cr);
+                for (double rx : {x + 8, x + cw - 8})
+                    for (double ry : {y + 8, y + ch - 8}) {
+                        cairo_arc(cr, rx, ry, 2.2, 0, 2 * M_PI);
+                        setColor(cr, {0.5, 0.52, 0.46});
+                        cairo_fill(cr);
+                    }
+                const double kind = rng.next();
+                // Plates beside the trench keep their fittings clear of it.
+                const double shift = col == kColumns / 2 - 1 ? -0.15 : col == kColumns / 2 ? 0.15 : 0;
+                const double cx = x + cw * (0.5 + shift), cy = y + ch / 2;
+                if (kind < 0.3) { // vent grille
+                    for (int i = 0; i < 6; ++i) {
+                        roundedRect(cr, cx - cw * 0.28, cy - ch * 0.3 + i * ch * 0.1, cw * 0.56, ch * 0.05, 2);
+                        setColor(cr, {0.04, 0.05, 0.04}, 0.85);
+                        cairo_fill(cr);
+                    }
+                } else if (kind < 0.55) { // round hatch
+                    cairo_arc(cr, cx, cy, cw * 0.28, 0, 2 * M_PI);
+                    setColor(cr, {0.14, 0.15, 0.13});
+                    cairo_fill_preserve(cr);
+                    setColor(cr, {0.5, 0.52, 0.45}, 0.6);
+                    cairo_stroke(cr);
+                    cairo_arc(cr, cx, cy, cw * 0.18, 0, 2 * M_PI);
+                    setColor(cr, {0.28, 0.3, 0.26});
+                    cairo_fill(cr);
+                } else if (kind < 0.75) { // warning light
+                    glow(cr, cx, cy, cw * 0.16, rng.next() < 0.5 ? Rgb{1, 0.35, 0.15} : Rgb{0.4, 1, 0.35}, 0.9);
+                    glow(cr, cx, cy, cw * 0.05, {1, 1, 0.9});
+                } else { // raised armour block
+                    roundedRect(cr, cx - cw * 0.28, y + ch * 0.2, cw * 0.56, ch * 0.6, 6);
+                    setColor(cr, {0.42, 0.45, 0.4});
+                    cairo_fill_preserve(cr);
+                    setColor(cr, {0.08, 0.09, 0.08}, 0.9);
+                    cairo_stroke(cr);
+                }
+            }
+        // Guide lights down the trench walls.
+        for (int i = 0; i < 16; ++i)
+            for (double x : {w / 2 - 30, w / 2 + 30})
+                glow(cr, x, (i + 0.5) * h / 16, 5, {1, 0.75, 0.25}, 0.9);
     };
 }
 
@@ -748,16 +896,16 @@ Group looseGroup()
     g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
     g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
     g.push_back({"particle/fire.png", 32, 32, [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
-    const Biome biomes[] = {
-        {{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, 0, {}, true},                     // deep space
-        {{0.75, 0.7, 0.45}, {0.2, 0.55, 0.2}, {0.15, 0.35, 0.15}, 0.42, {0.1, 0.3, 0.6}, false}, // islands
-        {{0.75, 0.6, 0.35}, {0.6, 0.42, 0.22}, {0.45, 0.3, 0.18}, 0.0, {}, false},               // desert
-        {{0.25, 0.25, 0.28}, {0.4, 0.4, 0.45}, {0.85, 0.85, 0.9}, 0.3, {0.3, 0.35, 0.45}, false},// ice and rock
-        {{0.25, 0.08, 0.05}, {0.15, 0.1, 0.1}, {0.35, 0.3, 0.3}, 0.35, {1, 0.4, 0.05}, false},   // lava
-    };
-    for (int i = 0; i < 5; ++i)
-        g.push_back({"bg/level_" + std::to_string(i + 1) + ".png", W, kBackgroundHeight,
-                     background(61 + static_cast<uint32_t>(i) * 10, biomes[i])});
+    // Chapters 1 to 3: deep space, over a planet's clouds, a fortress
+    // surface; 4 and 5 (ice and rock, lava) are spare looks.
+    const Biome space{{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, 0, {}, true};
+    const Biome ice{{0.25, 0.25, 0.28}, {0.4, 0.4, 0.45}, {0.85, 0.85, 0.9}, 0.3, {0.3, 0.35, 0.45}, false};
+    const Biome lava{{0.25, 0.08, 0.05}, {0.15, 0.1, 0.1}, {0.35, 0.3, 0.3}, 0.35, {1, 0.4, 0.05}, false};
+    g.push_back({"bg/level_1.png", W, kBackgroundHeight, background(61, space)});
+    g.push_back({"bg/level_2.png", W, kBackgroundHeight, cloudsBackground(71)});
+    g.push_back({"bg/level_3.png", W, kBackgroundHeight, fortressBackground(81)});
+    g.push_back({"bg/level_4.png", W, kBackgroundHeight, background(91, ice)});
+    g.push_back({"bg/level_5.png", W, kBackgroundHeight, background(101, lava)});
     return g;
 }
 

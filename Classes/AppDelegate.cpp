@@ -18,8 +18,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The design space first: the loading screen lays itself out in it.
     prepareDirector();
     vx::Scene* loading = GameWorld::shared()->makeScene(UILoading::create());
-    if (!loading)
-        return true; // the loading picture is missing: nothing to show, nothing to load
+    if (!loading) {
+        // No loading screen could be made: load at once, so that the game still starts.
+        GameWorld::shared()->loadingData();
+        GameWorld::shared()->autoChangeToMainMenu();
+        return true;
+    }
     vx::Director::shared().runWithScene(loading);
     return true;
 }

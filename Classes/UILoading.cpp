@@ -3,6 +3,7 @@
 #include "GameWorld.hpp"
 #include "JniMethods.hpp"
 #include "engine/actions/Action.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/sprites/Sprite.hpp"
 
 UILoading* UILoading::create() { return vx::createAutoreleased<UILoading>(); }
@@ -17,11 +18,15 @@ bool UILoading::init()
     addChild(white);
     // A file of its own: no sprite sheet is loaded yet.
     vx::Sprite* picture = vx::Sprite::create(kPicture);
-    if (!picture)
-        return false;
-    picture->setPosition(240, 400);
-    white->addChild(picture, 1);
-    picture->runAction(vx::Sequence::create(
+    if (picture) {
+        picture->setPosition(240, 400);
+        white->addChild(picture, 1);
+    }
+    // Without its picture the screen is plain white; the game still loads.
+    if (!picture || !picture->getTexture())
+        VX_LOG_ERROR("UILoading: the loading picture %s is missing", kPicture);
+    vx::Node* timer = picture ? static_cast<vx::Node*>(picture) : white;
+    timer->runAction(vx::Sequence::create(
         {vx::DelayTime::create(kLoadingDelay), vx::CallFunc::create([this] { beginLoading(); })}));
     return true;
 }

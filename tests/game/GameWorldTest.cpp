@@ -159,6 +159,27 @@ TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayThenFadesToThe
     EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr);
 }
 
+TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
+{
+    // The shipped tree without "zi_jiazai.png": every other entry linked in.
+    const fs::path tree = m_dataDir / "no-loading-picture";
+    fs::create_directories(tree);
+    for (const fs::directory_entry& entry : fs::directory_iterator(std::string(VEXARIS_BINARY_DIR) + "/resources"))
+        if (entry.path().filename() != UILoading::kPicture)
+            fs::create_symlink(entry.path(), tree / entry.path().filename());
+    vx::FileUtils::shared().setSearchPaths({tree.string()});
+    vxtest::LogCapture log;
+    UILoading* loading = UILoading::create();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(log.containsSubstring("the loading picture zi_jiazai.png is missing"));
+    vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(loading));
+    step(5);
+    EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";
+    EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("bullet_01.png"));
+    step(40);
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr);
+}
+
 TEST_F(GameWorldFixture, ShutDownSavesTheRecordBeforeReleasingAnything)
 {
     GameWorld::shared()->loadingData();

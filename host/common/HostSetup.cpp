@@ -30,6 +30,17 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const std::
     return paths;
 }
 
+std::string resourcesProblem(const Options& options)
+{
+    if (options.resourcesDir.empty())
+        return {};
+    std::error_code ec;
+    if (fs::is_directory(options.resourcesDir, ec))
+        return {};
+    const char* why = fs::exists(options.resourcesDir, ec) ? "not a folder" : "no such folder";
+    return "--resources " + options.resourcesDir + ": " + why;
+}
+
 void applyHostOptions(const Options& options)
 {
     std::error_code ec;

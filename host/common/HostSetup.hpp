@@ -15,6 +15,10 @@ std::string executablePath();
 std::vector<std::string> resourceSearchPaths(const Options& options, const std::string& executable,
                                              const std::string& workingDirectory);
 
+// Empty when --resources is unset or names a folder; else one line saying
+// what is wrong with it.
+std::string resourcesProblem(const Options& options);
+
 // Search paths, writable directory (--data-dir), the fixed clock (--seed),
 // and the random generator seeded from that clock.
 void applyHostOptions(const Options& options);

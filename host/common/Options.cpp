@@ -96,7 +96,7 @@ const OptionEntry kOptions[] = {
         [](Options& o, const std::string&, const std::string&) { o.nullRenderer = true; return ok(); }},
     {"mute",       nullptr,      "no sound",
         [](Options& o, const std::string&, const std::string&) { o.mute = true; return ok(); }},
-    {"help",       nullptr,      "show this help",
+    {"help",       nullptr,      "show this help (also -h)",
         [](Options& o, const std::string&, const std::string&) { o.help = true; return ok(); }},
     // Options of the game.
     {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
@@ -120,6 +120,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
     ParsedOptions result;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "-h") { // the one short spelling: what people type first
+            result.options.help = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
             result.error = "unexpected argument '" + arg + "' (see --help)";
             return result;

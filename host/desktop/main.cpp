@@ -65,6 +65,9 @@ int main(int argc, char** argv)
         std::fputs(vxhost::usageText().c_str(), stdout);
         return vxhost::kExitOk;
     }
+    // A mistyped folder would otherwise fall back to the shipped content unseen.
+    if (const std::string problem = vxhost::resourcesProblem(options); !problem.empty())
+        return usageError(problem);
     vxhost::applyHostOptions(options);
     // Nothing could be saved and the content copies would have nowhere to go.
     if (const std::string problem = vx::FileUtils::shared().writablePathProblem(); !problem.empty()) {

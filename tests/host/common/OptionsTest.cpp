@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "host/common/HostSetup.hpp"
 #include "host/common/Options.hpp"
 
@@ -65,6 +68,15 @@ TEST(Options, RejectsBadInputWithOneClearLine)
     }
 }
 
+TEST(Options, DashHAsksForHelpLikeDashDashHelp)
+{
+    for (const char* arg : {"-h", "--help"}) {
+        const auto parsed = parseOptions({"--headless", arg});
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_TRUE(parsed.options.help) << arg;
+    }
+}
+
 TEST(Options, HelpListsEveryOption)
 {
     const std::string usage = vxhost::usageText();
@@ -81,6 +93,28 @@ TEST(HostSetup, ResourcesComeBeforeTheShippedTreeThenTheWorkingDirectory)
     o.resourcesDir = "mods";
     EXPECT_EQ(vxhost::resourceSearchPaths(o, "/opt/vx/bin/vexaris", "/home/p"),
               (std::vector<std::string>{"mods", "/opt/vx/resources", "/home/p"}));
+}
+
+TEST(HostSetup, ResourcesMustNameAFolder)
+{
+    const std::string dir = ::testing::TempDir() + "options-resources";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/a-file";
+    std::ofstream(file) << "x";
+    const struct {
+        std::string resources;
+        std::string problem;
+    } cases[] = {
+        {"", ""},
+        {dir, ""},
+        {dir + "/missing", "--resources " + dir + "/missing: no such folder"},
+        {file, "--resources " + file + ": not a folder"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        o.resourcesDir = c.resources;
+        EXPECT_EQ(vxhost::resourcesProblem(o), c.problem) << c.resources;
+    }
 }
 
 } // namespace

@@ -9,6 +9,10 @@ namespace talvor {
 
 using Args = std::vector<std::string>;
 
+// The resource tree the build assembles beside this tool (<bin>/../resources);
+// empty when the tool's own path cannot be read.
+std::string shippedResourceTree();
+
 int runDump(const Args& args);
 int runBuild(const Args& args);
 int runSave(const Args& args);

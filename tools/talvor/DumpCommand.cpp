@@ -87,10 +87,12 @@ int runDump(const Args& args)
             std::fputs(kHelp, stdout);
             return kOk;
         }
-        if (a == "--window" && i + 1 < args.size()) {
+        if ((a == "--window" || a == "--project") && i + 1 >= args.size())
+            return fail(a + " needs a value: " + (a == "--window" ? "WxH" : "PROJECT"));
+        if (a == "--window") {
             if (!parseWindow(args[++i], window))
                 return fail("bad window size '" + args[i] + "' (expected WxH, e.g. 480x800)");
-        } else if (a == "--project" && i + 1 < args.size()) {
+        } else if (a == "--project") {
             project = args[++i];
         } else if (file.empty() && !a.starts_with("--")) {
             file = a;

@@ -54,7 +54,9 @@ const char* const kHelp =
     "  - HeroDatas.plist has 3 fighters, 3 main weapons, 6 guarders and 6\n"
     "    secondary weapons, four levels each, with every key;\n"
     "  - every sprite sheet loaded at start-up exists with its picture, and\n"
-    "    every frame name that content uses is in one of them.\n"
+    "    every frame name that content uses is in one of them; a pattern's\n"
+    "    bullet picture (lasers aside) is in bullet/bullet.plist, whose batch\n"
+    "    draws the bullets and drops any other picture.\n"
     "\n"
     "Prints one line per problem. Exit status: 0 clean, 1 problems found, 2 a\n"
     "missing or unreadable file.\n";
@@ -67,6 +69,9 @@ const char* const kStartupSheets[] = {
     "bullet/bullet.plist",  "pic/explode.plist",     "pic/dropitems.plist",
 };
 const char* const kStartupPictures[] = {"beijing.png", "a_17.png"};
+// Flying bullets are drawn by one batch of this sheet's picture, which drops
+// any sprite of another texture.
+constexpr const char* kBulletSheet = "bullet/bullet.plist";
 
 const char* const kWeaponKeys[] = {
     "attack-interval", "bullet-speed", "bullet-power", "texture-name", "strip-angle", "strip-count",
@@ -150,8 +155,11 @@ private:
                 problem(std::string(sheet) + ": no \"frames\" dictionary");
                 continue;
             }
-            for (const auto& [name, frame] : frames->asDict())
+            for (const auto& [name, frame] : frames->asDict()) {
                 m_frames.insert(name);
+                if (std::string(sheet) == kBulletSheet)
+                    m_bulletFrames.insert(name);
+            }
             const vx::PlistValue* metadata = parsed.value->find("metadata");
             const std::string texture = metadata ? metadata->stringForKey("texture") : std::string{};
             const std::string folder = fs::path(sheet).parent_path().string();
@@ -369,8 +377,21 @@ private:
             useFrame(model->getTextureName(), std::string(kProjectFile) + ": model '" + model->getName() + "'");
         for (const auto& danmaku : Danmaku::m_pDanmakus)
             for (const auto& bullet : danmaku->getBulletModels())
-                useFrame(bullet->getBulletTextureName(),
-                         std::string(kProjectFile) + ": pattern '" + danmaku->getName() + "'");
+                checkBulletFrame(*bullet, std::string(kProjectFile) + ": pattern '" + danmaku->getName() + "'");
+    }
+
+    // A batched bullet's picture must be a frame of the bullet sheet; a laser
+    // hangs from its shooter and may use any start-up frame.
+    void checkBulletFrame(const BulletModel& bullet, const std::string& user)
+    {
+        const std::string& frame = bullet.getBulletTextureName();
+        if (bullet.getLaser() || frame.empty() || !m_frames.count(frame)) {
+            useFrame(frame, user);
+            return;
+        }
+        if (!m_bulletFrames.count(frame))
+            problem(user + ": bullet picture " + frame + " is not a frame of " + kBulletSheet +
+                    ", so the bullet batch drops it");
     }
 
     void checkFrames()
@@ -383,6 +404,7 @@ private:
     std::string m_root;
     std::vector<std::string> m_problems;
     std::set<std::string> m_frames;
+    std::set<std::string> m_bulletFrames; // the frames of kBulletSheet
     std::set<std::pair<std::string, std::string>> m_usedFrames; // (frame, who uses it)
     std::set<std::string> m_levels;
 };

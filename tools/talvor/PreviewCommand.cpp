@@ -1,4 +1,4 @@
-// talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME]
+// talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME] [--resources DIR]
 // Runs one bullet pattern with the game's own enemy, emitters, bullets and
 // pool on a minimal headless stage, and prints the bullets frame by frame
 // (--json) or draws their paths over the 480 x 800 field (--png).
@@ -49,25 +49,32 @@ constexpr vx::Point kPlayerAt{240, 200};
 constexpr float kFacingDown = 90;
 constexpr float kFrame = 1.0f / 60.0f;
 
+constexpr const char* kBulletSheet = "bullet/bullet.plist";
+
 const char* const kHelp =
     "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME]\n"
+    "                      [--resources DIR]\n"
     "\n"
-    "Runs the pattern NAME of the project file PROJECT (in the stage folder of a\n"
-    "resource tree) on an enemy at (240, 600) facing down, with the fighter at\n"
-    "(240, 200) invulnerable, for N frames (default 180).\n"
+    "Runs the pattern NAME of the project file PROJECT on an enemy at (240, 600)\n"
+    "facing down, with the fighter at (240, 200) invulnerable, for N frames\n"
+    "(default 180).\n"
+    "--resources DIR  the resource tree whose sprite sheets and catalogues the\n"
+    "              run uses (default: the tree the build assembles beside talvor)\n"
     "--json        print the enemy bullets alive after each frame:\n"
     "              {\"frames\": [{\"frame\", \"volleys\", \"bullets\": [...]}]}\n"
     "--png OUT     draw every bullet's path in its colour on a 480 x 800 field\n"
     "--model NAME  fire from the guns of this enemy model instead of one gun per\n"
     "              bullet model at the centre\n"
     "\n"
-    "Exit status: 0 done, 2 a missing file, pattern or model or bad arguments.\n";
+    "Exit status: 0 done, 2 a missing file, bullet sheet, pattern or model or bad\n"
+    "arguments.\n";
 
 struct Options {
     std::string project;
     std::string pattern;
     std::string model;
     std::string png;
+    std::string resources;
     int frames = kDefaultFrames;
     bool json = false;
 };
@@ -85,7 +92,8 @@ bool parse(const Args& args, Options& o, std::string& error)
         const bool hasValue = i + 1 < args.size();
         if (a == "--json") {
             o.json = true;
-        } else if ((a == "--pattern" || a == "--model" || a == "--png" || a == "--frames") && !hasValue) {
+        } else if ((a == "--pattern" || a == "--model" || a == "--png" || a == "--frames" || a == "--resources") &&
+                   !hasValue) {
             error = a + " needs a value";
             return false;
         } else if (a == "--pattern") {
@@ -94,6 +102,8 @@ bool parse(const Args& args, Options& o, std::string& error)
             o.model = args[++i];
         } else if (a == "--png") {
             o.png = args[++i];
+        } else if (a == "--resources") {
+            o.resources = args[++i];
         } else if (a == "--frames") {
             char* end = nullptr;
             const long n = std::strtol(args[++i].c_str(), &end, 10);
@@ -110,9 +120,12 @@ bool parse(const Args& args, Options& o, std::string& error)
         }
     }
     if (o.project.empty() || o.pattern.empty()) {
-        error = "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME]";
+        error = "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME] "
+                "[--resources DIR]";
         return false;
     }
+    if (o.resources.empty())
+        o.resources = shippedResourceTree();
     return true;
 }
 
@@ -205,16 +218,19 @@ int run(const Options& o)
     vx::Director& director = vx::Director::shared();
     director.reset();
     director.setDesignResolutionSize(kFieldWidth, kFieldHeight, vx::ResolutionPolicy::ExactFit);
-    // The project sits in the stage folder of a resource tree: the stage's
-    // sheets and catalogues are found from there.
-    const std::filesystem::path folder = std::filesystem::absolute(o.project).parent_path();
-    vx::FileUtils::shared().setSearchPaths({folder.parent_path().string(), folder.string()});
+    vx::FileUtils::shared().setSearchPaths({o.resources});
     vx::FileUtils::shared().setWritablePath((std::filesystem::temp_directory_path() / "talvor-preview").string());
     // A missing project is the one line of the failure, before any sheet is looked for.
     FILE* f = std::fopen(o.project.c_str(), "rb");
     if (!f)
         return fail("cannot open " + o.project);
-    for (const char* sheet : {"bullet/bullet.plist", "ui_res/gameData.plist", "plane/enemy_plane.plist"})
+    // Without the bullet sheet every frame would come out empty.
+    if (!vx::FileUtils::shared().isFileExist(kBulletSheet)) {
+        std::fclose(f);
+        return purgeAll(fail("no bullet sheet " + std::string(kBulletSheet) + " in " + o.resources +
+                             " (name the resource tree with --resources DIR)"));
+    }
+    for (const char* sheet : {kBulletSheet, "ui_res/gameData.plist", "plane/enemy_plane.plist"})
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
     vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
     loader->readProject(f, {kFieldWidth, kFieldHeight});

@@ -1,6 +1,7 @@
 // talvor: the content tool. Dispatches to the subcommands declared in
 // Commands.hpp.
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <string>
 
@@ -23,18 +24,31 @@ void printUsage(FILE* out)
     std::fputs("usage: talvor <command> [arguments]\n"
                "\n"
                "commands:\n"
-               "  dump FILE [--window WxH] [--project PROJECT]  print a project or level file as JSON\n"
-               "  build SRC OUT                                 compile the editor sources in SRC into OUT/stage/\n"
-               "  save show|new FILE                            read or write a save file\n"
-               "  lint RESOURCES                                check a resource tree for broken references\n"
-               "  preview ...                                   preview content\n"
-               "  map LEVEL --project PROJECT --png OUT         draw a whole level as a PNG\n"
+               "  dump FILE [--window WxH] [--project PROJECT]\n"
+               "      print a project or level file as JSON, read by the game's own loader\n"
+               "  build SRC OUT\n"
+               "      compile the readable editor sources in SRC into OUT/stage/ (the build runs it)\n"
+               "  save show FILE | save new FILE --resources DIR\n"
+               "      print a save file as JSON, or write a new player's save\n"
+               "  lint RESOURCES\n"
+               "      check a resource tree for broken references; one line per problem\n"
+               "  preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME] [--resources DIR]\n"
+               "      fire one bullet pattern on a still stage; its bullets frame by frame, or their paths as a PNG\n"
+               "  map LEVEL --project PROJECT --png OUT [--scale S]\n"
+               "      draw a whole level as a PNG: placements, paths, groups and screen rows\n"
                "\n"
                "`talvor <command> --help` describes one command.\n",
                out);
 }
 
 } // namespace
+
+std::string talvor::shippedResourceTree()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string{} : (self.parent_path().parent_path() / "resources").string();
+}
 
 int main(int argc, char** argv)
 {

@@ -175,13 +175,29 @@ TEST_F(PreviewTest, BadInputFailsWithOneLine)
         {p + " --pattern fan5 --frames 0", "bad frame count 0"},
         {p + " --pattern fan5 --frames", "--frames needs a value"},
         {p + " --pattern fan5 --bogus", "unknown argument --bogus"},
-        {p, "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME]"},
+        {p, "usage: talvor preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME] "
+            "[--resources DIR]"},
+        {p + " --pattern fan5 --resources " + m_dir.string(),
+         "no bullet sheet bullet/bullet.plist in " + m_dir.string() + " (name the resource tree with --resources DIR)"},
     };
     for (const auto& c : cases) {
         const ToolRun run = preview(c.arguments);
         EXPECT_EQ(run.status, kBadInput) << c.arguments;
         EXPECT_EQ(run.err, "talvor preview: " + c.message + "\n") << c.arguments;
         EXPECT_TRUE(run.out.empty()) << c.arguments;
+    }
+}
+
+TEST_F(PreviewTest, AProjectOutsideAResourceTreeUsesTheShippedSheets)
+{
+    const std::filesystem::path copy = m_dir / "helo.pi";
+    std::filesystem::copy_file(project(), copy);
+    for (const std::string& resources : {std::string(), " --resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
+        const ToolRun run = preview(copy.string() + " --pattern fan5 --frames 30 --json" + resources);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json doc = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << run.out.substr(0, 200);
+        EXPECT_FALSE(doc["frames"].back()["bullets"].empty()) << "bullets fly" << resources;
     }
 }
 

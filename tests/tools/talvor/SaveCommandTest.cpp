@@ -173,6 +173,11 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
         ++group;
     objects[group]["links"].push_back(999);
     writeText(editor + "/levels/c1s1_easy.json", level.dump());
+    // A pattern whose bullet picture is a frame of another sheet.
+    nlohmann::json patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
+    nlohmann::json& pattern = patterns["danmakus"][0];
+    pattern["bulletModels"][0]["bulletTextureName"] = "point.png";
+    writeText(editor + "/patterns.json", patterns.dump());
     const ToolRun built = talvor("build " + editor + " " + tree, dir);
     ASSERT_EQ(built.status, 0) << built.err;
 
@@ -197,6 +202,8 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
              std::string("chapter.plist: chapter 1 difficulty 2 level 2: 'chapter9-stage3-hard' is no stage of stage.plist"),
              std::string("HeroDatas.plist: main-weapons mw1 level 0 lacks \"wave-interval\""),
              std::string("HeroDatas.plist: guarders guarder4: frame guarder_9.png is in no start-up sprite sheet"),
+             "stage/helo.pi: pattern '" + pattern["name"].get<std::string>() +
+                 "': bullet picture point.png is not a frame of bullet/bullet.plist, so the bullet batch drops it",
          })
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
                                                                               << run.out;
@@ -253,4 +260,22 @@ TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.starts_with("stage/c1s1_easy.lvl: cut short or damaged");
     })) << run.out;
+}
+
+TEST_F(ToolTest, HelpDescribesEveryCommandAndAMissingValueIsNamed)
+{
+    const ToolRun help = talvor("--help", dir);
+    EXPECT_EQ(help.status, 0);
+    for (const char* line : {"  dump FILE", "  build SRC OUT", "  save show FILE | save new FILE --resources DIR",
+                             "  lint RESOURCES", "  preview PROJECT --pattern NAME", "  map LEVEL --project PROJECT"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
+    EXPECT_EQ(help.out.find("preview ..."), std::string::npos) << "each command says what it does";
+
+    const std::string level = binaryDir() + "/resources/stage/level01.lvl";
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"--window", "WxH"},
+                                                                                        {"--project", "PROJECT"}}) {
+        const ToolRun run = talvor("dump " + level + " " + option, dir);
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_EQ(run.err, "talvor dump: " + option + " needs a value: " + value + "\n");
+    }
 }

@@ -271,7 +271,7 @@ TEST_F(ToolTest, HelpDescribesEveryCommandAndAMissingValueIsNamed)
         EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
     EXPECT_EQ(help.out.find("preview ..."), std::string::npos) << "each command says what it does";
 
-    const std::string level = binaryDir() + "/resources/stage/level01.lvl";
+    const std::string level = binaryDir() + "/resources/stage/c1s1_easy.lvl";
     for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"--window", "WxH"},
                                                                                         {"--project", "PROJECT"}}) {
         const ToolRun run = talvor("dump " + level + " " + option, dir);

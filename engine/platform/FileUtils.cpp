@@ -70,6 +70,7 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& path,
             *error = why;
         return std::nullopt;
     };
+    ++s_filesOpened;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return fail(std::strerror(errno));

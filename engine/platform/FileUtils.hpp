@@ -40,6 +40,9 @@ public:
     std::optional<std::string> getStringFromFile(const std::string& name) const;
     // Reads a path as it is, without the search paths.
     static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
+    // How many files readFile has opened so far (every read goes through it):
+    // what shows that a step loads nothing.
+    static unsigned long getFilesOpened() { return s_filesOpened; }
 
     // With a trailing slash. Empty (logged) when no candidate can be used.
     std::string getWritablePath() const;
@@ -49,6 +52,8 @@ public:
     std::string writablePathProblem() const;
 
 private:
+    static inline unsigned long s_filesOpened = 0;
+
     std::string resolveWritablePath(bool quiet) const;
 
     std::vector<std::string> m_searchPaths;

@@ -256,7 +256,11 @@ void StageScene::transPosition(vx::Node* node) const
 
 void StageScene::initObjectTables()
 {
-    const size_t rows = m_windowSize.height > 0 ? static_cast<size_t>(m_levelSize.height / m_windowSize.height + 1) : 0;
+    const float height = std::clamp(m_levelSize.height, 0.0f, kMaxLevelHeight);
+    if (height != m_levelSize.height)
+        VX_LOG_WARN("StageScene: level '%s' is %.0f points tall; played as %.0f", m_level->getName().c_str(),
+                    double(m_levelSize.height), double(height));
+    const size_t rows = m_windowSize.height > 0 ? static_cast<size_t>(height / m_windowSize.height + 1) : 0;
     m_rows.assign(rows, {});
 }
 
@@ -270,12 +274,10 @@ void StageScene::initAllObjects()
         if (!node)
             continue;
         transPosition(node);
-        const float y = node->getPositionY();
-        if (y < 0)
+        const float rowOf = node->getPositionY() / m_windowSize.height;
+        if (!(rowOf >= 0 && rowOf < static_cast<float>(m_rows.size())))
             continue; // outside the level: no row
-        const size_t row = static_cast<size_t>(y / m_windowSize.height);
-        if (row < m_rows.size())
-            m_rows[row].push_back(node);
+        m_rows[static_cast<size_t>(rowOf)].push_back(node);
     }
 }
 
@@ -434,7 +436,9 @@ bool StageScene::battleLineHolds(vx::Node* entry)
 void StageScene::updateBattleLine(float dt)
 {
     if (m_battleLines.empty()) {
-        m_cameraPosition += dt * m_cameraSpeed;
+        // Beyond every map's top (or below its bottom) nothing is left to
+        // activate; the bound keeps the position a value an int can hold.
+        m_cameraPosition = std::clamp(m_cameraPosition + dt * m_cameraSpeed, -kMaxLevelHeight, 2 * kMaxLevelHeight);
         return;
     }
     // A group whose line no longer holds has done its work: it leaves the

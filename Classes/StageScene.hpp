@@ -36,6 +36,9 @@ public:
     static constexpr int kShieldZ = 100;
     static constexpr int kHudZ = 99999;
     static constexpr float kDefaultCameraSpeed = 50;
+    // A map taller than this (about 1250 screens, far beyond any stage) is a
+    // damaged level: it is played as this tall, so its rows stay few.
+    static constexpr float kMaxLevelHeight = 1000000;
     static constexpr float kOpenFireDelay = 1.0f;
     static constexpr float kGameOverDelay = 1.0f;
     static constexpr int kMedalScoreCount = 3;

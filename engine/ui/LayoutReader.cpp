@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutReader.hpp"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -183,11 +185,26 @@ private:
         return true;
     }
 
+    // A number a float can hold; a larger one would not convert.
+    static std::optional<float> floatOf(const Json& v)
+    {
+        if (!v.is_number())
+            return std::nullopt;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return static_cast<float>(d);
+    }
+
     static std::optional<Point> pairOf(const Json& v)
     {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        if (!v.is_array() || v.size() != 2)
             return std::nullopt;
-        return Point{v[0].get<float>(), v[1].get<float>()};
+        const auto x = floatOf(v[0]);
+        const auto y = floatOf(v[1]);
+        if (!x || !y)
+            return std::nullopt;
+        return Point{*x, *y};
     }
 
     bool readPoint(const Json& obj, const char* key, std::optional<Point>& out)
@@ -218,7 +235,10 @@ private:
         if (it == obj.end())
             return true;
         if (it->is_number()) {
-            out.scale = Point{it->get<float>(), it->get<float>()};
+            const auto both = floatOf(*it);
+            if (!both)
+                return fieldFail("scale", "a number or an array of 2 numbers");
+            out.scale = Point{*both, *both};
             return true;
         }
         out.scale = pairOf(*it);
@@ -385,6 +405,10 @@ Widget* loadLayoutFromText(const std::string& text, const std::string& sourceNam
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         VX_LOG_ERROR("UI layout \"%s\": malformed JSON at byte %zu", sourceName.c_str(), e.byte);
+        return nullptr;
+    } catch (const Json::exception& e) {
+        // A number too large for any type is refused while the text is read.
+        VX_LOG_ERROR("UI layout \"%s\": malformed JSON: %s", sourceName.c_str(), e.what());
         return nullptr;
     }
     if (!root.is_object()) {

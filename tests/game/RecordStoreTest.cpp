@@ -1,7 +1,16 @@
-// The save file: its exact bytes, round trips, interrupted and failed saves,
-// and files of the wrong size.
-#include "support/RecordsFixture.hpp"
+// The save file: its exact bytes, round trips, interrupted, killed and failed
+// saves, a full disk, and files of the wrong size.
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "extension/io/IOHelper.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RecordsFixture.hpp"
 
 using namespace recordstest;
 
@@ -310,4 +319,101 @@ TEST_F(SaveFileTest, UnreadableRecordKeepsTheDefaults)
     vxtest::LogCapture log;
     EXPECT_FALSE(p.loadRecordFromFile(dir + "/missing"));
     EXPECT_TRUE(log.containsSubstring("/missing"));
+}
+
+// A process killed at any moment of a save leaves the old record or the new
+// one, whole: a child saves two records in turn as fast as it can, and is
+// killed (SIGKILL) after a random short time, a few hundred times. The loop
+// is bounded by a count and a wall-clock budget, so a slow disk only makes it
+// shorter; each run has its own directory, so it runs beside other tests.
+TEST_F(SaveFileTest, KilledDuringSavesLeavesAWholeRecord)
+{
+    constexpr int kKills = 300;
+    constexpr auto kBudget = std::chrono::seconds(20);
+    constexpr int kMaxDelayMicros = 4000;
+    PlayerDatas a;
+    a.init();
+    a.setMoneyCount(1111, true);
+    PlayerDatas b;
+    b.init();
+    fillDistinct(b);
+    ASSERT_TRUE(b.saveRecord());
+    const std::vector<uint8_t> bBytes = readBytes(recordPath());
+    ASSERT_TRUE(a.saveRecord());
+    const std::vector<uint8_t> aBytes = readBytes(recordPath());
+
+    std::mt19937 random(12345);
+    const auto start = std::chrono::steady_clock::now();
+    int kills = 0;
+    int midSave = 0; // kills that left a temporary file: the save was under way
+    for (; kills < kKills && std::chrono::steady_clock::now() - start < kBudget; ++kills) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            vx::setLogSink([](vx::LogLevel, const std::string&) {});
+            for (bool odd = false;; odd = !odd)
+                (odd ? b : a).saveRecord();
+        }
+        ::usleep(useconds_t(random() % kMaxDelayMicros));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        midSave += fs::exists(recordPath() + ".tmp") ? 1 : 0;
+        const std::vector<uint8_t> now = readBytes(recordPath());
+        ASSERT_TRUE(now == aBytes || now == bBytes) << "kill " << kills << ": a torn record of " << now.size() << " bytes";
+    }
+    RecordProperty("kills", kills);
+    RecordProperty("killsDuringASave", midSave);
+    EXPECT_GT(kills, 0);
+
+    // The next start reads a whole record, and the next save clears what the kill left.
+    PlayerDatas reloaded;
+    reloaded.init();
+    reloaded.loadRecord();
+    EXPECT_TRUE(reloaded.getMoneyCount() == 1111 || reloaded.getMoneyCount() == 123456);
+    ASSERT_TRUE(reloaded.saveRecord());
+    EXPECT_FALSE(fs::exists(recordPath() + ".tmp"));
+}
+
+// A full disk: the save fails with the path and the system's reason, the
+// record on disk stays the previous one and nothing is left behind; the
+// content copies fall back to the shipped files. Needs a small tmpfs of its
+// own, which only root (with the right to mount) can make: skipped otherwise.
+TEST_F(SaveFileTest, AFullDiskKeepsTheOldRecordAndSaysWhy)
+{
+    const std::string mountPoint = dir + "/small-disk";
+    fs::create_directories(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "): needs root and CAP_SYS_ADMIN";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    vx::FileUtils::shared().setWritablePath(mountPoint);
+
+    PlayerDatas p;
+    p.init();
+    p.setMoneyCount(777, true);
+    ASSERT_TRUE(p.saveRecord());
+    const std::vector<uint8_t> before = readBytes(recordPath(mountPoint));
+    {
+        // Fill every block that is left.
+        std::ofstream filler(mountPoint + "/filler", std::ios::binary);
+        const std::vector<char> block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    p.setMoneyCount(888, true);
+    vxtest::LogCapture log;
+    EXPECT_FALSE(p.saveRecord());
+    EXPECT_TRUE(log.containsSubstring("cannot save " + recordPath(mountPoint))) << "the path is named";
+    EXPECT_TRUE(log.containsSubstring(std::strerror(ENOSPC))) << "and the system's reason";
+    EXPECT_EQ(readBytes(recordPath(mountPoint)), before);
+    EXPECT_FALSE(fs::exists(recordPath(mountPoint) + ".tmp"));
+    EXPECT_EQ(p.getMoneyCount(), 888) << "the record in memory is kept";
+
+    const std::string shipped = vx::FileUtils::shared().fullPathForFilename(StageDatas::kStageFile);
+    EXPECT_EQ(IOHelper::copyData2WriteablePath(StageDatas::kStageFile), shipped);
+    EXPECT_TRUE(log.containsSubstring(std::string("cannot copy ") + StageDatas::kStageFile + " to " + mountPoint));
+    vx::FileUtils::shared().setWritablePath(dir);
 }

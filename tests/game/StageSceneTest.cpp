@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -350,4 +351,32 @@ TEST_F(StageFixture, AnUnreadableLevelIsRefusedByName)
         EXPECT_TRUE(log.containsSubstring(c.logged)) << c.stage;
     }
     fs::remove_all(shadow);
+}
+
+// A damaged level's map size and camera speed stay within what the stage can
+// hold: a few rows at most, a camera position an int can hold.
+TEST_F(StageFixture, OutlandishMapSizesAndCameraSpeedsStayBounded)
+{
+    const struct {
+        int height;
+        int cameraSpeed;
+        size_t rows;
+    } cases[] = {
+        {-20970, 600, 1},
+        {INT32_MAX, INT32_MAX, size_t(StageScene::kMaxLevelHeight / 800 + 1)},
+        {4000, INT32_MIN, 6},
+    };
+    for (const auto& c : cases) {
+        level->setHeight(c.height);
+        level->setCameraSpeed(c.cameraSpeed);
+        addEnemy(100);
+        start();
+        EXPECT_EQ(stage->getRowCount(), c.rows) << c.height;
+        step(120);
+        EXPECT_LE(std::fabs(stage->getCameraPosition()), 2 * StageScene::kMaxLevelHeight) << c.cameraSpeed;
+        EXPECT_GE(stage->getCameraRow(), -int(StageScene::kMaxLevelHeight)) << c.cameraSpeed;
+        scene->removeChild(stage);
+        stage = nullptr;
+        level->getObjects().clear();
+    }
 }

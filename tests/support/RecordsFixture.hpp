@@ -74,7 +74,8 @@ protected:
         purgeAll();
         return folder;
     }
-    std::string recordPath() const { return dir + "/" + PlayerDatas::kRecordName + "_db"; }
+    std::string recordPath() const { return recordPath(dir); }
+    static std::string recordPath(const std::string& in) { return in + "/" + PlayerDatas::kRecordName + "_db"; }
 
     std::string dir;
 

@@ -177,6 +177,11 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndOneLineNamingTheFileAndReason)
         {R"({"kind": "panel", "children": {}})", "widget \"(root)\": \"children\" must be an array of widgets"},
         {R"({"kind": "panel", "children": [{"kind": "widget"}, 3]})", "widget \"(root)/[1]\" is not an object"},
         {tooDeep, "widget tree deeper than 32 levels"},
+        // Numbers no float holds are refused, not converted.
+        {R"({"kind": "panel", "position": [1e300, 0]})", "widget \"(root)\": \"position\" must be an array of 2 numbers"},
+        {R"({"kind": "panel", "scale": -1e39})", "widget \"(root)\": \"scale\" must be a number or an array of 2 numbers"},
+        {R"({"kind": "panel", "tag": -8E888})",
+         "malformed JSON: [json.exception.out_of_range.406] number overflow parsing '-8E888'"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string path = writeFile("bad" + std::to_string(i) + ".ExportJson", cases[i].text);

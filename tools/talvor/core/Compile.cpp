@@ -1,6 +1,9 @@
 #include "tools/talvor/core/Compile.hpp"
 
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "TalvorLoader.hpp"
@@ -25,6 +28,30 @@ struct SchemaError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The int a JSON number stands for, when it is a whole number an int can hold.
+std::optional<int> intOf(const json& v)
+{
+    if (!v.is_number())
+        return std::nullopt;
+    const double d = v.get<double>();
+    if (std::floor(d) != d || d < double(INT_MIN) || d > double(INT_MAX))
+        return std::nullopt;
+    if (v.is_number_integer())
+        return v.is_number_unsigned() ? int(v.get<unsigned long long>()) : int(v.get<long long>());
+    return int(d);
+}
+
+// The float a JSON number stands for, when a float can hold it.
+std::optional<float> floatOf(const json& v)
+{
+    if (!v.is_number())
+        return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(d);
+}
+
 // An array of exactly `n` integers.
 std::vector<int> intsOf(const json& v, size_t n, const std::string& where)
 {
@@ -33,9 +60,10 @@ std::vector<int> intsOf(const json& v, size_t n, const std::string& where)
         throw SchemaError(why);
     std::vector<int> out;
     for (const json& e : v) {
-        if (!e.is_number_integer())
+        const auto value = e.is_number_integer() ? intOf(e) : std::nullopt;
+        if (!value)
             throw SchemaError(why);
-        out.push_back(e.get<int>());
+        out.push_back(*value);
     }
     return out;
 }
@@ -65,18 +93,20 @@ public:
         const json* v = find(key);
         if (!v)
             return fallback;
-        if (!v->is_number() || std::floor(v->get<double>()) != v->get<double>())
-            fail(key, "must be an integer");
-        return v->get<int>();
+        const auto value = intOf(*v);
+        if (!value)
+            fail(key, "must be an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+        return *value;
     }
     float getFloat(const std::string& key, float fallback = 0.0f) const
     {
         const json* v = find(key);
         if (!v)
             return fallback;
-        if (!v->is_number())
-            fail(key, "must be a number");
-        return v->get<float>();
+        const auto value = floatOf(*v);
+        if (!value)
+            fail(key, "must be a number a float can hold");
+        return *value;
     }
     bool getBool(const std::string& key) const
     {
@@ -399,9 +429,10 @@ void writeGroupData(BinaryWriter& w, const Record& r)
     const json& links = r.getArray("links");
     w.writeInt(int(links.size()));
     for (const json& link : links) {
-        if (!link.is_number_integer())
+        const auto value = link.is_number_integer() ? intOf(link) : std::nullopt;
+        if (!value)
             r.fail("links", "links must be integers");
-        w.writeInt(link.get<int>());
+        w.writeInt(*value);
     }
     writeProperties(w, r);
 }

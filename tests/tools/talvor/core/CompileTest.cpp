@@ -149,11 +149,16 @@ TEST_F(RoundTripTest, SchemaErrorsNameTheRecordAndField)
         json level;
         std::string error;
     } cases[] = {
-        {{{"objects", {{{"type", 0}, {"name", "a"}, {"HP", "lots"}}}}}, "objects[0 \"a\"].HP: must be an integer"},
+        {{{"objects", {{{"type", 0}, {"name", "a"}, {"HP", "lots"}}}}}, "objects[0 \"a\"].HP: must be an integer from -2147483648 to 2147483647"},
         {{{"objects", {{{"type", 1}, {"position", {1}}}}}}, "objects[0].position: must be an array of 2 integers"},
         {{{"objects", {{{"type", 1}, {"property", {{"stageover", 1}}}}}}},
          "objects[0].property.stageover: property values must be strings"},
-        {{{"width", 1.5}}, "level.width: must be an integer"},
+        {{{"width", 1.5}}, "level.width: must be an integer from -2147483648 to 2147483647"},
+        // Numbers an int or a float cannot hold are refused, not converted.
+        {{{"backgroundScrollSpeed", 6e13}}, "level.backgroundScrollSpeed: must be an integer from -2147483648 to 2147483647"},
+        {{{"width", 4294967296LL}}, "level.width: must be an integer from -2147483648 to 2147483647"},
+        {{{"objects", {{{"type", 0}, {"speed", 1e39}}}}}, "objects[0].speed: must be a number a float can hold"},
+        {{{"objects", {{{"type", 1}, {"links", {4294967296LL}}}}}}, "objects[0].links: links must be integers"},
     };
     for (const auto& c : cases) {
         char* buffer = nullptr;

@@ -9,6 +9,7 @@
 #include "Fighter.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
+#include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "UIDialog.hpp"
 #include "UIGaming.hpp"
@@ -64,6 +65,25 @@ nlohmann::json dialogJson()
     if (!dialog)
         return nullptr;
     return dialog->getDialogType();
+}
+
+// The record's consumables: bombs, shields, lives, and the fourth slot.
+nlohmann::json itemsJson(const PlayerDatas& record)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < PlayerDatas::kItemCount; ++i)
+        items.push_back(record.getItemCount(i));
+    return items;
+}
+
+// The stage the record selects and its slot in the record's tables.
+nlohmann::json selectionJson(const PlayerDatas& record)
+{
+    const int chapter = record.getChapterIndex(), level = record.getLevelIndex(), difficulty = record.getDifficulty();
+    return {{"chapter", chapter},
+            {"level", level},
+            {"difficulty", difficulty},
+            {"slot", StageDatas::shared()->getStageIndex(chapter, level, difficulty)}};
 }
 
 bool stagePaused()
@@ -205,6 +225,8 @@ nlohmann::json gameState()
     out["lives"] = record->getItemCount(kItemLives);
     out["remainHp"] = record->getRemainHp();
     out["gamePass"] = record->getGamePass();
+    out["items"] = itemsJson(*record);
+    out["selection"] = selectionJson(*record);
     out["drops"] = dropsJson();
     out["result"] = resultJson();
     return out;

@@ -52,3 +52,6 @@ add_test(NAME vexaris_menu_prep_shop
     "-DSTART_RECORD=moneyCount=176000;medalCount=20;airframeLevel.0=3"
     "-DRECORD=moneyCount=5000;medalCount=9;airframeLevel.0=3;airframeLevel.1=-1;airframeLevel.2=0;weaponLevel.1=-1;weaponLevel.3=0;weaponLevel.5=-1"
     -P ${menu_run})
+add_test(NAME vexaris_menu_new_player
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
+    -DRESOURCES=${VEXARIS_RESOURCES_DIR} -DWORK=${runner_work}/menu-new-player -DSCRIPT=${menu_scripts}/new_player.vxs -P ${CMAKE_CURRENT_LIST_DIR}/NewPlayer.cmake)

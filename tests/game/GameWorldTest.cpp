@@ -246,6 +246,44 @@ TEST_F(GameWorldFixture, OnlyTheFirstMainMenuOfTheProcessAsksForTheOpeningAdvert
     EXPECT_EQ(adsOfAMainMenu(), (std::vector<std::string>{"host: advertisement 1"}));
 }
 
+TEST_F(GameWorldFixture, TheMainMenusFoldOutAndSoundSwitchStopAndRestartTheMenuMusic)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    world->setSoundOn(true);
+    auto* menu = dynamic_cast<UIMainMenu*>(world->createMainMenu());
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu);
+    vx::ui::Button* sound = menu->getSoundButton();
+    ASSERT_NE(sound, nullptr);
+
+    vx::AudioEngine::shared().clearRecordedCalls();
+    menu->onMusicBtnPressed(sound);
+    EXPECT_TRUE(audioOps().empty()) << "the switch is hidden while the row is closed";
+    menu->onMenuBtnPressed(menu->getMenuButton());
+    EXPECT_EQ(menu->getMenuButton()->getTag(), UIMainMenu::kMenuOpen);
+    EXPECT_TRUE(sound->isVisible());
+    EXPECT_FLOAT_EQ(menu->getMenuButton()->getRotation(), UIMainMenu::kMenuOpenRotation);
+
+    vx::AudioEngine::shared().clearRecordedCalls();
+    menu->onMusicBtnPressed(sound);
+    EXPECT_FALSE(world->isSoundOn());
+    EXPECT_EQ(audioOps(), (std::vector<std::string>{"stopBackgroundMusic"})) << "off: the music stops at once";
+    EXPECT_EQ(sound->getNormalTextureName(), UIMainMenu::kSoundOff);
+    vx::AudioEngine::shared().clearRecordedCalls();
+    menu->onMusicBtnPressed(sound);
+    EXPECT_TRUE(world->isSoundOn());
+    ASSERT_FALSE(vx::AudioEngine::shared().recordedCalls().empty());
+    EXPECT_EQ(vx::AudioEngine::shared().recordedCalls().front(),
+              (vx::AudioCall{"playBackgroundMusic", "sfx/mainmenu.mp3"}));
+    EXPECT_EQ(sound->getNormalTextureName(), UIMainMenu::kSoundOn);
+
+    menu->onMenuBtnPressed(menu->getMenuButton());
+    EXPECT_EQ(menu->getMenuButton()->getTag(), UIMainMenu::kMenuClosed);
+    EXPECT_FALSE(sound->isVisible());
+    EXPECT_FLOAT_EQ(menu->getMenuButton()->getRotation(), 0);
+}
+
 TEST_F(GameWorldFixture, AScreenWhoseLayoutLacksWidgetsOpensAndNamesEachMissingOne)
 {
     GameWorld::shared()->loadingData();

@@ -93,7 +93,7 @@ GameWorld::~GameWorld()
         g_shared = nullptr;
 }
 
-void GameWorld::loadingData()
+void GameWorld::loadPictures()
 {
     for (const char* sheet : kSpriteSheets)
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
@@ -102,6 +102,11 @@ void GameWorld::loadingData()
         if (vx::SpriteFrame* frame = texture ? vx::SpriteFrame::create(texture, kFullScreenFrame) : nullptr)
             vx::SpriteFrameCache::shared().addSpriteFrame(frame, picture);
     }
+}
+
+void GameWorld::loadingData()
+{
+    loadPictures();
     checkSoundOn();
     initShared();
     createAllUILayer();

@@ -21,6 +21,9 @@ public:
     static void purgeShared();
 
     void loadingData();
+    // The loading's pictures: the sprite sheets, then the two whole pictures
+    // as frames of their own name (what a stage needs to show everything).
+    static void loadPictures();
     void initShared();
 
     vx::Scene* makeScene(vx::Layer* layer);

@@ -170,9 +170,10 @@ struct Stage {
 Stage makeStage()
 {
     auto& files = vx::FileUtils::shared();
-    files.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static", std::string(VEXARIS_BINARY_DIR) + "/resources"});
+    // The game's resource tree and pictures: the stage shows what play shows.
+    files.setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
     files.setWritablePath(std::string(VEXARIS_BINARY_DIR) + "/bench-data");
-    vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
+    GameWorld::loadPictures();
     TalvorLevel* level = TalvorLevel::create();
     level->setWidth(480);
     level->setHeight(800);

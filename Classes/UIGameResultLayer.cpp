@@ -122,8 +122,10 @@ void UIGameResultLayer::onEnter()
 void UIGameResultLayer::initLayer()
 {
     showButtons(false);
+    const bool passed = PlayerDatas::shared()->getGamePass();
     if (m_title)
-        m_title->loadTexture(PlayerDatas::shared()->getGamePass() ? kClearedTitle : kFailedTitle);
+        m_title->loadTexture(passed ? kClearedTitle : kFailedTitle);
+    GameSound::playResultJingle(passed);
     initWithResult(m_tShowResult);
     updateLayer();
 }

@@ -75,9 +75,9 @@ foreach(f ${ART_SOUNDS})
   get_filename_component(ext ${f} LAST_EXT)
   set(wav ${ART_WORK_DIR}/sfx/${name}.wav)
   if(ext STREQUAL ".mp3")
-    set(encode ${VEXARIS_LAME} --quiet -b 32 ${wav} ${R}/sfx/${f})
+    set(encode ${VEXARIS_LAME} --quiet -b 64 ${wav} ${R}/sfx/${f})
   else()
-    set(encode ${VEXARIS_OGGENC} -Q -q 0 --serial 1 -o ${R}/sfx/${f} ${wav})
+    set(encode ${VEXARIS_OGGENC} -Q -q 2 --serial 1 -o ${R}/sfx/${f} ${wav})
   endif()
   add_custom_command(OUTPUT ${R}/sfx/${f}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK_DIR}/sfx ${R}/sfx

@@ -120,4 +120,41 @@ TEST(SoundAssets, LoopsJoinWithoutAClickAndNothingClips)
     }
 }
 
+// The loudest 50 ms of a sound: what a player hears as its loudness.
+double loudness(const music::Pcm& pcm)
+{
+    const size_t window = static_cast<size_t>(pcm.rate / 20);
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < pcm.samples.size(); ++i) {
+        sum += pcm.samples[i] * pcm.samples[i];
+        if (i >= window)
+            sum -= pcm.samples[i - window] * pcm.samples[i - window];
+        best = std::max(best, sum);
+    }
+    return std::sqrt(best / static_cast<double>(window));
+}
+
+TEST(SoundAssets, EffectsShareOneLoudnessAndNoneClips)
+{
+    const char* const effects[] = {"title",       "warning",     "laser1", "laser2", "power_full", "power_up", "bullet",
+                                   "explosion_1", "explosion_2", "button", "button_back", "coin",  "win"};
+    double quietest = 1, loudest = 0;
+    for (const char* name : effects) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto wav = music::readWav(
+            (fs::path(VEXARIS_BINARY_DIR) / "asset-work" / "sfx" / (std::string(name) + ".wav")).string(), &error);
+        ASSERT_TRUE(wav) << error;
+        EXPECT_EQ(wav->rate, 44100);
+        float peak = 0;
+        for (const float v : wav->samples)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, kFullScale * 0.95f);
+        const double l = loudness(*wav);
+        quietest = std::min(quietest, l);
+        loudest = std::max(loudest, l);
+    }
+    EXPECT_LT(loudest / quietest, 1.41) << "more than 3 dB apart"; // a button as loud as a blast
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "RecordStore.hpp"
 #include "StageDatas.hpp"
 #include "UIGameResultLayer.hpp"
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"
@@ -56,6 +57,20 @@ protected:
         return layer.getScoreBar()->convertToNodeSpace(medal.getParent()->convertToWorldSpace(medal.getPosition()));
     }
 };
+
+TEST_F(ResultFixture, OpeningPlaysTheJingleOfTheOutcomeInPlaceOfTheMusic)
+{
+    GameWorld::shared()->setSoundOn(true);
+    for (const auto& [passed, jingle] : {std::pair{true, "sfx/victory.mp3"}, {false, "sfx/defeat.mp3"}}) {
+        vx::AudioEngine::shared().clearRecordedCalls();
+        PlayerDatas::shared()->setGamePass(passed);
+        open(GameResult{});
+        const auto& calls = vx::AudioEngine::shared().recordedCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), (vx::AudioCall{"playBackgroundMusic", jingle})) << "passed: " << passed;
+        scene->removeAllChildren();
+    }
+}
 
 TEST_F(ResultFixture, TheBarFillsAgainstTheTopScoreAndAZeroTopScoreFillsIt)
 {

@@ -31,11 +31,32 @@ constexpr int kBackgroundHeight = 1024;
 const Rgb kRed{1, 0.2, 0.2}, kBlue{0.25, 0.5, 1}, kGreen{0.2, 1, 0.35}, kPurple{0.75, 0.3, 1}, kYellow{1, 0.85, 0.2},
     kOrange{1, 0.55, 0.1}, kCyan{0.2, 0.95, 1}, kWhite{1, 1, 1};
 
+// A faint dark halo under a bullet keeps its bright core readable over
+// white clouds as well as over space.
+void halo(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0.55, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.02, 0.1, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.02, 0.1, 0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
 Painter roundGlow(Rgb c)
 {
     return [=](cairo_t* cr, double w, double h) {
+        halo(cr, w / 2, h / 2, w / 2, h / 2);
         glow(cr, w / 2, h / 2, w / 2, c);
-        glow(cr, w / 2, h / 2, w * 0.22, kWhite);
+        cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * M_PI);
+        setColor(cr, lighter(c, 0.3));
+        cairo_fill(cr);
+        glow(cr, w / 2, h / 2, w * 0.24, kWhite);
     };
 }
 
@@ -43,6 +64,7 @@ Painter roundGlow(Rgb c)
 Painter ellipseGlow(Rgb c, double coreWidth)
 {
     return [=](cairo_t* cr, double w, double h) {
+        halo(cr, w / 2, h / 2, w / 2, h / 2);
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_scale(cr, w / h, 1);
@@ -61,6 +83,7 @@ Painter ellipseGlow(Rgb c, double coreWidth)
 Painter starGlow(Rgb c)
 {
     return [=](cairo_t* cr, double w, double h) {
+        halo(cr, w / 2, h / 2, w / 2, h / 2);
         glow(cr, w / 2, h / 2, w / 2, c, 0.6);
         starPath(cr, w / 2, h / 2, w * 0.42, w * 0.18, 5);
         setColor(cr, lighter(c, 0.3));
@@ -75,6 +98,7 @@ Painter starGlow(Rgb c)
 Painter ringGlow(Rgb c)
 {
     return [=](cairo_t* cr, double w, double h) {
+        halo(cr, w / 2, h / 2, w / 2, h / 2);
         for (double lw : {w * 0.22, w * 0.1}) {
             cairo_arc(cr, w / 2, h / 2, w * 0.34, 0, 2 * M_PI);
             setColor(cr, lw > w * 0.15 ? c : kWhite, lw > w * 0.15 ? 0.6 : 0.95);
@@ -101,41 +125,72 @@ Painter streak(Rgb c, double coreWidth)
     };
 }
 
-// An explosion: a ragged fireball; the dark partner is the smoke behind it.
+// An explosion: a ragged fireball with a white-hot heart and sparks flying
+// out; the dark partner is the smoke left behind it.
 Painter burst(uint32_t seed, Rgb inner, Rgb outer, bool dark)
 {
     return [=](cairo_t* cr, double w, double h) {
         Rng rng(seed);
         const double cx = w / 2, cy = h / 2, r = w / 2;
+        if (dark) {
+            for (int i = 0; i < 16; ++i) {
+                const double a = rng.range(0, 2 * M_PI), d = rng.range(0.05, 0.45) * r;
+                const double pr = rng.range(0.25, 0.45) * r;
+                const double px = cx + std::cos(a) * d, py = cy + std::sin(a) * d;
+                cairo_pattern_t* p = cairo_pattern_create_radial(px - pr * 0.3, py - pr * 0.3, 0, px, py, pr);
+                const Rgb smoke = mix({0.16, 0.13, 0.12}, outer, 0.15);
+                cairo_pattern_add_color_stop_rgba(p, 0, smoke.r + 0.12, smoke.g + 0.1, smoke.b + 0.1, 0.55);
+                cairo_pattern_add_color_stop_rgba(p, 0.7, smoke.r, smoke.g, smoke.b, 0.45);
+                cairo_pattern_add_color_stop_rgba(p, 1, smoke.r, smoke.g, smoke.b, 0);
+                cairo_set_source(cr, p);
+                cairo_arc(cr, px, py, pr, 0, 2 * M_PI);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+            }
+            return;
+        }
         for (int i = 0; i < 14; ++i) {
             const double a = rng.range(0, 2 * M_PI), d = rng.range(0.1, 0.5) * r;
-            if (dark) {
-                cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.3, 0.5) * r, 0, 2 * M_PI);
-                setColor(cr, mix({0.12, 0.1, 0.1}, outer, 0.25), 0.35);
-                cairo_fill(cr);
-            } else {
-                glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.3, 0.5) * r, outer, 0.8);
-            }
+            glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, rng.range(0.25, 0.42) * r, outer, 0.85);
         }
-        if (!dark) {
-            glow(cr, cx, cy, r * 0.6, inner);
-            glow(cr, cx, cy, r * 0.25, kWhite);
+        glow(cr, cx, cy, r * 0.62, inner, 1);
+        // Sparks: short bright streaks thrown outwards.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 0; i < 12; ++i) {
+            const double a = rng.range(0, 2 * M_PI), d0 = rng.range(0.45, 0.6) * r, d1 = d0 + rng.range(0.12, 0.3) * r;
+            cairo_move_to(cr, cx + std::cos(a) * d0, cy + std::sin(a) * d0);
+            cairo_line_to(cr, cx + std::cos(a) * d1, cy + std::sin(a) * d1);
+            setColor(cr, lighter(inner, 0.5), 0.9);
+            cairo_set_line_width(cr, std::max(1.0, r * 0.04));
+            cairo_stroke(cr);
         }
+        glow(cr, cx, cy, r * 0.3, kWhite, 1);
     };
 }
 
-Painter debris(uint32_t seed)
+// A hot metal shard, one of four frames of its tumble (a quarter turn each).
+Painter debris(int frame)
 {
     return [=](cairo_t* cr, double w, double h) {
-        Rng rng(seed);
-        cairo_move_to(cr, w * rng.range(0.1, 0.4), h * rng.range(0.05, 0.3));
-        for (int i = 0; i < 5; ++i)
-            cairo_line_to(cr, w * rng.range(0.05, 0.95), h * rng.range(0.05, 0.95));
+        glow(cr, w / 2, h / 2, w / 2, {1, 0.5, 0.15}, 0.55);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, frame * M_PI / 2);
+        cairo_scale(cr, frame % 2 ? 0.7 : 1.0, 1.0); // edge-on every other frame
+        const double pts[][2] = {{-0.38, -0.2}, {0.05, -0.4}, {0.4, -0.05}, {0.15, 0.38}, {-0.25, 0.22}};
+        cairo_new_path(cr);
+        for (const auto& p : pts)
+            cairo_line_to(cr, p[0] * w, p[1] * h);
         cairo_close_path(cr);
-        setColor(cr, {0.45, 0.42, 0.4});
+        cairo_restore(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.82, 0.78);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.3, 0.28);
+        cairo_set_source(cr, g);
         cairo_fill_preserve(cr);
-        setColor(cr, {1, 0.6, 0.2}, 0.9);
-        cairo_set_line_width(cr, 1.5);
+        cairo_pattern_destroy(g);
+        setColor(cr, {1, 0.7, 0.25});
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     };
 }
@@ -717,7 +772,7 @@ Group explodeGroup()
     g.push_back({"explode_2.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, false)});
     g.push_back({"explode_2_dark.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, true)});
     for (int i = 1; i <= 4; ++i)
-        g.push_back({"pick" + std::to_string(i) + ".png", 16, 16, debris(30 + static_cast<uint32_t>(i))});
+        g.push_back({"pick" + std::to_string(i) + ".png", 16, 16, debris(i - 1)});
     return g;
 }
 

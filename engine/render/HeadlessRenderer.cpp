@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -149,17 +150,18 @@ public:
             glDeleteFramebuffers(1, &m_framebuffer);
         if (m_colour)
             glDeleteTextures(1, &m_colour);
-        waitForFence();
+        waitForFences();
         destroyTarget(m_target);
     }
 
     // Nothing paces an offscreen context the way a window's swap does: the
     // software rasteriser keeps every command of frames it has not drawn
     // yet, and memory grows for as long as the run. Every kFramesPerFence
-    // frames the commands are flushed behind a fence, and the previous
-    // fence is waited for, so at most two such stretches are pending.
-    // Between fences frames are not forced out one by one: a frame that is
-    // cleared over before it is drawn costs nothing, as before, and every
+    // frames the commands are flushed behind a fence; the loop goes on
+    // while the rasteriser catches up, and waits only when kMaxPending
+    // fences are still open, so memory is bounded and the frame rate is
+    // the rasteriser's. Frames are not forced out one by one: a frame that
+    // is cleared over before it is drawn costs nothing, as before, and a
     // read of the pixels waits for the frame it reads.
     void endFrame() override
     {
@@ -173,8 +175,16 @@ public:
         }
         const EGLSyncKHR fence = m_fenceSync.create(m_target.display, EGL_SYNC_FENCE_KHR, nullptr);
         glFlush();
-        waitForFence();
-        m_fence = fence;
+        if (fence == EGL_NO_SYNC_KHR) {
+            glFinish();
+            return;
+        }
+        if (m_pending == kMaxPending)
+            retireOldest(EGL_FOREVER_KHR);
+        m_fences[(m_oldest + m_pending) % kMaxPending] = fence;
+        ++m_pending;
+        while (m_pending > 0 && retireOldest(0)) {
+        }
     }
 
     bool init(int width, int height)
@@ -201,6 +211,7 @@ protected:
 
 private:
     static constexpr int kFramesPerFence = 16;
+    static constexpr size_t kMaxPending = 3;
 
     struct FenceSync {
         PFNEGLCREATESYNCKHRPROC create = nullptr;
@@ -218,14 +229,26 @@ private:
         m_fenceSync.destroy = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
     }
 
-    // Waits until the commands before the pending fence are done, then drops it.
-    void waitForFence()
+    // Drops the oldest open fence once it is signalled, waiting at most
+    // `timeout` nanoseconds; false when it is still open.
+    bool retireOldest(EGLTimeKHR timeout)
     {
-        if (m_fence == EGL_NO_SYNC_KHR)
-            return;
-        m_fenceSync.wait(m_target.display, m_fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
-        m_fenceSync.destroy(m_target.display, m_fence);
-        m_fence = EGL_NO_SYNC_KHR;
+        EGLSyncKHR& fence = m_fences[m_oldest];
+        const EGLint status =
+            m_fenceSync.wait(m_target.display, fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, timeout);
+        if (status == EGL_TIMEOUT_EXPIRED_KHR)
+            return false;
+        m_fenceSync.destroy(m_target.display, fence);
+        fence = EGL_NO_SYNC_KHR;
+        m_oldest = (m_oldest + 1) % kMaxPending;
+        --m_pending;
+        return true;
+    }
+
+    void waitForFences()
+    {
+        while (m_pending > 0)
+            retireOldest(EGL_FOREVER_KHR);
     }
 
     bool makeFramebuffer(int width, int height)
@@ -249,7 +272,9 @@ private:
 
     EglTarget m_target;
     FenceSync m_fenceSync;
-    EGLSyncKHR m_fence = EGL_NO_SYNC_KHR;
+    std::array<EGLSyncKHR, kMaxPending> m_fences{};
+    size_t m_oldest = 0;
+    size_t m_pending = 0;
     int m_framesSinceFence = 0;
     GLuint m_framebuffer = 0;
     GLuint m_colour = 0;

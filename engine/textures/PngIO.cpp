@@ -53,6 +53,28 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error,
     return true;
 }
 
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error)
+{
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return fail("not a PNG file");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return fail(image.message[0] ? image.message : "unreadable PNG header");
+    png_image_free(&image);
+    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension)
+        return fail("PNG dimensions out of range");
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error)
 {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {

@@ -15,6 +15,9 @@ struct Image {
 
 // False, with the reason in `error`, for anything that is not a readable PNG.
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error, bool premultiply = true);
+// Reads only the header: the picture's size, or false with the reason
+// (also for sizes a decode would refuse).
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error);
 // Writes straight (not premultiplied) RGBA8 rows, top row first.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string* error);
 

@@ -16,14 +16,25 @@ public:
     // Pixels are width*height*4 bytes, rows top-down as PNG stores them.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied,
                                        const std::string& name);
-    // Decodes a PNG file's bytes; null (with one log line naming it) when it cannot.
+    // A PNG file's picture, decoded when its pixels are first asked for
+    // (most pictures a run loads are never drawn, or drawn much later, so
+    // start-up reads only their headers). Null, with one log line naming
+    // it, when the header is unreadable; pixels that then fail to decode
+    // are logged the same way and read as transparent.
     static Texture2D* createWithPngData(const uint8_t* data, size_t size, const std::string& name);
     bool init(int width, int height, std::vector<uint8_t> pixels, const std::string& name);
+    bool init(int width, int height, std::vector<uint8_t> png, const std::string& name, bool encoded);
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
-    const std::vector<uint8_t>& getPixels() const { return m_pixels; }
+    const std::vector<uint8_t>& getPixels() const
+    {
+        if (m_encoded)
+            decode();
+        return m_pixels;
+    }
+    bool isDecoded() const { return !m_encoded; }
     const std::string& getName() const { return m_name; }
     bool hasPremultipliedAlpha() const { return true; }
 
@@ -54,9 +65,14 @@ protected:
     ~Texture2D() override;
 
 private:
+    void decode() const;
+
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint8_t> m_pixels;
+    // Until the first decode: the file's bytes, and m_encoded set.
+    mutable std::vector<uint8_t> m_pixels;
+    mutable std::vector<uint8_t> m_png;
+    mutable bool m_encoded = false;
     std::string m_name;
     mutable unsigned m_glName = 0;
     mutable unsigned m_glGeneration = 0;

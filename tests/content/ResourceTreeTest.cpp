@@ -273,6 +273,8 @@ TEST(ResourceTree, RocketFlameIsAnAdditiveGravityEmitterWithItsTexture)
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
+#include "engine/ui/LayoutReader.hpp"
+#include "engine/ui/Widget.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -296,6 +298,42 @@ TEST(ResourceTree, SpriteFrameCacheLoadsEverySheet)
     vx::AutoreleasePool::current().drain();
     fileUtils.setSearchPaths(saved);
     EXPECT_TRUE(log.lines.empty()) << log.texts().front();
+}
+
+// Every shipped screen layout reads, and every picture it names is in the
+// sheets the game loads (or is one of its whole pictures): a renamed frame
+// would otherwise only show as an empty spot and a warning at run time.
+TEST(ResourceTree, EveryLayoutNamesPicturesThatExist)
+{
+    auto& fileUtils = vx::FileUtils::shared();
+    const auto saved = fileUtils.getSearchPaths();
+    fileUtils.setSearchPaths({std::string(VEXARIS_SOURCE_DIR) + "/content/static/", kResources.string() + "/"});
+    auto& cache = vx::SpriteFrameCache::shared();
+    cache.removeAll();
+    for (const auto& [sheet, frames] : kSheets)
+        cache.addSpriteFramesWithFile(sheet);
+    for (const char* whole : {"beijing.png", "a_17.png"})
+        if (vx::Texture2D* texture = vx::TextureCache::shared().addImage(whole))
+            cache.addSpriteFrame(vx::SpriteFrame::create(texture, {0, 0, 480, 800}), whole);
+    {
+        vxtest::LogCapture log;
+        int layouts = 0;
+        for (const auto& entry : fs::directory_iterator(fs::path(VEXARIS_SOURCE_DIR) / "content/static/UI")) {
+            if (entry.path().extension() != ".ExportJson")
+                continue;
+            ++layouts;
+            const std::string name = "UI/" + entry.path().filename().string();
+            vx::RefPtr<vx::ui::Widget> root(vx::ui::loadLayout(name));
+            EXPECT_TRUE(root) << name;
+        }
+        EXPECT_GE(layouts, 9);
+        for (const auto& line : log.lines)
+            ADD_FAILURE() << line.text;
+    }
+    cache.removeAll();
+    vx::TextureCache::shared().removeAllTextures();
+    vx::AutoreleasePool::current().drain();
+    fileUtils.setSearchPaths(saved);
 }
 
 } // namespace

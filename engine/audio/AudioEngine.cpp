@@ -22,6 +22,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 {
     m_recording = !backend;
     m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    m_reported.clear();
 }
 
 const std::vector<AudioCall>& AudioEngine::recordedCalls() const
@@ -37,11 +38,12 @@ void AudioEngine::clearRecordedCalls()
         static_cast<SilentAudioBackend*>(m_backend.get())->clear();
 }
 
-std::string AudioEngine::resolve(const std::string& file, const char* what) const
+std::string AudioEngine::resolve(const std::string& file, const char* what)
 {
     const std::string full = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);
     if (full.empty()) {
-        VX_LOG_WARN("AudioEngine: cannot %s \"%s\": file not found", what, file.c_str());
+        if (m_reported.insert(file).second)
+            VX_LOG_WARN("AudioEngine: cannot %s \"%s\": file not found", what, file.c_str());
         return {};
     }
     // The recording backend keeps the caller's names, which is what tests compare.

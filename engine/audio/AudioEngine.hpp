@@ -7,6 +7,7 @@
 // effects); values outside it are clamped, and the mixer maps 100 to its
 // full volume. Both volumes start at 100.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
     void clearRecordedCalls();
 
     // File names are resolved through the file utilities; a missing file is
-    // one log line and nothing plays.
+    // one log line (the first time it is asked for) and nothing plays.
     void playBackgroundMusic(const std::string& file, bool loop = true);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
@@ -85,8 +86,11 @@ public:
 private:
     AudioEngine();
     // The path handed to the backend, or empty (logged) when the file is missing.
-    std::string resolve(const std::string& file, const char* what) const;
+    std::string resolve(const std::string& file, const char* what);
     std::unique_ptr<AudioBackend> m_backend;
+    // Missing files already reported: an effect played every frame must not
+    // repeat its warning every frame. Forgotten with a new backend.
+    std::set<std::string> m_reported;
     bool m_recording = true; // the backend is the silent, recording one
 };
 

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <set>
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
@@ -42,8 +43,11 @@ public:
     void playBackgroundMusic(const std::string& path, bool loop) override
     {
         stopBackgroundMusic();
+        if (m_badMusic.count(path))
+            return;
         m_music = Mix_LoadMUS(path.c_str());
         if (!m_music) {
+            m_badMusic.insert(path);
             VX_LOG_WARN("AudioEngine: cannot load music \"%s\": %s", path.c_str(), Mix_GetError());
             return;
         }
@@ -118,6 +122,8 @@ private:
     {
         if (const auto it = m_chunks.find(path); it != m_chunks.end())
             return it->second;
+        if (m_badEffects.count(path))
+            return nullptr;
         // We close the stream ourselves: the mixer leaks it when it cannot
         // decode the file and was asked to free it.
         SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
@@ -125,6 +131,7 @@ private:
         if (stream)
             SDL_RWclose(stream);
         if (!chunk) {
+            m_badEffects.insert(path);
             VX_LOG_WARN("AudioEngine: cannot load effect \"%s\": %s", path.c_str(), Mix_GetError());
             return nullptr;
         }
@@ -134,6 +141,8 @@ private:
 
     Mix_Music* m_music = nullptr;
     std::map<std::string, Mix_Chunk*> m_chunks;
+    // Files that would not decode: reported once, not read again.
+    std::set<std::string> m_badEffects, m_badMusic;
     float m_musicVolume = kMaxVolume;
     float m_effectsVolume = kMaxVolume;
 };

@@ -107,7 +107,8 @@ TEST_F(AudioTest, MissingFileIsOneLogLineAndNothingPlays)
     vxtest::LogCapture log;
     AudioEngine& audio = AudioEngine::shared();
     audio.playBackgroundMusic("sfx/none.mp3");
-    EXPECT_EQ(audio.playEffect("sfx/none.ogg"), 0u);
+    for (int frame = 0; frame < 3; ++frame) // played every frame, reported once
+        EXPECT_EQ(audio.playEffect("sfx/none.ogg"), 0u);
     audio.preloadEffect("");
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_TRUE(audio.recordedCalls().empty());
@@ -180,8 +181,10 @@ TEST_F(MixerTest, UndecodableFileIsOneLogLine)
 {
     vxtest::LogCapture log;
     AudioEngine& audio = AudioEngine::shared();
-    EXPECT_EQ(audio.playEffect("sfx/broken.ogg"), 0u);
-    audio.playBackgroundMusic("sfx/broken.ogg");
+    for (int frame = 0; frame < 3; ++frame) { // reported once, not decoded again
+        EXPECT_EQ(audio.playEffect("sfx/broken.ogg"), 0u);
+        audio.playBackgroundMusic("sfx/broken.ogg");
+    }
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_TRUE(log.lines[0].text.starts_with("AudioEngine: cannot load effect \"" + (m_dir / "sfx/broken.ogg").string()));

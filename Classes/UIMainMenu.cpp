@@ -110,6 +110,9 @@ void UIMainMenu::showSoundPictures(bool on)
 
 void UIMainMenu::onStartBtnPressed(vx::Ref*)
 {
+    // A second press (or Enter) during the fade would ask for the screen twice.
+    if (isSceneChanging())
+        return;
     replaceScene(GameWorld::shared()->createLevelChoice());
     GameSound::playEffect(GameSound::kEffectButton);
 }

@@ -32,7 +32,8 @@ UIPlaneChoice* UIPlaneChoice::create() { return vx::createAutoreleased<UIPlaneCh
 
 UIPlaneChoice::~UIPlaneChoice()
 {
-    m_preview.release();
+    if (m_preview)
+        m_preview->giveBackBulletLayer();
 }
 
 bool UIPlaneChoice::init()
@@ -40,7 +41,10 @@ bool UIPlaneChoice::init()
     if (!UIBLayer::init())
         return false;
     loadWidgetLayout(kLayoutFile);
-    m_preview.attachTo(requireWidget("activeArea"));
+    m_preview = PreviewBox::create(kWanderCentre, kWanderHalf, kWanderSpeed);
+    if (!m_preview)
+        return false;
+    m_preview->attachTo(requireWidget("activeArea"));
     m_lock = requireWidget("lock");
     char name[16];
     for (int i = 0; i < kPlaneCount; ++i) {
@@ -93,7 +97,8 @@ void UIPlaneChoice::onEnter()
 void UIPlaneChoice::onExit()
 {
     // The stage that may follow draws its bullets in its own layer.
-    m_preview.release();
+    if (m_preview)
+        m_preview->giveBackBulletLayer();
     UIBLayer::onExit();
 }
 
@@ -107,7 +112,7 @@ void UIPlaneChoice::initLayer()
     }
     m_title = UITitle::putOn(this, vx::objectSelector(&UIPlaneChoice::onPreBtnPressed),
                              vx::objectSelector(&UIPlaneChoice::onNextBtnPressed), kTitleIndex);
-    m_preview.lendBulletLayer();
+    m_preview->lendBulletLayer();
     if (m_lock)
         m_lock->setVisible(false);
     updateLayer();
@@ -153,7 +158,7 @@ void UIPlaneChoice::setAirframeIndex(int index)
 
 void UIPlaneChoice::initShower(int index)
 {
-    m_preview.empty();
+    m_preview->empty();
     if (!fighterOwned(index)) {
         if (m_lock)
             m_lock->setVisible(true);
@@ -164,13 +169,13 @@ void UIPlaneChoice::initShower(int index)
     if (!fighter)
         return;
     fighter->setPosition(kPreviewStart);
-    m_preview.add(fighter);
+    m_preview->add(fighter);
     if (m_lock)
         m_lock->setVisible(false);
     planeAutoMove(fighter);
 }
 
-void UIPlaneChoice::planeAutoMove(vx::Node* node) { m_preview.wander(node); }
+void UIPlaneChoice::planeAutoMove(vx::Node* node) { m_preview->wander(node); }
 
 void UIPlaneChoice::onPlaneChoiceBtnPressed(vx::Ref* sender)
 {
@@ -183,14 +188,14 @@ void UIPlaneChoice::onPlaneChoiceBtnPressed(vx::Ref* sender)
 
 void UIPlaneChoice::onNextBtnPressed(vx::Ref*)
 {
-    m_preview.empty();
+    m_preview->empty();
     GameWorld::shared()->gotoUIWeaponLayer();
     GameSound::playEffect(GameSound::kEffectButton);
 }
 
 void UIPlaneChoice::onPreBtnPressed(vx::Ref*)
 {
-    m_preview.empty();
+    m_preview->empty();
     replaceScene(GameWorld::shared()->createLevelChoice());
     GameSound::playEffect(GameSound::kEffectButtonBack);
 }

@@ -58,7 +58,7 @@ public:
 
     UITitle* getTitleBar() const { return m_title.get(); }
     UIChoicePlaneDetailInfo* getDetails() const { return m_details.get(); }
-    vx::Layer* getPreviewLayer() const { return m_preview.getLayer(); }
+    vx::Layer* getPreviewLayer() const { return m_preview.get(); }
     vx::ui::Widget* getLock() const { return m_lock.get(); }
     vx::ui::Button* getPlaneButton(int i) const { return m_planeBtns.at(static_cast<size_t>(i)).get(); }
 
@@ -73,6 +73,6 @@ private:
     vx::RefPtr<UITitle> m_title;
     std::array<vx::RefPtr<vx::ui::Button>, kPlaneCount> m_planeBtns;
     vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
-    PreviewBox m_preview{kWanderCentre, kWanderHalf, kWanderSpeed};
+    vx::RefPtr<PreviewBox> m_preview;
     vx::RefPtr<vx::ui::Widget> m_lock;
 };

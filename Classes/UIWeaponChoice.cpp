@@ -35,7 +35,8 @@ UIWeaponChoice::UIWeaponChoice() = default;
 
 UIWeaponChoice::~UIWeaponChoice()
 {
-    m_preview.release();
+    if (m_preview)
+        m_preview->giveBackBulletLayer();
     layerLog("UIWeaponChoice destroy");
 }
 
@@ -46,7 +47,10 @@ bool UIWeaponChoice::init()
     if (!UIBLayer::init())
         return false;
     loadWidgetLayout(kLayoutFile);
-    m_preview.attachTo(requireWidget("activeArea"));
+    m_preview = PreviewBox::create(kWanderCentre, kWanderHalf, kWanderSpeed);
+    if (!m_preview)
+        return false;
+    m_preview->attachTo(requireWidget("activeArea"));
     m_lock = requireWidget("lock");
     char name[16];
     for (int i = 0; i < kWeaponCount; ++i) {
@@ -64,7 +68,8 @@ bool UIWeaponChoice::init()
 
 void UIWeaponChoice::onExit()
 {
-    m_preview.release();
+    if (m_preview)
+        m_preview->giveBackBulletLayer();
     UIBLayer::onExit();
 }
 
@@ -78,7 +83,7 @@ void UIWeaponChoice::initLayer()
     }
     m_title = UITitle::putOn(this, vx::objectSelector(&UIWeaponChoice::onPreBtnPressed),
                              vx::objectSelector(&UIWeaponChoice::onNextBtnPressed), kTitleIndex);
-    m_preview.lendBulletLayer();
+    m_preview->lendBulletLayer();
     if (m_lock)
         m_lock->setVisible(false);
     if (m_details)
@@ -128,7 +133,7 @@ void UIWeaponChoice::initShower()
     const bool owned = guarderOwned(weapon);
     if (m_title)
         m_title->setNextBtnEnable(owned);
-    m_preview.empty();
+    m_preview->empty();
     if (!owned) {
         if (m_lock)
             m_lock->setVisible(true);
@@ -140,12 +145,12 @@ void UIWeaponChoice::initShower()
     if (!fighter)
         return;
     fighter->setPosition(kPreviewStart);
-    m_preview.add(fighter, kFighterZ);
+    m_preview->add(fighter, kFighterZ);
     const char* guarderName = FighterDatas::getGuarderName(weapon);
     for (const vx::Point offset : {kLeftGuarder, kRightGuarder}) {
         if (Guarder* guarder = Guarder::createWithName(guarderName)) {
             guarder->setFollowTarget(fighter, offset);
-            m_preview.add(guarder);
+            m_preview->add(guarder);
         }
     }
     planeAutoMove(fighter);
@@ -153,7 +158,7 @@ void UIWeaponChoice::initShower()
         m_lock->setVisible(false);
 }
 
-void UIWeaponChoice::planeAutoMove(vx::Node* node) { m_preview.wander(node); }
+void UIWeaponChoice::planeAutoMove(vx::Node* node) { m_preview->wander(node); }
 
 void UIWeaponChoice::onWeaponBtnPressed(vx::Ref* sender)
 {
@@ -168,14 +173,14 @@ void UIWeaponChoice::onWeaponBtnPressed(vx::Ref* sender)
 
 void UIWeaponChoice::onNextBtnPressed(vx::Ref*)
 {
-    m_preview.empty();
+    m_preview->empty();
     replaceScene(GameWorld::shared()->createMeterialSuply());
     GameSound::playEffect(GameSound::kEffectButton);
 }
 
 void UIWeaponChoice::onPreBtnPressed(vx::Ref*)
 {
-    m_preview.empty();
+    m_preview->empty();
     GameWorld::shared()->gotoUIPlaneLayer();
     GameSound::playEffect(GameSound::kEffectButtonBack);
 }

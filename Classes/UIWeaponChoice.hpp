@@ -54,7 +54,7 @@ public:
 
     UITitle* getTitleBar() const { return m_title.get(); }
     UIChoicePlaneDetailInfo* getDetails() const { return m_details.get(); }
-    vx::Layer* getPreviewLayer() const { return m_preview.getLayer(); }
+    vx::Layer* getPreviewLayer() const { return m_preview.get(); }
     vx::ui::Widget* getLock() const { return m_lock.get(); }
     vx::ui::Button* getWeaponButton(int i) const { return m_weaponBtns.at(static_cast<size_t>(i)).get(); }
 
@@ -69,5 +69,5 @@ private:
     vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
     std::vector<vx::RefPtr<vx::ui::Button>> m_weaponBtns;
     vx::RefPtr<vx::ui::Widget> m_lock;
-    PreviewBox m_preview{kWanderCentre, kWanderHalf, kWanderSpeed};
+    vx::RefPtr<PreviewBox> m_preview;
 };

@@ -7,6 +7,7 @@
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "Fighter.hpp"
+#include "PreviewBox.hpp"
 #include "StageScene.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
 #include "UIDialog.hpp"
@@ -209,6 +210,15 @@ TEST_F(PlaneChoiceTest, ThePreviewFighterWandersAndFiresIntoThePreviewOnly)
     EXPECT_TRUE(p.x >= 90 && p.x <= 190 && p.y >= 90 && p.y <= 190) << p.x << "," << p.y;
     EXPECT_GT(fighter->getVolleyCount(), 0);
     EXPECT_GT(bulletsIn(screen->getPreviewLayer()), 0);
+    // Shots that leave the box go back to the pool: none flies over the screen.
+    const vx::Rect box = static_cast<PreviewBox*>(screen->getPreviewLayer())->getBounds();
+    EXPECT_EQ(box.size.width, 460);
+    for (const auto& object : BulletPool::shared()->getArray()) {
+        const auto* bullet = static_cast<Bullet*>(object.get());
+        if (bullet->getParent() == screen->getPreviewLayer()) {
+            EXPECT_TRUE(box.containsPoint(bullet->getPosition()));
+        }
+    }
 
     // Another fighter: the old one's shots go back to the pool.
     record()->setAirframeLevel(1, 0, true);

@@ -152,6 +152,12 @@ bool Bullet::init()
     return true;
 }
 
+void Bullet::parentChanged()
+{
+    if (BulletPool::exists())
+        BulletPool::shared()->noteParent(this);
+}
+
 void Bullet::cleanup()
 {
     for (const auto& child : getChildren())

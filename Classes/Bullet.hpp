@@ -72,6 +72,8 @@ public:
     // Cleans up the children only: the bullet's own actions and per-frame
     // update survive its trips in and out of layers.
     void cleanup() override;
+    // Keeps the pool's set of free (parentless) bullets exact.
+    void parentChanged() override;
 
     // Fires the bullet; see docs/bullets.md for the order of the steps.
     void shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point, float direction, bool hitsPlayer,

@@ -3,6 +3,7 @@
 // hit tests, with the null renderer (and the batch's vertex building with
 // --draw). One line of figures per scenario; docs/bullets.md has the usage.
 #include <chrono>
+#include <malloc.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -277,11 +278,23 @@ uint64_t flyingDigest()
     return sum;
 }
 
+// Heap in use (small blocks and mapped ones): read before the scenario and
+// after its timed frames, the difference over the live bullets is what each
+// one costs with its pool slot, scheduler entry, caches and free lists.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+size_t g_heapBefore = 0;
+
 void print(const char* name, const Options& o, const Figures& f)
 {
-    std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f", name, f.live,
-                o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
-                static_cast<double>(f.allocations) / o.frames);
+    const double heapGrowth = static_cast<double>(heapInUse()) - static_cast<double>(g_heapBefore);
+    std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f"
+                " bytes_per_live_bullet=%.0f",
+                name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
+                static_cast<double>(f.allocations) / o.frames, f.live > 0 ? heapGrowth / static_cast<double>(f.live) : 0.0);
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
     if (o.checksum)
@@ -437,6 +450,7 @@ int main(int argc, char** argv)
         return 1;
     }
     vx::seedRandom(o.seed);
+    g_heapBefore = heapInUse();
     int rc = 0;
     if (o.scenario == "rings")
         rc = runRings(o, s.stage);

@@ -31,6 +31,7 @@ Node::~Node()
         if (child) {
             child->m_parent = nullptr;
             child->noteTransformChange();
+            child->parentChanged();
         }
     m_actions.clear();
     ActionManager::shared().removeTarget(this);
@@ -55,6 +56,7 @@ void Node::addChild(Node* child, int zOrder, int tag)
     insertChild(child, zOrder);
     child->m_parent = this;
     child->noteTransformChange(); // a new chain of ancestors
+    child->parentChanged();
     startStamping();
     child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::white());
     child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
@@ -124,6 +126,7 @@ void Node::detachChild(size_t index, bool cleanup)
         child->cleanup();
     child->m_parent = nullptr;
     child->noteTransformChange();
+    child->parentChanged();
     // Callbacks above may have reordered the children: find it again.
     const size_t slot = slotOf(child.get());
     if (slot == kNoSlot)

@@ -76,6 +76,10 @@ public:
                 return;
     }
     Node* getParent() const { return m_parent; }
+    // Called right after the node gains or loses its parent (added,
+    // removed, or the parent destroyed): for owners that track which of
+    // their nodes are attached without asking each one (the bullet pool).
+    virtual void parentChanged() {}
 
     int getZOrder() const { return m_zOrder; }
     void setZOrder(int z);

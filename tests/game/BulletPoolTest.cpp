@@ -10,6 +10,7 @@
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "BulletModel.hpp"
+#include "engine/base/AutoreleasePool.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
@@ -55,6 +56,41 @@ protected:
 };
 
 std::set<Bullet*> distinct(const std::vector<Bullet*>& bullets) { return {bullets.begin(), bullets.end()}; }
+
+// The pool keeps the set of its free (parentless) bullets itself instead of
+// asking each one; whatever takes a bullet's parent away (its death, a plain
+// removal, the parent's destruction) or gives it one, the set answers every
+// search as asking each bullet would.
+TEST_F(BulletPoolFixture, TheKeptFreeSetAnswersEverySearchAsAskingEachBullet)
+{
+    BulletPool* pool = BulletPool::shared();
+    auto same = [pool](const char* after) {
+        for (int start = 0; start < pool->getObjectCount(); start += 7)
+            ASSERT_EQ(pool->freeOffsetFrom(start), pool->freeOffsetByAsking(start)) << after << ", from " << start;
+    };
+    same("made");
+    std::vector<Bullet*> flying = fly(150); // the pool grows to 256
+    same("grown");
+    for (size_t i = 0; i < flying.size(); i += 3)
+        flying[i]->die();
+    same("deaths");
+    for (size_t i = 1; i < flying.size(); i += 5)
+        flying[i]->removeFromParent();
+    same("removed without dying");
+    {
+        vx::RefPtr<vx::Node> holder = vx::Node::create();
+        for (size_t i = 2; i < flying.size(); i += 3)
+            if (flying[i]->getParent()) {
+                flying[i]->removeFromParentAndCleanup(false);
+                holder->addChild(flying[i]);
+            }
+        same("moved to another parent");
+    } // the holder goes with the pool's drain: its bullets lose their parent with it
+    vx::AutoreleasePool::current().drain();
+    same("parent destroyed");
+    fly(40);
+    same("taken again");
+}
 
 TEST_F(BulletPoolFixture, StartsWith64IndexedBulletsAndDoublesWhenAllFly)
 {

@@ -25,18 +25,27 @@ vx::Ref* BasePool::search()
     if (n == 0)
         return nullptr;
     // Offset k from the cursor examines index (k + cursor) mod n; the cursor
-    // becomes the offset of the find. The index wraps by one comparison, not
-    // a division per object.
-    int i = m_searchCursor < n ? m_searchCursor : 0;
+    // becomes the offset of the find.
+    const int start = m_searchCursor < n ? m_searchCursor : 0;
+    const int k = freeOffsetFrom(start);
+    if (k < 0)
+        return nullptr;
+    m_searchCursor = k;
+    return m_objects[static_cast<size_t>((start + k) % n)].get();
+}
+
+int BasePool::freeOffsetFrom(int start)
+{
+    const int n = getObjectCount();
+    // The index wraps by one comparison, not a division per object.
+    int i = start;
     for (int k = 0; k < n; ++k) {
         vx::Ref* object = m_objects[static_cast<size_t>(i)].get();
-        if (object && isObjectFree(object)) {
-            m_searchCursor = k;
-            return object;
-        }
+        if (object && isObjectFree(object))
+            return k;
         i = i + 1 < n ? i + 1 : 0;
     }
-    return nullptr;
+    return -1;
 }
 
 vx::Ref* BasePool::get()

@@ -44,6 +44,11 @@ protected:
     virtual vx::Ref* createNewObject(int index) = 0;
     virtual bool isObjectFree(vx::Ref* object) = 0;
     virtual int indexOfObject(vx::Ref* object) = 0;
+    // The offset k (0 <= k < object count) of the first free object of
+    // index (start + k) mod count, or -1 when none is free. This asks every
+    // object in turn; a pool that knows its free objects answers the same
+    // faster.
+    virtual int freeOffsetFrom(int start);
 
 private:
     vx::Ref* pop();

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 
 seconds=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXARIS_FUZZ=ON -DVEXARIS_TESTS=OFF >/dev/null
+  -DVEXARIS_FUZZ=ON -DVEXARIS_TESTS=OFF -DVEXARIS_WERROR=ON >/dev/null
 
 targets=()
 for src in fuzz/*_fuzz.cpp; do

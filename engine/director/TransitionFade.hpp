@@ -9,6 +9,7 @@ namespace vx {
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* in, Scene* out, Color3B color = Color3B::black());
+    using Scene::init; // the plain init stays reachable beside this one
     bool init(float duration, Scene* in, Scene* out, Color3B color);
 
     Scene* getInScene() const { return m_in.get(); }

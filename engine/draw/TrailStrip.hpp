@@ -19,6 +19,7 @@ public:
     static constexpr size_t kMinVertices = 3;
 
     static TrailStrip* create(Texture2D* texture, size_t maxVertices);
+    using Node::init; // the plain init stays reachable beside this one
     bool init(Texture2D* texture, size_t maxVertices);
 
     size_t getMaxVertices() const { return m_local.size(); }

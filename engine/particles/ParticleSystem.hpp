@@ -30,6 +30,7 @@ public:
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
 
     static ParticleSystem* create(const std::string& plistFile);
+    using Node::init; // the plain init stays reachable beside this one
     bool init(const std::string& plistFile);
 
     void update(float dt) override;

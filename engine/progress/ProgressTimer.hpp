@@ -32,6 +32,7 @@ public:
     enum class Type { Radial, Bar };
 
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init; // the plain init stays reachable beside this one
     bool init(Sprite* sprite);
 
     void setType(Type type) { m_type = type; }

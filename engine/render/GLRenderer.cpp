@@ -8,6 +8,12 @@
 #include "engine/base/Log.hpp"
 #include "engine/textures/Texture2D.hpp"
 
+#if defined(VEXARIS_GL_CHECKS) || !defined(NDEBUG)
+constexpr bool kGlChecks = true;
+#else
+constexpr bool kGlChecks = false;
+#endif
+
 namespace vx {
 
 // The vertex arrays go to GL as they are: the node-facing types are the GPU layout.
@@ -516,19 +522,21 @@ bool GLRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
-void GLRenderer::checkGlError([[maybe_unused]] const char* where)
+void GLRenderer::checkGlError(const char* where)
 {
-#ifndef NDEBUG
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR)
-        return;
-    while (glGetError() != GL_NO_ERROR) {
+    // Each look waits for the GL: debug builds, and builds configured with
+    // VEXARIS_GL_CHECKS (a CI step), look after every renderer step.
+    if constexpr (kGlChecks) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            return;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        if (m_glErrorReported)
+            return;
+        m_glErrorReported = true; // once: a broken state would repeat it every frame
+        VX_LOG_ERROR("GLRenderer: GL error 0x%04x after %s", error, where);
     }
-    if (m_glErrorReported)
-        return;
-    m_glErrorReported = true; // once: a broken state would repeat it every frame
-    VX_LOG_ERROR("GLRenderer: GL error 0x%04x after %s", error, where);
-#endif
 }
 
 void GLRenderer::releaseTextureName(unsigned name, unsigned generation)

@@ -25,6 +25,7 @@ public:
     // Through the texture cache; a missing picture gives null (logged by the cache).
     static SpriteBatchNode* create(const std::string& file, size_t capacity = kDefaultCapacity);
     static SpriteBatchNode* createWithTexture(Texture2D* texture, size_t capacity = kDefaultCapacity);
+    using Node::init; // the plain init stays reachable beside this one
     bool init(Texture2D* texture, size_t capacity);
 
     using Node::addChild;

@@ -22,6 +22,7 @@ public:
     static constexpr float kContentScaleFactor = 1;
 
     static Blade* create(const char* textureFile, float stroke, int pointLimit);
+    using vx::Node::init; // the plain init stays reachable beside this one
     bool init(const char* textureFile, float stroke, int pointLimit);
 
     // Adds the newest position (parent coordinates, points).

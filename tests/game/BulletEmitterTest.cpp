@@ -17,6 +17,7 @@
 #include "EmitterEventCommand.hpp"
 #include "StageScene.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -26,16 +27,11 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr vx::Point kLayerOffset{50, 0};
 constexpr vx::Point kEmitterAt{100, 300}; // in the offset layer: (150, 300) in the world
 
-class EmitterFixture : public vxtest::GameTest {
+class EmitterFixture : public vxtest::BulletShowTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        useGameResources();
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
-        show = vx::Layer::create();
-        scene->addChild(show);
-        Bullet::setShowLayer(show);
+        BulletShowTest::SetUp();
         holder = vx::Layer::create();
         holder->setPosition(kLayerOffset);
         scene->addChild(holder);
@@ -45,20 +41,15 @@ protected:
     }
     void TearDown() override
     {
-        Bullet::setShowLayer(nullptr);
         emitter = nullptr;
         holder = nullptr;
-        show = nullptr;
-        scene->removeAllChildren();
-        GameTest::TearDown();
+        BulletShowTest::TearDown();
     }
 
     // Still, long-lived bullets, one per volley unless a test says otherwise.
     static BulletModel* makeModel(float start, float keep, float interval, int strips = 1)
     {
-        BulletModel* model = BulletModel::create();
-        model->setBulletTextureName("bullet_01.png");
-        model->setBulletLifeDuration(60);
+        BulletModel* model = plainModel();
         model->setStartTime(start);
         model->setKeepDuration(keep);
         model->setEmitterInterval(interval);
@@ -91,7 +82,6 @@ protected:
         return out;
     }
 
-    vx::RefPtr<vx::Layer> show;
     vx::RefPtr<vx::Layer> holder;
     vx::RefPtr<BulletEmitter> emitter;
 };

@@ -12,46 +12,33 @@
 #include "BulletModel.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
 
-class BulletPoolFixture : public vxtest::GameTest {
+class BulletPoolFixture : public vxtest::BulletShowTest {
 protected:
     void SetUp() override
     {
-        GameTest::SetUp();
-        useGameResources();
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
-        show = vx::Layer::create();
-        scene->addChild(show);
-        Bullet::setShowLayer(show);
-        model = BulletModel::create();
-        model->setBulletTextureName("bullet_01.png");
-        model->setBulletLifeDuration(60);
+        BulletShowTest::SetUp();
+        model = plainModel();
     }
     void TearDown() override
     {
-        Bullet::setShowLayer(nullptr);
         model = nullptr;
-        show = nullptr;
-        scene->removeAllChildren();
-        GameTest::TearDown();
+        BulletShowTest::TearDown();
     }
     // Takes n bullets and puts each in play (in the show layer).
     std::vector<Bullet*> fly(int n)
     {
         std::vector<Bullet*> out;
-        for (int i = 0; i < n; ++i) {
-            Bullet* b = BulletPool::shared()->getBullet();
-            b->shoot(nullptr, model.get(), {100, 100}, 90, true, Bullet::kKindPattern);
-            out.push_back(b);
-        }
+        for (int i = 0; i < n; ++i)
+            out.push_back(fire(model.get(), {100, 100}, 90));
         return out;
     }
 
-    vx::RefPtr<vx::Layer> show;
     vx::RefPtr<BulletModel> model;
 };
 

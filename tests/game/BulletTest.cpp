@@ -17,6 +17,7 @@
 #include "extension/advance/Blade.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
@@ -25,7 +26,6 @@ namespace {
 constexpr float kDt = vxtest::kFrame;
 constexpr float kTolerance = 1e-3f;
 constexpr float kPi = 3.14159265358979323846f;
-constexpr const char* kFrameName = "bullet_01.png";
 
 // The frame (from 1) in which seconds summed frame by frame, as the runtime
 // sums them, first satisfy `holds`.
@@ -53,42 +53,9 @@ float headingOf(float vx, float vy)
 // A unit vector of a clockwise screen direction.
 vx::Point unit(float degrees) { return {std::cos(degrees * kPi / 180), -std::sin(degrees * kPi / 180)}; }
 
-class BulletFixture : public vxtest::GameTest {
+class BulletFixture : public vxtest::BulletShowTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        useGameResources();
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
-        layer = vx::Layer::create();
-        scene->addChild(layer);
-        Bullet::setShowLayer(layer);
-    }
-    void TearDown() override
-    {
-        Bullet::setShowLayer(nullptr);
-        layer = nullptr;
-        scene->removeAllChildren();
-        GameTest::TearDown();
-    }
-
-    static BulletModel* makeModel(float speed = 0, float life = 60)
-    {
-        BulletModel* model = BulletModel::create();
-        model->setBulletTextureName(kFrameName);
-        model->setBulletSpeed(speed);
-        model->setBulletLifeDuration(life);
-        return model;
-    }
-    static Bullet* fire(BulletModel* model, vx::Point at, float direction, int kind = Bullet::kKindPattern,
-                        bool hitsPlayer = true)
-    {
-        Bullet* bullet = BulletPool::shared()->getBullet();
-        bullet->shoot(nullptr, model, at, direction, hitsPlayer, kind);
-        return bullet;
-    }
-
-    vx::RefPtr<vx::Layer> layer;
+    static BulletModel* makeModel(float speed = 0, float life = kLongLife) { return plainModel(speed, life); }
 };
 
 void expectAt(const vx::Node* node, vx::Point p, const std::string& what)
@@ -317,7 +284,7 @@ TEST_F(BulletFixture, AStreakIsAnInvisibleBulletDrawingATrailThatOutlivesIt)
     EXPECT_FALSE(b->isVisible());
     Blade* trail = b->getTrail();
     ASSERT_NE(trail, nullptr);
-    EXPECT_EQ(trail->getParent(), layer.get());
+    EXPECT_EQ(trail->getParent(), show.get());
     EXPECT_EQ(trail->getOpacity(), 64);
     EXPECT_FLOAT_EQ(trail->getStroke(), 8);
     EXPECT_EQ(trail->getPointLimit(), 25);
@@ -334,7 +301,7 @@ TEST_F(BulletFixture, AStreakIsAnInvisibleBulletDrawingATrailThatOutlivesIt)
     const vx::RefPtr<Blade> kept(trail);
     b->die();
     EXPECT_EQ(b->getTrail(), nullptr);
-    EXPECT_EQ(kept->getParent(), layer.get());
+    EXPECT_EQ(kept->getParent(), show.get());
     EXPECT_FLOAT_EQ(kept->getDrainInterval(), Bullet::kTrailDrainDying);
     step(30);
     EXPECT_EQ(kept->getDrawnVertexCount(), 0u);
@@ -355,7 +322,7 @@ TEST_F(BulletFixture, TheShotTakesScaleLowOpacityByteColourLifeAndBlending)
     EXPECT_FLOAT_EQ(b->getLifeDuration(), 3);
     EXPECT_EQ(b->getModel(), model);
     EXPECT_EQ(b->getBlendFunc(), vx::BlendFunc::alphaPremultiplied());
-    EXPECT_EQ(b->getParent(), layer.get());
+    EXPECT_EQ(b->getParent(), show.get());
     EXPECT_EQ(b->getZOrder(), Bullet::kEnemyBulletZ);
 
     BulletModel* blended = makeModel();
@@ -431,7 +398,7 @@ TEST_F(BulletFixture, ATailHangsBelowTheBulletFlickeringUntilItExplodesOrDies)
 TEST_F(BulletFixture, ATailEndedTwiceIsReported)
 {
     BulletTail* tail = BulletTail::create();
-    layer->addChild(tail);
+    show->addChild(tail);
     vxtest::LogCapture log;
     tail->over();
     EXPECT_TRUE(log.lines.empty());

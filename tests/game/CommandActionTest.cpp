@@ -17,6 +17,7 @@
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
@@ -25,24 +26,8 @@ namespace {
 constexpr float kDt = vxtest::kFrame;
 constexpr float kTolerance = 1e-3f;
 
-class CommandActionFixture : public vxtest::GameTest {
+class CommandActionFixture : public vxtest::BulletShowTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        useGameResources();
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
-        show = vx::Layer::create();
-        scene->addChild(show);
-        Bullet::setShowLayer(show);
-    }
-    void TearDown() override
-    {
-        Bullet::setShowLayer(nullptr);
-        show = nullptr;
-        scene->removeAllChildren();
-        GameTest::TearDown();
-    }
 
     template <class Command>
     static Command* makeCommand(int dataType, int op, float value, float duration, int valueType = -1)
@@ -63,17 +48,10 @@ protected:
         event->setDurationConditionOperator(1);
         for (BulletEventCommand* c : commands)
             event->getCommands().emplace_back(c);
-        BulletModel* model = BulletModel::create();
-        model->setBulletTextureName("bullet_01.png");
-        model->setBulletLifeDuration(60);
-        model->setBulletSpeed(speed);
+        BulletModel* model = plainModel(speed);
         model->getBulletEvents().emplace_back(event);
-        Bullet* b = BulletPool::shared()->getBullet();
-        b->shoot(nullptr, model, at, 90, true, Bullet::kKindPattern);
-        return b;
+        return fire(model, at, 90);
     }
-
-    vx::RefPtr<vx::Layer> show;
 };
 
 TEST_F(CommandActionFixture, TheTargetComesFromTheOperatorAndTheValueSource)

@@ -14,45 +14,25 @@
 #include "BulletEvent.hpp"
 #include "BulletModel.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-class EventShellFixture : public vxtest::GameTest {
+class EventShellFixture : public vxtest::BulletShowTest {
 protected:
-    void SetUp() override
-    {
-        GameTest::SetUp();
-        useGameResources();
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist");
-        show = vx::Layer::create();
-        scene->addChild(show);
-        Bullet::setShowLayer(show);
-    }
-    void TearDown() override
-    {
-        Bullet::setShowLayer(nullptr);
-        show = nullptr;
-        scene->removeAllChildren();
-        GameTest::TearDown();
-    }
-
     static BulletModel* makeModel(BulletEvent* event)
     {
-        BulletModel* model = BulletModel::create();
-        model->setBulletTextureName("bullet_01.png");
-        model->setBulletLifeDuration(60);
+        BulletModel* model = plainModel();
         if (event)
             model->getBulletEvents().emplace_back(event);
         return model;
     }
     static Bullet* fire(BulletModel* model, vx::Point at = {240, 400}, float direction = 90)
     {
-        Bullet* b = BulletPool::shared()->getBullet();
-        b->shoot(nullptr, model, at, direction, true, Bullet::kKindPattern);
-        return b;
+        return BulletShowTest::fire(model, at, direction);
     }
     // The frames (from 1) in which the bullet's first event fired.
     std::vector<int> firings(Bullet* b, int frames)
@@ -71,8 +51,6 @@ protected:
         }
         return out;
     }
-
-    vx::RefPtr<vx::Layer> show;
 };
 
 struct Timing {

@@ -230,6 +230,55 @@ Painter ring(Rgb c, double thickness)
     };
 }
 
+// The shield's pulsing shell (drawn additively): a honeycomb of light that
+// thickens towards a bright rim, clear in the middle over the fighter.
+Painter shieldShell(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2, r = w / 2 - 3;
+        cairo_save(cr);
+        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_clip(cr);
+        const double cell = w / 10;
+        cairo_set_line_width(cr, 1.2);
+        for (int row = -6; row <= 6; ++row)
+            for (int col = -6; col <= 6; ++col) {
+                const double x = cx + (col + (row % 2 ? 0.5 : 0)) * cell * 1.5 / 1.3, y = cy + row * cell * 0.87;
+                const double d = std::hypot(x - cx, y - cy) / r;
+                cairo_new_path(cr);
+                for (int i = 0; i < 6; ++i)
+                    cairo_line_to(cr, x + std::cos(i * M_PI / 3) * cell * 0.55, y + std::sin(i * M_PI / 3) * cell * 0.55);
+                cairo_close_path(cr);
+                setColor(cr, c, std::clamp((d - 0.45) * 1.3, 0.0, 0.8));
+                cairo_stroke(cr);
+            }
+        cairo_restore(cr);
+        cairo_arc(cr, cx, cy, r - 2, 0, 2 * M_PI);
+        setColor(cr, c, 0.6);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, r - 2, 0, 2 * M_PI);
+        setColor(cr, lighter(c, 0.7), 0.95);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    };
+}
+
+// A soft bubble: clear in the middle, glowing towards its edge.
+Painter bubble(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0.12);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, c.r, c.g, c.b, 0.3);
+        cairo_pattern_add_color_stop_rgba(p, 0.9, 1, 1, 1, 0.75);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+    };
+}
+
 Painter reticle()
 {
     return [](cairo_t* cr, double w, double h) {
@@ -791,8 +840,8 @@ Group bishaGroup()
     return {
         {"ring1.png", 128, 128, ring({0.5, 0.8, 1}, 8)},
         {"ring2.png", 128, 128, ring({1, 0.7, 0.3}, 10)},
-        {"black_ring.png", 128, 128, ring({0.3, 0.3, 0.35}, 14)},
-        {"taiku.png", 256, 256, [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, {0.7, 0.85, 1}, 0.9); }},
+        {"black_ring.png", 128, 128, shieldShell({0.3, 0.85, 1})},
+        {"taiku.png", 256, 256, bubble({0.55, 0.85, 1})},
     };
 }
 

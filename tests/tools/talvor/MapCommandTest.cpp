@@ -2,7 +2,6 @@
 // of fixture level01 (480 x 4000, the enemy sheet and the background found)
 // and the one-line failures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,16 +12,13 @@
 
 #include "engine/platform/FileUtils.hpp"
 #include "engine/textures/PngIO.hpp"
+#include "support/ToolRun.hpp"
 
 namespace {
 
 constexpr int kBadInput = 2;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using vxtest::ToolRun;
 
 struct Rgb {
     int r, g, b;
@@ -47,20 +43,7 @@ protected:
 
     ToolRun map(const std::string& arguments) const
     {
-        const std::string errFile = (m_dir / "stderr.txt").string();
-        const std::string command = std::string(VEXARIS_BINARY_DIR) + "/bin/talvor map " + arguments + " 2>" + errFile;
-        ToolRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        if (const auto err = vx::FileUtils::readFile(errFile))
-            run.err.assign(err->begin(), err->end());
-        return run;
+        return vxtest::runTalvor("map " + arguments, (m_dir / "stderr.txt").string());
     }
 
     vx::Image drawn(const std::string& extra = "") const

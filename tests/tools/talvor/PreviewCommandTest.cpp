@@ -2,7 +2,6 @@
 // fixture patterns fired from (240, 600) facing down at a fighter at (240, 200).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "engine/platform/FileUtils.hpp"
 #include "engine/textures/PngIO.hpp"
+#include "support/ToolRun.hpp"
 
 namespace {
 
@@ -23,11 +23,7 @@ constexpr float kOwnerY = 600;
 constexpr int kFieldWidth = 480;
 constexpr int kFieldHeight = 800;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using vxtest::ToolRun;
 
 std::string project() { return std::string(VEXARIS_BINARY_DIR) + "/resources/stage/helo.pi"; }
 
@@ -45,21 +41,7 @@ protected:
 
     ToolRun preview(const std::string& arguments) const
     {
-        const std::string errFile = (m_dir / "stderr.txt").string();
-        const std::string command =
-            std::string(VEXARIS_BINARY_DIR) + "/bin/talvor preview " + arguments + " 2>" + errFile;
-        ToolRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        if (const auto err = vx::FileUtils::readFile(errFile))
-            run.err.assign(err->begin(), err->end());
-        return run;
+        return vxtest::runTalvor("preview " + arguments, (m_dir / "stderr.txt").string());
     }
 
     // The frames of a --json run; fails the test when the tool does.

@@ -1,46 +1,21 @@
 // talvor save and talvor lint, run as the built tool on copies of the
 // assembled resource tree.
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "support/RecordsFixture.hpp"
+#include "support/ToolRun.hpp"
 
 using namespace recordstest;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> result;
-        size_t start = 0;
-        for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1)
-            result.push_back(out.substr(start, nl - start));
-        return result;
-    }
-};
+using vxtest::ToolRun;
 
 std::string binaryDir() { return VEXARIS_BINARY_DIR; }
 
 ToolRun talvor(const std::string& arguments, const std::string& scratch)
 {
-    const std::string errFile = scratch + "/stderr.txt";
-    const std::string command = binaryDir() + "/bin/talvor " + arguments + " 2>" + errFile;
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    const std::vector<uint8_t> err = readBytes(errFile);
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return vxtest::runTalvor(arguments, scratch + "/stderr.txt");
 }
 
 std::string replaceFirst(std::string text, const std::string& from, const std::string& to)

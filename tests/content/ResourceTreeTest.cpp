@@ -63,6 +63,7 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
     {"bullet/bullet.plist",
      {"bullet_01.png", "bullet_02.png", "bullet_03.png", "bullet_04.png", "bullet_05.png", "bullet_06.png",
       "bullet_07.png", "bullet_08.png", "bullet_09.png", "bullet_10.png", "bullet_11.png", "bullet_12.png",
+      "bullet_13.png", "bullet_14.png",
       "mw1_bullet.png", "mw2_bullet.png", "mw3_bullet.png", "sw1_bullet.png", "sw2_bullet.png", "sw3_bullet.png",
       "sw4_bullet.png", "sw5_bullet.png", "sw6_bullet.png", "bullet_explode.png", "gun_light.png", "tail.png"}},
     {"pic/explode.plist",

@@ -80,6 +80,26 @@ Painter ellipseGlow(Rgb c, double coreWidth)
     };
 }
 
+// A laser segment: a long capsule of colour around a white-hot core.
+Painter laserSegment(Rgb c)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        halo(cr, w / 2, h / 2, w / 2, h / 2);
+        roundedRect(cr, 1, 1, w - 2, h - 2, (w - 2) / 2);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, c.r, c.g, c.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, c.r, c.g, c.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        roundedRect(cr, w / 2 - w * 0.14, 4, w * 0.28, h - 8, w * 0.14);
+        setColor(cr, kWhite, 0.95);
+        cairo_fill(cr);
+    };
+}
+
 Painter starGlow(Rgb c)
 {
     return [=](cairo_t* cr, double w, double h) {
@@ -796,6 +816,8 @@ Group bulletGroup()
     g.push_back({"bullet_10.png", 24, 24, starGlow(kPurple)});
     g.push_back({"bullet_11.png", 24, 24, ringGlow(kBlue)});
     g.push_back({"bullet_12.png", 24, 24, ringGlow(kRed)});
+    g.push_back({"bullet_13.png", 12, 44, laserSegment(kRed)});
+    g.push_back({"bullet_14.png", 12, 44, laserSegment(kCyan)});
     g.push_back({"mw1_bullet.png", 12, 32, streak(kCyan, 3)});
     g.push_back({"mw2_bullet.png", 14, 36, streak(kYellow, 4)});
     g.push_back({"mw3_bullet.png", 16, 40, streak({1, 0.4, 0.8}, 5)});

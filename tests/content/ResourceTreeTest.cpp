@@ -103,6 +103,16 @@ bool readImage(const fs::path& path, vx::Image& image)
     return data && vx::decodePng(data->data(), data->size(), image, &error);
 }
 
+// Some pixel between columns x0 and x1 is drawn (alpha well above zero).
+bool inked(const vx::Image& image, int x0, int x1)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.rgba[static_cast<size_t>((y * image.width + x) * 4 + 3)] > 64)
+                return true;
+    return false;
+}
+
 struct Rect {
     int x, y, w, h;
 };
@@ -239,6 +249,23 @@ TEST(ResourceTree, LoosePicturesHaveTheirSizes)
         if (p.height) {
             EXPECT_EQ(image.height, p.height) << p.file;
         }
+        EXPECT_TRUE(inked(image, 0, image.width)) << p.file << " is blank";
+    }
+}
+
+// A digit atlas with a blank cell shows a hole where a digit should be.
+TEST(ResourceTree, EveryGlyphOfTheDigitAtlasesIsDrawn)
+{
+    const struct {
+        const char* file;
+        int cells;
+    } atlases[] = {{"UI/zi_11x19.png", 11}, {"UI/zi_14x23.png", 11}, {"UI/f_9.png", 10}, {"UI/zi_24x38_02.png", 15}};
+    for (const auto& a : atlases) {
+        vx::Image image;
+        ASSERT_TRUE(readImage(kResources / a.file, image)) << a.file;
+        const int cell = image.width / a.cells;
+        for (int i = 0; i < a.cells; ++i)
+            EXPECT_TRUE(inked(image, i * cell, (i + 1) * cell)) << a.file << " glyph " << i;
     }
 }
 

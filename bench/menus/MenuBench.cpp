@@ -11,6 +11,8 @@
 
 #include "AppDelegate.hpp"
 #include "GameWorld.hpp"
+#include "UIPlaneChoice.hpp"
+#include "UIWeaponChoice.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -79,6 +81,18 @@ int main()
         {"level choice", [world] { return world->createLevelChoice(); }},
         {"plane choice", [world] { return world->createPlaneChoice(); }},
         {"weapon choice", [world] { return world->createWeaponChoice(); }},
+        // As the flow opens them: with the preview's craft made anew.
+        {"plane choice + preview", [world] {
+             auto* screen = static_cast<UIPlaneChoice*>(world->createPlaneChoice());
+             screen->setAirframeIndex(0);
+             return screen;
+         }},
+        {"weapon choice + preview", [world] {
+             auto* screen = static_cast<UIWeaponChoice*>(world->createWeaponChoice());
+             screen->setWeaponIndex(0);
+             screen->updateLayer();
+             return screen;
+         }},
         {"materials supply", [world] { return world->createMeterialSuply(); }},
         {"main menu (made anew)", [world] { return world->createMainMenu(); }},
     };

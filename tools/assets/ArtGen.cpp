@@ -639,6 +639,41 @@ Painter fortressBackground(uint32_t seed)
     };
 }
 
+// A planet lit from the upper left: an atmosphere's glow around it, cloud
+// bands across it, the night side fading to black.
+void drawPlanet(cairo_t* cr, double cx, double cy, double r, uint32_t seed)
+{
+    glow(cr, cx, cy, r * 1.12, {0.35, 0.6, 1}, 0.55);
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_clip(cr);
+    setColor(cr, {0.1, 0.3, 0.6});
+    cairo_paint(cr);
+    Rng rng(seed + 3);
+    for (int i = 0; i < 14; ++i) {
+        const double y = cy - r + rng.range(0, 2 * r), band = rng.range(0.02, 0.08) * r;
+        cairo_move_to(cr, cx - r, y);
+        for (double x = cx - r; x <= cx + r; x += r / 16)
+            cairo_line_to(cr, x, y + std::sin((x - cx) / r * 6 + i) * band * 0.6);
+        cairo_set_line_width(cr, band);
+        setColor(cr, i % 3 ? Rgb{0.7, 0.85, 1} : Rgb{0.15, 0.45, 0.5}, rng.range(0.15, 0.4));
+        cairo_stroke(cr);
+    }
+    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 1, 1, 0.25);
+    cairo_pattern_add_color_stop_rgba(shade, 0.55, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0.05, 0.85);
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
+    // The lit rim of the atmosphere.
+    cairo_arc(cr, cx, cy, r, M_PI * 0.95, M_PI * 1.75);
+    setColor(cr, {0.6, 0.85, 1}, 0.7);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 Painter menuBackdrop(uint32_t seed, Rgb top, Rgb bottom, bool planet)
 {
     return [=](cairo_t* cr, double w, double h) {
@@ -651,16 +686,11 @@ Painter menuBackdrop(uint32_t seed, Rgb top, Rgb bottom, bool planet)
         Rng rng(seed);
         for (int i = 0; i < 160; ++i)
             glow(cr, rng.range(0, w), rng.range(0, h), rng.range(1, 3), kWhite, rng.range(0.4, 1));
-        if (planet) {
-            cairo_arc(cr, w * 0.8, h * 0.85, w * 0.45, 0, 2 * M_PI);
-            cairo_pattern_t* q = cairo_pattern_create_radial(w * 0.65, h * 0.75, 0, w * 0.8, h * 0.85, w * 0.45);
-            cairo_pattern_add_color_stop_rgb(q, 0, 0.4, 0.6, 0.9);
-            cairo_pattern_add_color_stop_rgb(q, 1, 0.05, 0.1, 0.25);
-            cairo_set_source(cr, q);
-            cairo_fill(cr);
-            cairo_pattern_destroy(q);
-        }
-        glow(cr, w * 0.3, h * 0.3, w * 0.5, {0.5, 0.2, 0.7}, 0.25);
+        // A nebula behind everything, then the planet.
+        glow(cr, w * 0.25, h * 0.35, w * 0.6, {0.45, 0.15, 0.6}, 0.3);
+        glow(cr, w * 0.7, h * 0.2, w * 0.4, {0.15, 0.3, 0.7}, 0.25);
+        if (planet)
+            drawPlanet(cr, w * 0.8, h * 0.85, w * 0.45, seed);
     };
 }
 

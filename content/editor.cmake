@@ -13,4 +13,8 @@ add_custom_command(OUTPUT ${EDITOR_OUTPUTS}
   DEPENDS ${EDITOR_SOURCES} talvor
   COMMENT "Compiling the editor data")
 add_custom_target(vexaris_editor_resources DEPENDS ${EDITOR_OUTPUTS})
+# The build checks the pictures the sources name against the sheets the art writes.
+if(TARGET vexaris_art)
+  add_dependencies(vexaris_editor_resources vexaris_art)
+endif()
 add_dependencies(vexaris_resources vexaris_editor_resources)

@@ -3,12 +3,17 @@
 // (and when it came), the mean, and the frame count. scripts/balance runs it
 // for every stage to find each stage's busiest moment.
 //
-//     vexaris-bench-stage C:L:D [--seed N] [--resources DIR]
+//     vexaris-bench-stage C:L:D [--seed N] [--resources DIR] [--times-out FILE]
+//
+// --times-out writes every frame's milliseconds, one a line: the run is the
+// same frame for frame with the same seed, so the smallest time of a frame
+// over several runs is its cost without what the machine's other work added.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Autopilot.hpp"
 #include "GameWorld.hpp"
@@ -31,6 +36,7 @@ struct Options {
     int chapter = 0, level = 0, difficulty = 0;
     long seed = 7;
     std::string resources = std::string(VEXARIS_BINARY_DIR) + "/resources";
+    std::string timesOut;
 };
 
 bool parse(int argc, char** argv, Options& o)
@@ -43,6 +49,8 @@ bool parse(int argc, char** argv, Options& o)
             o.seed = std::atol(argv[i + 1]);
         else if (key == "--resources")
             o.resources = argv[i + 1];
+        else if (key == "--times-out")
+            o.timesOut = argv[i + 1];
         else
             return false;
     }
@@ -62,7 +70,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: vexaris-bench-stage C:L:D [--seed N] [--resources DIR]\n", stderr);
+        std::fputs("usage: vexaris-bench-stage C:L:D [--seed N] [--resources DIR] [--times-out FILE]\n", stderr);
         return 2;
     }
     const std::string scratch = scratchFolder();
@@ -96,6 +104,8 @@ int main(int argc, char** argv)
 
     double worst = 0, total = 0;
     unsigned long worstFrame = 0, frames = 0;
+    std::vector<double> times;
+    times.reserve(kFrameCap / 8);
     while (!world->hasLastResult() && frames < kFrameCap && !director.isEnded()) {
         const auto begin = std::chrono::steady_clock::now();
         director.drawFrame(kStep);
@@ -104,6 +114,7 @@ int main(int argc, char** argv)
         if (world->hasLastResult())
             break; // the frame that hands over to the result screen is no stage frame
         total += ms;
+        times.push_back(ms);
         if (ms > worst) {
             worst = ms;
             worstFrame = frames;
@@ -111,6 +122,12 @@ int main(int argc, char** argv)
     }
     std::printf("stage=%d:%d:%d frames=%lu worst_frame_ms=%.3f worst_frame=%lu mean_frame_ms=%.4f\n", o.chapter,
                 o.level, o.difficulty, frames, worst, worstFrame, frames ? total / frames : 0.0);
+    if (!o.timesOut.empty())
+        if (FILE* f = std::fopen(o.timesOut.c_str(), "w")) {
+            for (double ms : times)
+                std::fprintf(f, "%.4f\n", ms);
+            std::fclose(f);
+        }
     director.end();
     vx::AutoreleasePool::current().drain();
     std::error_code ec;

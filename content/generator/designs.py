@@ -7,6 +7,9 @@ from level import Tuning
 
 SPACE, CLOUDS, FORTRESS = "bg/level_1.png", "bg/level_2.png", "bg/level_3.png"
 
+# The small fighter each chapter sends as the harder difficulties' gunners.
+GUNNER = {SPACE: ("delta", 8), CLOUDS: ("interceptor", 10), FORTRESS: ("spear", 12)}
+
 # Flags of the placements and groups the stage reads.
 BOSS = {"boss": "1"}
 FINAL_WAR = {"final_war": "1"}
@@ -27,6 +30,14 @@ def change_speed(after, speed):
                           "operand": {"dataType": 1, "valueType": -1, "value": speed}}]}
 
 
+def boss_hp(L, base):
+    """A boss's hit points: half the scale of the rest, and growing only
+    half as fast with the difficulty, so that a hard boss fight stays a fight
+    and not a siege."""
+    grow = 1 + (L.tuning.hp[L.d] - 1) / 2
+    return base * 0.5 * grow / L.tuning.hp[L.d]
+
+
 def boss_fight(L, t, model, armour_hp, core_hp, phases, last_stand, escorts=(), x=240):
     """A chapter boss in two forms: the armoured form fights through timed
     phases on its path; when it breaks, the core drops in and fights on
@@ -36,11 +47,11 @@ def boss_fight(L, t, model, armour_hp, core_hp, phases, last_stand, escorts=(), 
     core_path = "boss_" + model + "_core" + suffix
     traces.boss_path(armour_path, [L.pat(p) for p in phases[:2]], 12)
     traces.boss_path(core_path, [L.pat(p) for p in phases[2:]], 12)
-    members = [dict(x=x, model=model, hp=armour_hp, path=armour_path, speed=90, bullet=L.pat(phases[0]),
+    members = [dict(x=x, model=model, hp=boss_hp(L, armour_hp), path=armour_path, speed=90, bullet=L.pat(phases[0]),
                     ai="Swing_FaceToTarget_Attack3", name=model + "_armour")]
     members += [dict(e) for e in escorts]
     L.line(t, 1, members, props=FINAL_WAR, name=model + "_line")
-    L.line(t + 0.5, 1, [dict(x=x, model=model, hp=core_hp, path=core_path, speed=90, bullet=L.pat(last_stand),
+    L.line(t + 0.5, 1, [dict(x=x, model=model, hp=boss_hp(L, core_hp), path=core_path, speed=90, bullet=L.pat(last_stand),
                              ai="Swing_FaceToTarget_Attack3", props=BOSS, name=model + "_core")],
            name=model + "_core_line")
     return t + 2
@@ -51,7 +62,7 @@ def midboss_fight(L, t, model, hp, first, second, volley, escorts=()):
     volley every few seconds; it holds the camera till it falls."""
     path = "midboss_" + model + "_" + L.name
     traces.boss_path(path, [L.pat(first), L.pat(second)], 10)
-    members = [dict(x=240, model=model, hp=hp, path=path, speed=100, bullet=L.pat(volley),
+    members = [dict(x=240, model=model, hp=boss_hp(L, hp), path=path, speed=100, bullet=L.pat(volley),
                     ai="Swing_Attack3", name=model)]
     members += [dict(e) for e in escorts]
     L.line(t, 1, members, props=FINAL_WAR, name=model + "_line")
@@ -93,7 +104,7 @@ def c1s1(L):
                   dict(x=380, model="delta", hp=8, path="drop_in_high", speed=120, ai="Static_Attack5",
                        bullet=L.pat("aim_burst3"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c1s2(L):
@@ -138,7 +149,7 @@ def c1s2(L):
                   dict(x=390, model="wing", hp=14, path="drop_in_low", speed=120, ai="Swing_FaceToTarget_Attack5",
                        bullet=L.pat("aim_fan3"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c1s3(L):
@@ -172,7 +183,7 @@ def c1s3(L):
     t = midboss_fight(L, t + 2, "hornet", 260, "hornet_stingers", "hornet_swarm", "tailed_spread",
                       escorts=[dict(x=80, model="swarmer", hp=3, path="arc_l", speed=160, ai="Swing"),
                                dict(x=400, model="swarmer", hp=3, path="arc_r", speed=160, ai="Swing")])
-    L.finish(t + 2)
+    L.finish(t + 2, *GUNNER[L.background])
 
 
 def c1s4(L):
@@ -207,7 +218,7 @@ def c1s4(L):
                   dict(x=100, model="bomber", hp=40, path="drop_in_high", speed=100, ai="Swing_Attack5",
                        bullet=L.pat("accel_wall"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c1s5(L):
@@ -238,7 +249,7 @@ def c1s5(L):
     t = boss_fight(L, t + 2, "warlord", 320, 420,
                    ["warlord_broadside", "warlord_curtain", "warlord_spiral", "warlord_broadside"],
                    "warlord_last_stand")
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 # -- chapter 2: over the clouds ---------------------------------------------------------------
@@ -281,7 +292,7 @@ def c2s1(L):
     L.row(t, [140, 340], "turret_pod", 24, path="hold_up", bullet=L.pat("spiral_flower"), ai="Upwards_Out",
           speed=130)
     t += 10
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c2s2(L):
@@ -324,7 +335,7 @@ def c2s2(L):
                   dict(x=400, model="wisp", hp=4, path="drop_in_high", speed=120, ai="Swing_Attack3",
                        bullet=L.pat("aim_shot"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c2s3(L):
@@ -358,7 +369,7 @@ def c2s3(L):
                                     bullet=L.pat("mine_burst")),
                                dict(x=390, model="mine", hp=5, path="drop_in_low", speed=100, ai="Static_Attack5",
                                     bullet=L.pat("mine_burst"))])
-    L.finish(t + 2)
+    L.finish(t + 2, *GUNNER[L.background])
 
 
 def c2s4(L):
@@ -398,7 +409,7 @@ def c2s4(L):
                   dict(x=380, model="interceptor", hp=10, path="drop_in_low", speed=120, ai="Swing_FaceToTarget_Attack1",
                        bullet=L.pat("aim_shot"))], name="empty_sky_line")
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c2s5(L):
@@ -426,7 +437,7 @@ def c2s5(L):
     t = boss_fight(L, t + 2, "stormcaller", 380, 480,
                    ["stormcaller_gale", "stormcaller_lightning", "stormcaller_eye", "stormcaller_gale"],
                    "stormcaller_last_stand")
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 # -- chapter 3: the fortress -------------------------------------------------------------------
@@ -466,7 +477,7 @@ def c3s1(L):
                   dict(x=390, model="fort_turret", hp=28, path="drop_in_low", speed=120,
                        ai="Static_FaceToTarget_Attack5", bullet=L.pat("aim_fan5"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c3s2(L):
@@ -505,7 +516,7 @@ def c3s2(L):
                   dict(x=90, model="spear", hp=12, path="drop_in_low", speed=120, ai="Swing_Attack3",
                        bullet=L.pat("streak_needles"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c3s3(L):
@@ -536,7 +547,7 @@ def c3s3(L):
     t = midboss_fight(L, t + 2, "bastion", 340, "bastion_siege", "bastion_beams", "ring_stop_aim",
                       escorts=[dict(x=x, model="shield_orb", hp=30, path="drop_in_low", speed=110, ai="Swing")
                                for x in (110, 370)])
-    L.finish(t + 2)
+    L.finish(t + 2, *GUNNER[L.background])
 
 
 def c3s4(L):
@@ -574,7 +585,7 @@ def c3s4(L):
                   dict(x=390, model="heavy_bomber", hp=50, path="drop_in_low", speed=100, ai="Static_Attack5",
                        bullet=L.pat("accel_wall"))])
     t += 6
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 def c3s5(L):
@@ -604,26 +615,26 @@ def c3s5(L):
     t = boss_fight(L, t + 2, "overlord", 440, 560,
                    ["overlord_fortress", "overlord_judgement", "overlord_cataclysm", "overlord_fortress"],
                    "overlord_last_stand")
-    L.finish(t)
+    L.finish(t, *GUNNER[L.background])
 
 
 # chapter -> its background, camera speed, scroll speed, pace (seconds of
 # play per second of a design's timeline), and its five designs with their
 # tunings.
 CHAPTERS = [
-    (SPACE, 40, 60, 1.25, [(c1s1, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2))),
-                     (c1s2, Tuning((1, 1.2, 1.5), (0, 1, 2), (0, 1, 2))),
-                     (c1s3, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2))),
-                     (c1s4, Tuning((1, 1.4, 1.8), (0, 0, 1), (0, 1, 2))),
-                     (c1s5, Tuning((1, 1.3, 1.7), (0, 1, 2), (0, 1, 2)))]),
-    (CLOUDS, 45, 80, 1.25, [(c2s1, Tuning((1, 1.25, 1.5), (0, 1, 2), (0, 1, 2))),
-                      (c2s2, Tuning((1, 1.3, 1.6), (0, 1, 1), (0, 1, 2))),
-                      (c2s3, Tuning((1, 1.2, 1.4), (0, 1, 2), (0, 1, 2))),
-                      (c2s4, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2))),
-                      (c2s5, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2)))]),
-    (FORTRESS, 50, 90, 1.2, [(c3s1, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2))),
-                        (c3s2, Tuning((1, 1.2, 1.5), (0, 1, 2), (0, 1, 2))),
-                        (c3s3, Tuning((1, 1.3, 1.6), (0, 1, 1), (0, 1, 2))),
-                        (c3s4, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2))),
-                        (c3s5, Tuning((1, 1.3, 1.6), (0, 1, 2), (0, 1, 2)))]),
+    (SPACE, 40, 60, 1.4, [(c1s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
+                     (c1s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2))),
+                     (c1s3, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
+                     (c1s4, Tuning((1, 1.72, 2.44), (0, 0, 1), (0, 1, 2))),
+                     (c1s5, Tuning((1, 1.54, 2.26), (0, 1, 2), (0, 1, 2)))]),
+    (CLOUDS, 45, 80, 1.4, [(c2s1, Tuning((1, 1.45, 1.9), (0, 1, 2), (0, 1, 2))),
+                      (c2s2, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2))),
+                      (c2s3, Tuning((1, 1.36, 1.72), (0, 1, 2), (0, 1, 2))),
+                      (c2s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
+                      (c2s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2)))]),
+    (FORTRESS, 50, 90, 1.35, [(c3s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
+                        (c3s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2))),
+                        (c3s3, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2))),
+                        (c3s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
+                        (c3s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2)))]),
 ]

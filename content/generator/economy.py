@@ -11,6 +11,12 @@ import models
 STAR_MONEY = 20
 AWARD_SHARE = 0.25  # the result screen adds a quarter of the score as money
 PLAYED_SHARE = 0.7  # a good run catches about this share of the stars
+# The money of one good run of every stage when the prices were set. Prices
+# are fixed to it rather than following every change of a stage (menus and
+# their scripted tests count on them); the generator says when the stages'
+# pay has drifted far from it, time to set it again.
+CATALOGUE_INCOME = 1655000
+DRIFT = 0.25
 
 # (price weight, medal cost) of levels 0 (buying) to 3 (the last upgrade).
 WEAPONS = {
@@ -35,7 +41,14 @@ def stage_income(level_json, max_score):
     return PLAYED_SHARE * (max_score * AWARD_SHARE + money_stars * STAR_MONEY)
 
 
-def hero_datas(path, income):
+def drift_warning(income):
+    """A line when the stages pay far from what the prices were set to."""
+    if abs(income - CATALOGUE_INCOME) > DRIFT * CATALOGUE_INCOME:
+        return "economy: the stages pay %d in one good run, the prices were set for %d" % (income, CATALOGUE_INCOME)
+    return ""
+
+
+def hero_datas(path, income=CATALOGUE_INCOME):
     """HeroDatas.plist with its prices scaled so that the catalogue costs
     what `income` (the money of one good run of every stage) brings."""
     with open(path, "rb") as f:

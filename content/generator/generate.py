@@ -207,7 +207,10 @@ def outputs():
     files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
     income = sum(economy.stage_income(L.to_json(), max_score(L)) for _, L in levels)
     hero_file = os.path.join(STATIC, "HeroDatas.plist")
-    files[hero_file] = economy.hero_datas(hero_file, income)
+    files[hero_file] = economy.hero_datas(hero_file)
+    warning = economy.drift_warning(income)
+    if warning:
+        print("generate.py: " + warning, file=sys.stderr)
     files[os.path.join(STATIC, "chapter.plist")] = chapter_plist()
     files[os.path.join(ROOT, "docs", "content.md")] = content_doc(levels, use)
     return files

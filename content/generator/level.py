@@ -6,14 +6,23 @@ import traces
 SCREEN_H = 800
 ENEMY_LEAD = 50  # an enemy is due 50 points before the camera reaches it
 DIFFICULTIES = ("easy", "normal", "hard")
+# The designs give hit points on one scale for every model; the starting
+# fighter and its guarders fire about 30 points a second, and an enemy
+# should live long enough on screen to be read and to shoot back.
+HP_SCALE = 2.5
 
 
 class Tuning:
     """How one design gets harder: its own hit-point factors, extra enemies
     per wave and pattern variant levels for difficulties 0, 1, 2."""
 
-    def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2)):
+    def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2), harass=(0, 14, 8),
+                 harasser=("rise", "aim_burst3", "laser_aimed")):
         self.hp, self.extra, self.variant = hp, extra, variant
+        # Seconds between the pairs of gunners that the harder difficulties
+        # send in over the whole stage (0: none); the path they fly and what
+        # they fire at normal and at hard.
+        self.harass, self.harasser = harass, harasser
 
 
 class Level:
@@ -28,7 +37,7 @@ class Level:
 
     # -- difficulty ------------------------------------------------------------
     def hp(self, base):
-        return max(1, int(round(base * self.tuning.hp[self.d])))
+        return max(1, int(round(base * HP_SCALE * self.tuning.hp[self.d])))
 
     @property
     def extra(self):
@@ -76,7 +85,19 @@ class Level:
         links = [self.enemy(t, m.pop("x"), m.pop("model"), m.pop("hp"), linked=True, **m) for m in members]
         return self.group(t, keep, links, duration, props, name)
 
-    def finish(self, t):
+    def finish(self, t, model=None, hp=10):
+        """Ends the stage at `t`, after the harder difficulties' gunners:
+        pairs of `model` flying in from the edges at the design's interval."""
+        every = self.tuning.harass[self.d]
+        if every and model:
+            path = self.tuning.harasser[0]
+            pattern = self.tuning.harasser[min(self.d, 2)]
+            when = 8.0
+            while when < t - 10:
+                for side, x in (("_l", 50), ("_r", 430)):
+                    self.enemy(when, x, model, hp, path=path + side, bullet=self.pat(pattern), ai="Upwards_Out",
+                               speed=220, name="gunner_%d" % len(self.objects))
+                when += every
         self.group(t, -1, [], props={"stageover": "1"}, name="stage_end")
         self.end_time = t
 

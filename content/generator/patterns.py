@@ -24,45 +24,53 @@ def every(interval, L, step=0.22):
     return round(interval * (1 - step * L), 3)
 
 
+def reaim(L, at=0.6):
+    """The harder variants' second look: the bullets turn on the pilot once
+    more on their way, sooner the harder the variant."""
+    if L == 0:
+        return []
+    return [event(round(at - 0.1 * L, 2), cmd(DIR, SET, 0, 0.1, TO_PLAYER))]
+
+
 # -- aimed shots: the first thing a pilot learns to read ---------------------
 
 @pattern
 def aim_shot(L):
-    return [gun("aim", ROUND["red"], fast(200, L), dtype=AIMED, keep=0.1 + 0.2 * L, interval=0.2)]
+    return [gun("aim", ROUND["red"], fast(200, L), dtype=AIMED, keep=0.1 + 0.2 * L, interval=0.2, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_burst3(L):
-    return [gun("burst", OVAL["orange"], fast(230, L), dtype=AIMED, interval=0.12, keep=0.34 + 0.12 * L)]
+    return [gun("burst", OVAL["orange"], fast(230, L), dtype=AIMED, interval=0.12, keep=0.34 + 0.12 * L, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan3(L):
-    return [gun("fan", OVAL["orange"], fast(190, L), strips=3 + L, rng=30 + 8 * L, dtype=AIMED, keep=0.1)]
+    return [gun("fan", OVAL["orange"], fast(190, L), strips=3 + L, rng=30 + 8 * L, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan5(L):
-    return [gun("fan", OVAL["cyan"], fast(180, L), strips=5 + L, rng=56 + 8 * L, dtype=AIMED, keep=0.1)]
+    return [gun("fan", OVAL["cyan"], fast(180, L), strips=5 + L, rng=56 + 8 * L, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan7_wide(L):
-    return [gun("wide", ROUND["blue"], fast(160, L), strips=7 + 2 * L, rng=100, dtype=AIMED, keep=0.1)]
+    return [gun("wide", ROUND["blue"], fast(160, L), strips=7 + 2 * L, rng=100, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_twin_fans(L):
     """Two guns, each an aimed fan from its own wing: the fans cross."""
-    return [gun("left", OVAL["orange"], fast(180, L), strips=3 + L, rng=24, dtype=AIMED, keep=0.1),
-            gun("right", OVAL["orange"], fast(180, L), strips=3 + L, rng=24, dtype=AIMED, keep=0.1)]
+    return [gun("left", OVAL["orange"], fast(180, L), strips=3 + L, rng=24, dtype=AIMED, keep=0.1, bullet_events=reaim(L)),
+            gun("right", OVAL["orange"], fast(180, L), strips=3 + L, rng=24, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_layered(L):
     """One aimed fan at two speeds: the slow layer closes the gap the fast one leaves."""
     return [gun("fast", OVAL["cyan"], fast(240, L), strips=5, rng=40, dtype=AIMED, keep=0.1),
-            gun("slow", ROUND["blue"], fast(130, L), strips=4 + L, rng=40, dtype=AIMED, keep=0.1)]
+            gun("slow", ROUND["blue"], fast(130, L), strips=4 + L, rng=40, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
@@ -82,19 +90,19 @@ def aim_accel_needles(L):
 
 @pattern
 def down_stream(L):
-    return [gun("stream", OVAL["orange"], fast(200, L), dtype=FACING, interval=0.15, keep=0.6)]
+    return [gun("stream", OVAL["orange"], fast(200, L), dtype=FACING, interval=0.15, keep=0.6, bullet_events=reaim(L))]
 
 
 @pattern
 def twin_stream(L):
-    return [gun("left", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8),
-            gun("right", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8)]
+    return [gun("left", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8, bullet_events=reaim(L)),
+            gun("right", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8, bullet_events=reaim(L))]
 
 
 @pattern
 def rain_curtain(L):
     """A row of slow shots straight down: a wall with gaps to slip through."""
-    return [gun("row", ROUND["green"], fast(110, L), strips=9 + 2 * L, rng=120, dtype=FIXED, keep=0.1)]
+    return [gun("row", ROUND["green"], fast(110, L), strips=9 + 2 * L, rng=120, dtype=FIXED, keep=0.1, bullet_events=reaim(L, 0.9))]
 
 
 @pattern
@@ -115,12 +123,12 @@ def accel_wall_double(L):
 
 @pattern
 def ring8(L):
-    return [gun("ring", ROUND["purple"], fast(140, L), strips=8 + 4 * L, rng=360, keep=0.1, appear=True)]
+    return [gun("ring", ROUND["purple"], fast(140, L), strips=8 + 4 * L, rng=360, keep=0.1, appear=True, bullet_events=reaim(L))]
 
 
 @pattern
 def ring16(L):
-    return [gun("ring", RING["blue"], fast(130, L), strips=16 + 4 * L, rng=360, keep=0.1, radius=12)]
+    return [gun("ring", RING["blue"], fast(130, L), strips=16 + 4 * L, rng=360, keep=0.1, radius=12, bullet_events=reaim(L, 0.9))]
 
 
 @pattern
@@ -307,7 +315,7 @@ def tailed_comets(L):
 
 @pattern
 def tailed_spread(L):
-    return [gun("spread", STAR["purple"], fast(150, L), strips=5 + L, rng=90, keep=0.1, tail=True, spin=-300)]
+    return [gun("spread", STAR["purple"], fast(150, L), strips=5 + L, rng=90, keep=0.1, tail=True, spin=-300, bullet_events=reaim(L))]
 
 
 @pattern
@@ -388,8 +396,8 @@ def cross_spin(L):
 
 @pattern
 def side_bursts(L):
-    return [gun("left", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=150, keep=0.1),
-            gun("right", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=30, keep=0.1)]
+    return [gun("left", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=150, keep=0.1, bullet_events=reaim(L)),
+            gun("right", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=30, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
@@ -407,13 +415,13 @@ def crossfire(L):
     """Two streams from the wings converging under the gun."""
     return [gun("left", OVAL["cyan"], fast(200, L), direction=75, interval=every(0.14, L), keep=1.2),
             gun("right", OVAL["cyan"], fast(200, L), direction=105, interval=every(0.14, L), keep=1.2),
-            gun("centre", ROUND["blue"], fast(150, L), strips=3, rng=40, dtype=AIMED, interval=0.6, keep=1.2)]
+            gun("centre", ROUND["blue"], fast(150, L), strips=3, rng=40, dtype=AIMED, interval=0.6, keep=1.2, bullet_events=reaim(L))]
 
 
 @pattern
 def moving_spray(L):
     """Bullets thrown along the gun's own flight, fanning behind it."""
-    return [gun("spray", ROUND["green"], fast(140, L), strips=3 + L, rng=50, dtype=MOVING, interval=0.25, keep=1.0)]
+    return [gun("spray", ROUND["green"], fast(140, L), strips=3 + L, rng=50, dtype=MOVING, interval=0.25, keep=1.0, bullet_events=reaim(L))]
 
 
 # -- mid-boss and boss phases ----------------------------------------------------------------

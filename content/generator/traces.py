@@ -69,6 +69,10 @@ path("laser_stop_l", None, node(0, 200, ease_out=True, face=1), node(0, 200, att
      node(-320, 160, ease_in=True, face=0))
 path("laser_stop_r", None, node(0, 200, ease_out=True, face=1), node(0, 200, attack=True, wait=2.4, face=1),
      node(320, 160, ease_in=True, face=0))
+# Ambushes from below: up the edge, a shot from close by, and away.
+path("rise_l", (50, 900), node(30, -370, attack=True, ease_out=True, face=2),
+     node(60, -420, wait=1.0, attack=True, face=2), node(40, -1040, ease_in=True, face=0))
+mirror("rise_r", "rise_l")
 # Fast pass straight down, shooting at the top.
 path("rush", None, node(0, 160, attack=True, face=1), node(0, 950, face=1))
 # Side entries that stop at the edges (for crossing streams).

@@ -15,6 +15,7 @@
 
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Compile.hpp"
+#include "tools/talvor/core/References.hpp"
 
 namespace talvor {
 
@@ -32,6 +33,9 @@ const char* const kHelp =
     "Compiles the editor sources in the folder SRC into the game's binary files:\n"
     "  SRC/models.json, SRC/patterns.json, SRC/traces.json -> OUT/stage/helo.pi\n"
     "  SRC/levels/NAME.json                                -> OUT/stage/NAME.lvl\n"
+    "It fails (status 1, one line per problem, nothing written) when a source names\n"
+    "a model, pattern, trace group, trace, group link or picture that does not exist;\n"
+    "pictures are checked against the sheets already in OUT.\n"
     "The source format is described in docs/talvor.md.\n";
 
 int fail(int status, const std::string& message)
@@ -107,6 +111,24 @@ int runBuild(const Args& args)
             levels.push_back(entry.path());
     std::sort(levels.begin(), levels.end());
 
+    std::vector<nlohmann::json> levelSources;
+    for (const fs::path& levelPath : levels) {
+        auto level = readJson(levelPath, error);
+        if (!level)
+            return fail(kBadInput, error);
+        levelSources.push_back(std::move(*level));
+    }
+    // Nothing is written while a reference dangles: the game cannot play it.
+    const PictureSets pictures = readPictureSets(args[1]);
+    std::vector<std::string> dangling = projectReferences(sources, pictures);
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (std::string& line : levelReferences(sources, levelSources[i], levels[i].string(), pictures))
+            dangling.push_back(std::move(line));
+    for (const std::string& line : dangling)
+        std::fprintf(stderr, "talvor build: %s\n", line.c_str());
+    if (!dangling.empty())
+        return kFailedCheck;
+
     fs::create_directories(stage, ec);
     if (ec)
         return fail(kBadInput, stage.string() + ": cannot be created");
@@ -114,14 +136,11 @@ int runBuild(const Args& args)
     error = writeFile(stage / "helo.pi", [&](FILE* f) { return compileProject(sources, f); });
     if (!error.empty())
         return fail(kFailedCheck, error);
-    for (const fs::path& levelPath : levels) {
-        const auto level = readJson(levelPath, error);
-        if (!level)
-            return fail(kBadInput, error);
-        const fs::path target = stage / (levelPath.stem().string() + ".lvl");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const fs::path target = stage / (levels[i].stem().string() + ".lvl");
         error = writeFile(target, [&](FILE* f) {
-            const std::string why = compileLevel(*level, f);
-            return why.empty() ? why : levelPath.string() + ": " + why;
+            const std::string why = compileLevel(levelSources[i], f);
+            return why.empty() ? why : levels[i].string() + ": " + why;
         });
         if (!error.empty())
             return fail(kFailedCheck, error);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "AirframeData.hpp"
+#include "AirframeEvent.hpp"
+#include "AirframeEventCommand.hpp"
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
 #include "BulletModel.hpp"
@@ -21,6 +23,7 @@
 #include "TalvorLevel.hpp"
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
+#include "TraceNode.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
@@ -316,14 +319,33 @@ private:
         checkWeapons("secondary-weapons", "sw", FighterDatas::kGuarderCount);
     }
 
+    void checkPattern(const std::string& where, const std::string& pattern)
+    {
+        if (!pattern.empty() && !Danmaku::get(pattern.c_str()))
+            problem(where + ": pattern '" + pattern + "' is not in " + kProjectFile);
+    }
+
     void checkPlacement(const std::string& where, const AirframeData& a)
     {
         if (a.getModelID() < 0)
             problem(where + ": model '" + a.getModelName() + "' is not in " + kProjectFile);
-        if (!a.getBulletName().empty() && !Danmaku::get(a.getBulletName().c_str()))
-            problem(where + ": pattern '" + a.getBulletName() + "' is not in " + kProjectFile);
-        const std::string& groupName = a.getTraceGroupName();
-        const std::string& traceName = a.getTraceName();
+        checkPattern(where, a.getBulletName());
+        checkTrace(where, a.getTraceGroupName(), a.getTraceName());
+        const auto& events = a.getEvents();
+        for (size_t e = 0; e < events.size(); ++e) {
+            const auto& commands = events[e]->getCommands();
+            for (size_t c = 0; c < commands.size(); ++c) {
+                const std::string at = where + " event " + std::to_string(e) + " command " + std::to_string(c);
+                if (auto* shoot = dynamic_cast<const AirframeEventCommandShoot*>(commands[c].get()))
+                    checkPattern(at, shoot->getBulletName());
+                else if (auto* trace = dynamic_cast<const AirframeEventCommandTrace*>(commands[c].get()))
+                    checkTrace(at, trace->getTraceGroupName(), trace->getTraceName());
+            }
+        }
+    }
+
+    void checkTrace(const std::string& where, const std::string& groupName, const std::string& traceName)
+    {
         if (groupName.empty() && traceName.empty())
             return;
         const auto group = TraceGroup::getGroups().find(groupName);
@@ -373,6 +395,16 @@ private:
             if (level && report.usable())
                 checkLevel(path, *level);
         }
+        // A trace node may fire a pattern of its own.
+        for (const auto& [groupName, group] : TraceGroup::getGroups())
+            for (const auto& [traceName, trace] : group->getTraces()) {
+                const auto& nodes = trace->getChildren();
+                for (size_t i = 0; i < nodes.size(); ++i)
+                    if (auto* node = dynamic_cast<const TraceNode*>(nodes[i].get()))
+                        checkPattern(std::string(kProjectFile) + ": trace '" + groupName + "/" + traceName +
+                                         "' node " + std::to_string(i),
+                                     node->getSpecialDanmakuName());
+            }
         for (const auto& model : AirframeModel::Models)
             useFrame(model->getTextureName(), std::string(kProjectFile) + ": model '" + model->getName() + "'");
         for (const auto& danmaku : Danmaku::m_pDanmakus)

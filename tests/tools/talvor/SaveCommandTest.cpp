@@ -4,6 +4,7 @@
 
 #include "support/RecordsFixture.hpp"
 #include "support/ToolRun.hpp"
+#include "tools/talvor/core/Compile.hpp"
 
 using namespace recordstest;
 
@@ -13,7 +14,7 @@ using vxtest::ToolRun;
 
 std::string binaryDir() { return VEXARIS_BINARY_DIR; }
 
-ToolRun talvor(const std::string& arguments, const std::string& scratch)
+ToolRun runTalvor(const std::string& arguments, const std::string& scratch)
 {
     return vxtest::runTalvor(arguments, scratch + "/stderr.txt");
 }
@@ -54,7 +55,7 @@ protected:
 TEST_F(ToolTest, SaveNewWritesTheGamesDefaultsAndShowReadsThem)
 {
     const std::string file = dir + "/new_db";
-    const ToolRun made = talvor("save new " + file + " --resources " + staticContentDir(), dir);
+    const ToolRun made = runTalvor("save new " + file + " --resources " + staticContentDir(), dir);
     ASSERT_EQ(made.status, 0) << made.err;
     ASSERT_TRUE(PlayerDatas::shared()->saveRecord());
     EXPECT_EQ(readBytes(file), readBytes(recordPath()));
@@ -64,7 +65,7 @@ TEST_F(ToolTest, SaveNewWritesTheGamesDefaultsAndShowReadsThem)
     edited.setItemCount(2, 7, true);
     edited.levelFailed(44, 1234);
     ASSERT_TRUE(edited.saveRecordToFile(file));
-    const ToolRun shown = talvor("save show " + file, dir);
+    const ToolRun shown = runTalvor("save show " + file, dir);
     ASSERT_EQ(shown.status, 0) << shown.err;
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(shown.out);
     std::vector<std::string> keys;
@@ -85,12 +86,12 @@ TEST_F(ToolTest, SaveNewWritesTheGamesDefaultsAndShowReadsThem)
 TEST_F(ToolTest, SaveNewSetsTheFieldsItIsGiven)
 {
     const std::string file = dir + "/set_db";
-    const ToolRun made = talvor("save new " + file + " --resources " + staticContentDir() +
+    const ToolRun made = runTalvor("save new " + file + " --resources " + staticContentDir() +
                                     " --set moneyCount=1234 --set medalCount=9 --set remainHp=3"
                                     " --set airframeLevel.2=1 --set weaponLevel.5=3 --set itemCount.0=4",
                                 dir);
     ASSERT_EQ(made.status, 0) << made.err;
-    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(talvor("save show " + file, dir).out);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(runTalvor("save show " + file, dir).out);
     EXPECT_EQ(j["moneyCount"], 1234);
     EXPECT_EQ(j["medalCount"], 9);
     EXPECT_EQ(j["remainHp"], 3);
@@ -115,64 +116,101 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set money=5",
               "talvor save: cannot set 'money=5' (see talvor save --help)\n"},
          }) {
-        const ToolRun run = talvor(c.arguments, dir);
+        const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.err, c.message) << c.arguments;
     }
     EXPECT_FALSE(fs::exists(dir + "/x"));
-    EXPECT_EQ(talvor("save --help", dir).status, 0);
+    EXPECT_EQ(runTalvor("save --help", dir).status, 0);
 }
 
 TEST_F(ToolTest, ShippedResourcesLintClean)
 {
-    const ToolRun run = talvor("lint " + binaryDir() + "/resources", dir);
+    const ToolRun run = runTalvor("lint " + binaryDir() + "/resources", dir);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
+// One level with a missing model, pattern, trace group and trace, a script
+// firing a missing pattern, and a group link past the objects: the build
+// refuses its sources, naming the file, the object and the missing name;
+// compiled all the same, lint finds the same in the compiled files.
+TEST_F(ToolTest, BuildRefusesAndLintReportsEveryBrokenReferenceOnItsOwnLine)
 {
     const std::string tree = copyTree();
-    // A level with a missing model, pattern, trace group and trace, and a
-    // group link past the objects, compiled by the tool from edited sources.
     const std::string editor = dir + "/editor";
     fs::copy(std::string(VEXARIS_SOURCE_DIR) + "/content/editor", editor, fs::copy_options::recursive);
-    nlohmann::json level = nlohmann::json::parse(readText(editor + "/levels/c1s1_easy.json"));
+    const std::string levelFile = editor + "/levels/c1s1_easy.json";
+    nlohmann::json level = nlohmann::json::parse(readText(levelFile));
     auto& objects = level["objects"];
     objects[0]["modelName"] = "no_model";
     objects[1]["bulletName"] = "no_pattern";
     objects[2]["traceGroupName"] = "no_group";
     objects[3]["traceName"] = "no_trace";
+    objects[4]["events"] = nlohmann::json::array(
+        {{{"name", "switch_gun"}, {"commands", {{{"commandType", 5}, {"bulletName", "no_script_pattern"}}}}}});
     size_t group = 0;
     while (objects[group]["type"] != 1)
         ++group;
     objects[group]["links"].push_back(999);
-    writeText(editor + "/levels/c1s1_easy.json", level.dump());
+    writeText(levelFile, level.dump());
     // A pattern whose bullet picture is a frame of another sheet.
     nlohmann::json patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
     nlohmann::json& pattern = patterns["danmakus"][0];
     pattern["bulletModels"][0]["bulletTextureName"] = "point.png";
     writeText(editor + "/patterns.json", patterns.dump());
-    const ToolRun built = talvor("build " + editor + " " + tree, dir);
-    ASSERT_EQ(built.status, 0) << built.err;
+    auto name = [&](size_t i) { return objects[i]["name"].get<std::string>(); };
+    const std::string trace3 = objects[3]["traceGroupName"].get<std::string>();
+    const std::string groupName = "group " + std::to_string(group) + " '" + name(group) + "'";
 
+    const std::string compiled = tree + "/stage/c1s1_easy.lvl";
+    const std::vector<uint8_t> before = readBytes(compiled);
+    const ToolRun built = runTalvor("build " + editor + " " + tree, dir);
+    EXPECT_EQ(built.status, 1);
+    const std::string src = "talvor build: " + levelFile + ": ";
+    for (const std::string& expected : {
+             src + "object 0 '" + name(0) + "': model 'no_model' is not in models.json",
+             src + "object 1 '" + name(1) + "': pattern 'no_pattern' is not in patterns.json",
+             src + "object 2 '" + name(2) + "': trace group 'no_group' is not in traces.json",
+             src + "object 3 '" + name(3) + "': trace 'no_trace' is not in trace group '" + trace3 + "'",
+             src + "object 4 '" + name(4) + "' event 0 command 0: pattern 'no_script_pattern' is not in patterns.json",
+             src + groupName + ": link 999 is no object of the level",
+             "talvor build: patterns.json: pattern '" + pattern["name"].get<std::string>() + "' model '" +
+                 pattern["bulletModels"][0]["name"].get<std::string>() +
+                 "': picture 'point.png' is not in bullet/bullet.plist",
+         })
+        EXPECT_NE(built.err.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\n" << built.err;
+    EXPECT_EQ(readBytes(compiled), before) << "nothing is written while a reference dangles";
+
+    // Compiled all the same, as another editor might.
+    FILE* out = std::fopen(compiled.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(talvor::compileLevel(level, out), "");
+    std::fclose(out);
+    talvor::ProjectSources sources;
+    sources.models = nlohmann::json::parse(readText(editor + "/models.json"));
+    sources.patterns = patterns;
+    sources.traces = nlohmann::json::parse(readText(editor + "/traces.json"));
+    out = std::fopen((tree + "/stage/helo.pi").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(talvor::compileProject(sources, out), "");
+    std::fclose(out);
     editText(tree + "/stage.plist", "<string>stage/c1s1_normal.lvl</string>", "<string>stage/level09.lvl</string>");
     editText(tree + "/chapter.plist", "<string>chapter2-stage3-hard</string>", "<string>chapter9-stage3-hard</string>");
     editText(tree + "/HeroDatas.plist", "<key>wave-interval</key>", "<key>wave-intervals</key>");
     editText(tree + "/HeroDatas.plist", "<string>guarder_4.png</string>", "<string>guarder_9.png</string>");
 
-    const ToolRun run = talvor("lint " + tree, dir);
+    const ToolRun run = runTalvor("lint " + tree, dir);
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> lines = run.lines();
-    auto name = [&](size_t i) { return objects[i]["name"].get<std::string>(); };
     const std::string lv = "stage/c1s1_easy.lvl: ";
-    const std::string trace3 = objects[3]["traceGroupName"].get<std::string>();
     for (const std::string& expected : {
              lv + "object 0 '" + name(0) + "': model 'no_model' is not in stage/helo.pi",
              lv + "object 1 '" + name(1) + "': pattern 'no_pattern' is not in stage/helo.pi",
              lv + "object 2 '" + name(2) + "': trace group 'no_group' is not in stage/helo.pi",
              lv + "object 3 '" + name(3) + "': trace 'no_trace' is not in trace group '" + trace3 + "'",
-             lv + "group " + std::to_string(group) + " '" + name(group) + "' links to object 999, which does not exist",
+             lv + "object 4 '" + name(4) + "' event 0 command 0: pattern 'no_script_pattern' is not in stage/helo.pi",
+             lv + groupName + " links to object 999, which does not exist",
              std::string("stage.plist: stage 1 'chapter1-stage1-normal': file-path stage/level09.lvl missing"),
              std::string("chapter.plist: chapter 1 difficulty 2 level 2: 'chapter9-stage3-hard' is no stage of stage.plist"),
              std::string("HeroDatas.plist: main-weapons mw1 level 0 lacks \"wave-interval\""),
@@ -184,6 +222,44 @@ TEST_F(ToolTest, LintReportsEveryBrokenReferenceOnItsOwnLine)
                                                                               << run.out;
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
+}
+
+// A picture that is in no sheet of the tree, and a trace node's pattern
+// that is in no pattern list, stop the build with the file, the object and
+// the name.
+TEST_F(ToolTest, BuildRefusesMissingPicturesAndTraceNodePatterns)
+{
+    const std::string tree = copyTree();
+    const std::string editor = dir + "/editor";
+    fs::copy(std::string(VEXARIS_SOURCE_DIR) + "/content/editor", editor, fs::copy_options::recursive);
+    nlohmann::json models = nlohmann::json::parse(readText(editor + "/models.json"));
+    models["models"][0]["textureName"] = "enemy_99.png";
+    writeText(editor + "/models.json", models.dump());
+    nlohmann::json patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
+    patterns["danmakus"][0]["bulletModels"][0]["bulletTextureName"] = "bullet_99.png";
+    writeText(editor + "/patterns.json", patterns.dump());
+    nlohmann::json traces = nlohmann::json::parse(readText(editor + "/traces.json"));
+    auto& trace = traces["groups"][0]["traces"][0];
+    trace["nodes"][0]["specialDanmakuName"] = "no_node_pattern";
+    writeText(editor + "/traces.json", traces.dump());
+    nlohmann::json level = nlohmann::json::parse(readText(editor + "/levels/c1s1_easy.json"));
+    level["backgroundTextureName"] = "bg/no_such.png";
+    writeText(editor + "/levels/c1s1_easy.json", level.dump());
+
+    const ToolRun built = runTalvor("build " + editor + " " + tree, dir);
+    EXPECT_EQ(built.status, 1);
+    const std::string model = models["models"][0]["name"];
+    const std::string pattern = patterns["danmakus"][0]["name"];
+    const std::string bullet = patterns["danmakus"][0]["bulletModels"][0]["name"];
+    const std::string traceName = traces["groups"][0]["name"].get<std::string>() + "/" + trace["name"].get<std::string>();
+    for (const std::string& expected : {
+             "talvor build: models.json: model '" + model + "': picture 'enemy_99.png' is not in plane/enemy_plane.plist",
+             "talvor build: patterns.json: pattern '" + pattern + "' model '" + bullet +
+                 "': picture 'bullet_99.png' is not in bullet/bullet.plist",
+             "talvor build: traces.json: trace '" + traceName + "' node 0: pattern 'no_node_pattern' is not in patterns.json",
+             "talvor build: " + editor + "/levels/c1s1_easy.json: background picture 'bg/no_such.png' is not in the tree",
+         })
+        EXPECT_NE(built.err.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\n" << built.err;
 }
 
 TEST_F(ToolTest, LintNeedsItsFiles)
@@ -198,11 +274,11 @@ TEST_F(ToolTest, LintNeedsItsFiles)
              {"lint " + dir + "/absent", "talvor lint: cannot read " + dir + "/absent: not a folder\n"},
              {"lint " + tree, "talvor lint: cannot read " + tree + "/HeroDatas.plist: no such file\n"},
          }) {
-        const ToolRun run = talvor(c.arguments, dir);
+        const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.err, c.message) << c.arguments;
     }
-    EXPECT_EQ(talvor("lint --help", dir).status, 0);
+    EXPECT_EQ(runTalvor("lint --help", dir).status, 0);
 }
 
 // Damaged content files: lint and dump report the file and the reason and
@@ -219,17 +295,17 @@ TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
     std::vector<uint8_t> badName = whole;
     badName[kNameText] = 0xFF;
     writeBytes(dir + "/bad-name.lvl", badName);
-    ToolRun run = talvor("dump " + dir + "/bad-name.lvl", dir);
+    ToolRun run = runTalvor("dump " + dir + "/bad-name.lvl", dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(nlohmann::json::accept(run.out)) << run.out.substr(0, 200);
 
     writeBytes(level, std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
-    run = talvor("dump " + level, dir);
+    run = runTalvor("dump " + level, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(nlohmann::json::accept(run.out)) << "what was read is still printed";
     EXPECT_NE(run.err.find("talvor dump: " + level + ": cut short or damaged"), std::string::npos) << run.err;
 
-    run = talvor("lint " + tree, dir);
+    run = runTalvor("lint " + tree, dir);
     EXPECT_EQ(run.status, 1) << run.err;
     const std::vector<std::string> lines = run.lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -239,7 +315,7 @@ TEST_F(ToolTest, DamagedFilesAreReportedByNameAndNeverAbort)
 
 TEST_F(ToolTest, HelpDescribesEveryCommandAndAMissingValueIsNamed)
 {
-    const ToolRun help = talvor("--help", dir);
+    const ToolRun help = runTalvor("--help", dir);
     EXPECT_EQ(help.status, 0);
     for (const char* line : {"  dump FILE", "  build SRC OUT", "  save show FILE | save new FILE --resources DIR",
                              "  lint RESOURCES", "  preview PROJECT --pattern NAME", "  map LEVEL --project PROJECT"})
@@ -249,7 +325,7 @@ TEST_F(ToolTest, HelpDescribesEveryCommandAndAMissingValueIsNamed)
     const std::string level = binaryDir() + "/resources/stage/c1s1_easy.lvl";
     for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"--window", "WxH"},
                                                                                         {"--project", "PROJECT"}}) {
-        const ToolRun run = talvor("dump " + level + " " + option, dir);
+        const ToolRun run = runTalvor("dump " + level + " " + option, dir);
         EXPECT_EQ(run.status, 2) << option;
         EXPECT_EQ(run.err, "talvor dump: " + option + " needs a value: " + value + "\n");
     }

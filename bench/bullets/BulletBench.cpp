@@ -16,6 +16,7 @@
 #include "AllocationCount.hpp"
 #include "Airframe.hpp"
 #include "AirframeData.hpp"
+#include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
 #include "CollideRect.hpp"
 #include "Bullet.hpp"
@@ -168,18 +169,45 @@ struct Stage {
     vx::RefPtr<StageScene> stage;
 };
 
-Stage makeStage()
+// The long stage of the groups scenario: a group marker every
+// kGroupSpacing units of a level kGroupScreens screens tall, passed by a
+// camera that climbs kGroupCameraSpeed units a second.
+constexpr int kGroupScreens = 400;
+constexpr float kGroupSpacing = 20;
+constexpr float kGroupCameraSpeed = 12000;
+constexpr int kGroupWindow = 200;
+
+TalvorLevel* groupsLevel()
+{
+    TalvorLevel* level = TalvorLevel::create();
+    const float height = 800.0f * kGroupScreens;
+    level->setWidth(480);
+    level->setHeight(static_cast<int>(height));
+    level->setCameraSpeed(static_cast<int>(kGroupCameraSpeed));
+    level->setBackgroundTextureName("bg/level_1.png");
+    for (float y = height - kGroupSpacing; y > 800; y -= kGroupSpacing) {
+        AirframeGroupData* group = AirframeGroupData::create();
+        group->setPosition({240, y});
+        group->setKeepType(-1);
+        level->getObjects().emplace_back(group);
+    }
+    return level;
+}
+
+Stage makeStage(const Options& o)
 {
     auto& files = vx::FileUtils::shared();
     // The game's resource tree and pictures: the stage shows what play shows.
     files.setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
     files.setWritablePath(std::string(VEXARIS_BINARY_DIR) + "/bench-data");
     GameWorld::loadPictures();
-    TalvorLevel* level = TalvorLevel::create();
-    level->setWidth(480);
-    level->setHeight(800);
-    level->setCameraSpeed(0);
-    level->setBackgroundTextureName("bg/level_1.png");
+    TalvorLevel* level = o.scenario == "groups" ? groupsLevel() : TalvorLevel::create();
+    if (o.scenario != "groups") {
+        level->setWidth(480);
+        level->setHeight(800);
+        level->setCameraSpeed(0);
+        level->setBackgroundTextureName("bg/level_1.png");
+    }
     Stage s;
     s.scene = vx::Scene::create();
     s.stage = StageScene::createStage(level, "");
@@ -436,6 +464,49 @@ int runPlayer(const Options& o, StageScene* stage)
     return 0;
 }
 
+// A long stage of group markers passing by while the player's shots fly:
+// the frames of the last stretch cost what those of the first did once
+// done groups leave the object layer (the shots' hit test and the stage's
+// tables walk it every frame).
+int runGroups(const Options& o, StageScene* stage)
+{
+    vx::RefPtr<BulletModel> model = shotModel();
+    vx::Node* shooter = stage->getPlayer();
+    auto step = [&]() {
+        for (size_t live = liveBullets(stage); live < static_cast<size_t>(o.bullets); ++live) {
+            const float x = kShotMargin + static_cast<float>(vx::random01()) * (kScreenWidth - 2 * kShotMargin);
+            BulletPool::shared()->getBullet()->shoot(shooter, model.get(), {x, kShotY}, kShotUp, false,
+                                                     Bullet::kKindPlain);
+        }
+        vx::Director::shared().drawFrame(kDt);
+        return liveBullets(stage);
+    };
+    const float end = 800.0f * (kGroupScreens - 1);
+    std::vector<double> frameSeconds;
+    while (stage->getCameraPosition() < end) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (frameSeconds.size() < 4 * kGroupWindow) {
+        std::fprintf(stderr, "vexaris-bench: the groups stage ended after %zu frames\n", frameSeconds.size());
+        return 1;
+    }
+    auto windowMedian = [&](size_t from) {
+        std::vector<double> w(frameSeconds.begin() + static_cast<std::ptrdiff_t>(from),
+                              frameSeconds.begin() + static_cast<std::ptrdiff_t>(from + kGroupWindow));
+        std::nth_element(w.begin(), w.begin() + kGroupWindow / 2, w.end());
+        return w[kGroupWindow / 2] * 1e6;
+    };
+    const double early = windowMedian(kGroupWindow);
+    const double late = windowMedian(frameSeconds.size() - kGroupWindow);
+    std::printf("scenario=groups frames=%zu activated=%zu layer_children=%zu us_per_frame_early=%.1f"
+                " us_per_frame_late=%.1f late_over_early=%.2f\n",
+                frameSeconds.size(), stage->getActivatedOrder().size(), stage->getObjectLayer()->getChildrenCount(), early,
+                late, late / early);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -444,7 +515,7 @@ int main(int argc, char** argv)
     vx::Clock::fix({o.seed, 0});
     vx::NullRenderer renderer;
     vx::Director::shared().setRenderer(o.draw ? &renderer : nullptr);
-    Stage s = makeStage();
+    Stage s = makeStage(o);
     if (!s.stage) {
         std::fprintf(stderr, "vexaris-bench: the stage could not be built (resources missing?)\n");
         return 1;
@@ -456,6 +527,8 @@ int main(int argc, char** argv)
         rc = runRings(o, s.stage);
     else if (o.scenario == "player")
         rc = runPlayer(o, s.stage);
+    else if (o.scenario == "groups")
+        rc = runGroups(o, s.stage);
     else {
         std::fprintf(stderr, "vexaris-bench: unknown scenario %s\n", o.scenario.c_str());
         rc = 2;

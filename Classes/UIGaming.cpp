@@ -5,6 +5,7 @@
 #include "PlayerDatas.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
+#include "UIPause.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 
@@ -293,7 +294,13 @@ void UIGaming::togglePause()
             onPauseBtnPressed(m_pauseBtn);
         return;
     }
-    // Resuming from the keyboard does what the pause panel's continue does.
+    // Resuming from the keyboard is the pause panel's continue, and like it
+    // refused once the panel is leaving (restart or the main menu pressed).
+    if (auto* panel = dynamic_cast<UIPause*>(m_pauseLayer.get())) {
+        if (acceptsTouch(panel->getContinueButton()))
+            panel->onContinueBtnPressed(panel->getContinueButton());
+        return;
+    }
     if (m_pauseLayer)
         m_pauseLayer->setVisible(false);
     if (StageScene* stage = StageScene::current())
@@ -302,7 +309,7 @@ void UIGaming::togglePause()
 
 void UIGaming::onKeyDown(const std::string& key)
 {
-    if (key == "escape" || key == "p") {
+    if (key == "escape" || key == "p" || (key == "return" && isGamePaused())) {
         togglePause();
         return;
     }

@@ -1,7 +1,8 @@
 // vexaris-soak: the autopilot plays every stage of the catalogue, one after
 // the other, in a loop, in one process with the null renderer, for a number
-// of minutes; every sample period it prints the process's resident memory
-// and the frame times (the thread's CPU time per frame) of that period. At the end it compares the memory
+// of minutes; every sample period it prints the process's resident memory,
+// the heap in use, the live engine objects and the frame times (the thread's
+// CPU time per frame) of that period. At the end it compares the memory
 // after the first loop (once every stage and pool has been made) with the
 // memory at the end, and the mean frame time of the second loop with that of
 // the last whole loop (the same stages, so the same work): a leak or a slow
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "StageScene.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/Ref.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
@@ -54,6 +57,8 @@ struct Settings {
     double sampleSeconds = 60;
     std::string resources = VEXARIS_BINARY_DIR "/resources";
 };
+
+long heapKb() { return long(mallinfo2().uordblks / 1024); }
 
 long residentKb()
 {
@@ -123,8 +128,8 @@ public:
 
     int run()
     {
-        std::printf("%8s %6s %7s %10s %10s %9s %9s\n", "seconds", "loop", "stages", "frames", "rss_kb", "mean_us",
-                    "max_us");
+        std::printf("%8s %6s %7s %10s %10s %10s %9s %9s %9s\n", "seconds", "loop", "stages", "frames", "rss_kb",
+                    "heap_kb", "objects", "mean_us", "max_us");
         m_nextSample += period();
         while (!timeUp()) {
             Times loop;
@@ -203,8 +208,8 @@ private:
     void printSample()
     {
         const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
-        std::printf("%8.0f %6zu %7lu %10lu %10ld %9.1f %9.0f\n", seconds, m_loopTimes.size() + 1, m_stages, m_frames,
-                    residentKb(), m_sample.meanUs(), m_sample.maxUs);
+        std::printf("%8.0f %6zu %7lu %10lu %10ld %10ld %9ld %9.1f %9.0f\n", seconds, m_loopTimes.size() + 1, m_stages,
+                    m_frames, residentKb(), heapKb(), vx::Ref::liveObjects(), m_sample.meanUs(), m_sample.maxUs);
         std::fflush(stdout);
         m_sample = {};
         m_nextSample += period();

@@ -2,6 +2,14 @@
 
 namespace vx {
 
+void SilentAudioBackend::record(const char* op, const std::string& path)
+{
+    // Dropping the older half at once keeps the cost of a call constant.
+    if (m_calls.size() >= kMaxRecordedCalls)
+        m_calls.erase(m_calls.begin(), m_calls.begin() + long(kMaxRecordedCalls / 2));
+    m_calls.push_back({op, path});
+}
+
 void SilentAudioBackend::playBackgroundMusic(const std::string& path, bool /*loop*/)
 {
     record("playBackgroundMusic", path);

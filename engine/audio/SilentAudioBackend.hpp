@@ -1,7 +1,9 @@
 #pragma once
-// The default backend: plays nothing, records every call in order and keeps
+// The default backend: plays nothing, records the calls in order and keeps
 // the state a caller can query (music playing, volumes), so that headless
-// runs and tests behave as if sound were there.
+// runs and tests behave as if sound were there. Only the most recent
+// kMaxRecordedCalls calls are kept: a long headless run (a soak, a replay)
+// makes millions, and the record must not grow with them.
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@ namespace vx {
 
 class SilentAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t kMaxRecordedCalls = 4096;
+
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic() override;
     void pauseBackgroundMusic() override;
@@ -31,7 +35,7 @@ public:
     void clear() { m_calls.clear(); }
 
 private:
-    void record(const char* op, const std::string& path = {}) { m_calls.push_back({op, path}); }
+    void record(const char* op, const std::string& path = {});
 
     std::vector<AudioCall> m_calls;
     bool m_hasMusic = false;

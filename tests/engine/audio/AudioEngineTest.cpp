@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/SilentAudioBackend.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "support/LogCapture.hpp"
 
@@ -100,6 +101,21 @@ TEST_F(AudioTest, SilentBackendRecordsCallsWithTheCallersNames)
     EXPECT_EQ(audio.recordedCalls(), expected);
     audio.clearRecordedCalls();
     EXPECT_TRUE(audio.recordedCalls().empty());
+}
+
+// A long headless run makes millions of calls: the silent backend keeps only
+// the latest, so its record stays bounded.
+TEST_F(AudioTest, TheSilentRecordKeepsOnlyTheLatestCalls)
+{
+    AudioEngine& audio = AudioEngine::shared();
+    constexpr size_t kCalls = 3 * vx::SilentAudioBackend::kMaxRecordedCalls + 7;
+    for (size_t i = 0; i < kCalls; ++i)
+        audio.playEffect(i + 1 == kCalls ? "sfx/music.wav" : "sfx/button.wav");
+    const std::vector<AudioCall>& calls = audio.recordedCalls();
+    EXPECT_LE(calls.size(), vx::SilentAudioBackend::kMaxRecordedCalls);
+    EXPECT_GE(calls.size(), vx::SilentAudioBackend::kMaxRecordedCalls / 2);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (AudioCall{"playEffect", "sfx/music.wav"})) << "the latest call is kept";
 }
 
 TEST_F(AudioTest, MissingFileIsOneLogLineAndNothingPlays)

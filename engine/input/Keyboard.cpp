@@ -1,4 +1,5 @@
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/InputJournal.hpp"
 
 #include <algorithm>
 
@@ -31,8 +32,15 @@ void KeyboardDispatcher::removeDelegate(KeyboardDelegate* delegate)
     m_modals.erase(std::remove(m_modals.begin(), m_modals.end(), delegate), m_modals.end());
 }
 
+void KeyboardDispatcher::setStick(Point axes)
+{
+    reportInput({InputEvent::Kind::Stick, 0, axes, {}});
+    m_stick = axes;
+}
+
 void KeyboardDispatcher::keyDown(const std::string& key)
 {
+    reportInput({InputEvent::Kind::KeyDown, 0, {}, key});
     if (!isKeyDown(key))
         m_down.push_back(key);
     if (!m_modals.empty()) {
@@ -48,6 +56,7 @@ void KeyboardDispatcher::keyDown(const std::string& key)
 
 void KeyboardDispatcher::keyUp(const std::string& key)
 {
+    reportInput({InputEvent::Kind::KeyUp, 0, {}, key});
     m_down.erase(std::remove(m_down.begin(), m_down.end(), key), m_down.end());
     const std::vector<KeyboardDelegate*> delegates = m_delegates;
     for (KeyboardDelegate* d : delegates)

@@ -34,7 +34,7 @@ public:
     void keyUp(const std::string& key);
     bool isKeyDown(const std::string& key) const;
 
-    void setStick(Point axes) { m_stick = axes; }
+    void setStick(Point axes);
     Point getStick() const { return m_stick; }
 
     void reset();

@@ -1,4 +1,5 @@
 #include "engine/touch/Touch.hpp"
+#include "engine/input/InputJournal.hpp"
 
 #include <algorithm>
 
@@ -74,6 +75,7 @@ Touch* TouchDispatcher::findTouch(int id)
 
 void TouchDispatcher::touchBegan(int id, Point location)
 {
+    reportInput({InputEvent::Kind::TouchBegan, id, location, {}});
     if (!m_enabled)
         return;
     // The same id again means its end was lost (hosts reuse id 0 for every
@@ -134,8 +136,22 @@ void TouchDispatcher::dispatchClaimed(int id, Point location, Phase phase)
         purgeRemoved();
 }
 
-void TouchDispatcher::touchMoved(int id, Point location) { dispatchClaimed(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, Point location) { dispatchClaimed(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, Point location) { dispatchClaimed(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(int id, Point location)
+{
+    reportInput({InputEvent::Kind::TouchMoved, id, location, {}});
+    dispatchClaimed(id, location, Phase::Moved);
+}
+
+void TouchDispatcher::touchEnded(int id, Point location)
+{
+    reportInput({InputEvent::Kind::TouchEnded, id, location, {}});
+    dispatchClaimed(id, location, Phase::Ended);
+}
+
+void TouchDispatcher::touchCancelled(int id, Point location)
+{
+    reportInput({InputEvent::Kind::TouchCancelled, id, location, {}});
+    dispatchClaimed(id, location, Phase::Cancelled);
+}
 
 } // namespace vx

@@ -6,6 +6,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/platform/StopRequest.hpp"
 #include "engine/textures/PngIO.hpp"
+#include "host/common/Replay.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Script.hpp"
 #include "host/common/ScriptHooks.hpp"
@@ -64,7 +65,7 @@ std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height)
     return vx::createHeadlessRenderer(width, height);
 }
 
-HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
+HeadlessResult runFrames(const Options& options, ScriptPlayer* player, FrameHooks* hooks)
 {
     vx::Director& director = vx::Director::shared();
     const unsigned long start = director.getTotalFrames();
@@ -74,6 +75,12 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
     HeadlessResult result;
     auto framesRun = [&] { return director.getTotalFrames() - start; };
     while (!director.isEnded() && !vx::stopRequested()) {
+        if (hooks && (hooks->isFinished(framesRun()) || !hooks->beforeFrame(framesRun()))) {
+            result.failure = hooks->failure();
+            if (result.failure.empty())
+                break;
+            return finish(result, framesRun());
+        }
         if (player && !player->runDue()) {
             result.failure = player->failure();
             return finish(result, framesRun());
@@ -82,6 +89,10 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
         if (scriptDone && framesRun() >= target)
             break;
         director.drawFrame(kStep);
+        if (hooks && !hooks->afterFrame(framesRun())) {
+            result.failure = hooks->failure();
+            return finish(result, framesRun());
+        }
         for (const ScreenshotRequest& shot : options.screenshots)
             if (shot.frame == framesRun())
                 if (std::string failure = writeFrame(shot); !failure.empty()) {
@@ -98,7 +109,7 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player)
 }
 
 HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
-                           vx::Renderer* renderer)
+                           vx::Renderer* renderer, FrameHooks* hooks)
 {
     vx::Director& director = vx::Director::shared();
     if (renderer)
@@ -108,7 +119,7 @@ HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptP
         result.status = kExitFailed;
         result.failure = "the application did not start";
     } else {
-        result = runFrames(options, player);
+        result = runFrames(options, player, hooks);
     }
     app.applicationWillTerminate();
     director.end();

@@ -13,6 +13,7 @@
 
 namespace vxhost {
 
+class FrameHooks;
 class ScriptPlayer;
 
 constexpr int kExitOk = 0;
@@ -42,13 +43,15 @@ std::unique_ptr<vx::Renderer> createOffscreenRenderer(int width, int height);
 // (600 without a script). The player may be null. The director must have a
 // running scene (or a scene to run); the loop stops early if it ends or a
 // stop is requested (vx::requestStop: a signal, the game's own end).
-HeadlessResult runFrames(const Options& options, ScriptPlayer* player);
+// `hooks` (may be null: a replay's recorder or player) runs before each
+// frame's update and after each frame; it can stop the run with a failure.
+HeadlessResult runFrames(const Options& options, ScriptPlayer* player, FrameHooks* hooks = nullptr);
 
 // Launches the application on `renderer` (null: the director's null renderer),
 // runs the frames, ends the application (applicationWillTerminate, however
 // the frames ended) and the director. The renderer must outlive the call.
 HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
-                           vx::Renderer* renderer);
+                           vx::Renderer* renderer, FrameHooks* hooks = nullptr);
 
 // "frames=N scene=NAME", then the details when there are any.
 std::string summaryLine(const HeadlessResult& result);

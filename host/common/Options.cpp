@@ -102,6 +102,9 @@ const OptionEntry kOptions[] = {
     {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
     {"autopilot",  nullptr,      "a bot steers the fighter in every stage (docs/autopilot.md)", storeFlag},
+    {"record",     "FILE",       "record the run's input (and its seed, options and save) to FILE", storeText},
+    {"replay",     "FILE",       "play the input recorded in FILE back (docs/replays.md)", storeText},
+    {"verify",     nullptr,      "with --record or --replay: compare the game's state every 60 frames", storeFlag},
 };
 // clang-format on
 

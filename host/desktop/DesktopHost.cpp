@@ -14,6 +14,7 @@
 #include "engine/render/GLRenderer.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "engine/touch/Touch.hpp"
+#include "host/common/Replay.hpp"
 #include "host/desktop/InputNames.hpp"
 #include "host/desktop/Letterbox.hpp"
 
@@ -164,6 +165,8 @@ private:
             m_renderer->setDesignSize(director.getWinSize());
             updateViewport();
             while (pending >= step && !stopping() && director.isAnimating()) {
+                if (!beforeFrame())
+                    break;
                 director.mainLoop();
                 pending -= step;
                 afterFrame();
@@ -176,9 +179,31 @@ private:
 
     unsigned long framesRun() const { return vx::Director::shared().getTotalFrames() - m_startFrame; }
 
+    bool beforeFrame()
+    {
+        FrameHooks* hooks = m_options.hooks;
+        if (!hooks)
+            return true;
+        if (!hooks->isFinished(framesRun()) && hooks->beforeFrame(framesRun()))
+            return true;
+        failHooks();
+        return false;
+    }
+
+    void failHooks()
+    {
+        m_quit = true;
+        if (m_options.hooks->failure().empty())
+            return;
+        std::fprintf(stderr, "%s\n", m_options.hooks->failure().c_str());
+        m_status = 1;
+    }
+
     void afterFrame()
     {
         const unsigned long frames = framesRun();
+        if (m_options.hooks && !m_options.hooks->afterFrame(frames))
+            failHooks();
         for (const ScreenshotRequest& shot : m_options.screenshots)
             if (shot.frame == frames)
                 writeScreenshot(shot.path);
@@ -264,6 +289,15 @@ private:
         switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT: handleWindow(e.window); break;
+        default: break;
+        }
+        if (!m_options.ignoreInput)
+            handleInput(e);
+    }
+
+    void handleInput(const SDL_Event& e)
+    {
+        switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: handleMouse(e); break;

@@ -12,6 +12,8 @@
 
 namespace vxhost {
 
+class FrameHooks;
+
 struct DesktopOptions {
     int width = 0;  // 0: fit the screen
     int height = 0;
@@ -21,6 +23,10 @@ struct DesktopOptions {
     unsigned long quitAfterFrames = 0; // 0: run until closed
     // Fullscreen was switched on (true) or off (F11). Empty: nobody is told.
     std::function<void(bool)> onFullscreenChanged;
+    // A replay's recorder or player, around every frame (may be null).
+    FrameHooks* hooks = nullptr;
+    // A replay plays its own input: the mouse, touches, keys and pads are not read.
+    bool ignoreInput = false;
 };
 
 // Frames count from the first frame after launch: screenshot frame N is the

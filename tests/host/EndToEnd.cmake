@@ -55,3 +55,21 @@ add_test(NAME vexaris_menu_prep_shop
 add_test(NAME vexaris_menu_new_player
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
     -DRESOURCES=${VEXARIS_RESOURCES_DIR} -DWORK=${runner_work}/menu-new-player -DSCRIPT=${menu_scripts}/new_player.vxs -P ${CMAKE_CURRENT_LIST_DIR}/NewPlayer.cmake)
+# Replays: every stage of chapter 1 flown by the autopilot, and scripted menu
+# flows, recorded and played back with their states compared (the sanitizer
+# build runs them too).
+set(replay_verify ${CMAKE_CURRENT_LIST_DIR}/ReplayVerify.cmake)
+foreach(level 0 1 2 3 4)
+  add_test(NAME vexaris_replay_verify_stage_0_${level}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay-verify-stage-0-${level}
+      "-DARGS=--stage;0:${level}:0;--autopilot;--seed;7" -DTAMPER=$<IF:$<EQUAL:${level},0>,ON,OFF> -P ${replay_verify})
+endforeach()
+foreach(flow main_menu pause)
+  set(flow_args "--script;${menu_scripts}/${flow}.vxs")
+  if(flow STREQUAL "pause")
+    set(flow_args "${flow_args};--stage;0:0:0")
+  endif()
+  add_test(NAME vexaris_replay_verify_${flow}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay-verify-${flow}
+      "-DARGS=${flow_args}" -P ${replay_verify})
+endforeach()

@@ -1,0 +1,58 @@
+#include "engine/input/InputJournal.hpp"
+
+#include <iterator>
+
+#include "engine/input/Keyboard.hpp"
+#include "engine/touch/Touch.hpp"
+
+namespace vx {
+
+namespace {
+
+std::function<void(const InputEvent&)>& listener()
+{
+    static std::function<void(const InputEvent&)> l;
+    return l;
+}
+
+constexpr const char* kKindNames[] = {"touch-began", "touch-moved", "touch-ended", "touch-cancelled",
+                                      "key-down",    "key-up",      "stick"};
+
+} // namespace
+
+void setInputListener(std::function<void(const InputEvent&)> l) { listener() = std::move(l); }
+
+void reportInput(const InputEvent& event)
+{
+    if (listener())
+        listener()(event);
+}
+
+void dispatchInput(const InputEvent& event)
+{
+    TouchDispatcher& touches = TouchDispatcher::shared();
+    KeyboardDispatcher& keys = KeyboardDispatcher::shared();
+    switch (event.kind) {
+    case InputEvent::Kind::TouchBegan: touches.touchBegan(event.id, event.point); return;
+    case InputEvent::Kind::TouchMoved: touches.touchMoved(event.id, event.point); return;
+    case InputEvent::Kind::TouchEnded: touches.touchEnded(event.id, event.point); return;
+    case InputEvent::Kind::TouchCancelled: touches.touchCancelled(event.id, event.point); return;
+    case InputEvent::Kind::KeyDown: keys.keyDown(event.key); return;
+    case InputEvent::Kind::KeyUp: keys.keyUp(event.key); return;
+    case InputEvent::Kind::Stick: keys.setStick(event.point); return;
+    }
+}
+
+const char* inputKindName(InputEvent::Kind kind) { return kKindNames[static_cast<int>(kind)]; }
+
+bool inputKindFromName(const std::string& name, InputEvent::Kind& kind)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kKindNames)); ++i)
+        if (name == kKindNames[i]) {
+            kind = static_cast<InputEvent::Kind>(i);
+            return true;
+        }
+    return false;
+}
+
+} // namespace vx

@@ -1,0 +1,395 @@
+#include "host/common/Replay.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlayerDatas.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/director/Director.hpp"
+#include "engine/platform/StopRequest.hpp"
+#include "engine/platform/FileUtils.hpp"
+#include "host/common/GameState.hpp"
+#include "host/common/SceneInspect.hpp"
+#include "host/common/Settings.hpp"
+
+namespace vxhost {
+
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr size_t kMaxReplayBytes = 256u << 20;
+constexpr const char* kSaveName = "_db";
+
+uint64_t fnv1a(const std::string& text, uint64_t h = kFnvOffset)
+{
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= kFnvPrime;
+    }
+    return h;
+}
+
+std::string hex64(uint64_t v)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// The 48-bit generator's state, read without drawing: seed48 hands back the
+// old state, which is then put back.
+std::string randomState()
+{
+    unsigned short probe[3] = {0, 0, 0};
+    const unsigned short* old = seed48(probe);
+    unsigned short state[3] = {old[0], old[1], old[2]};
+    seed48(state);
+    char text[13];
+    std::snprintf(text, sizeof text, "%04x%04x%04x", state[2], state[1], state[0]);
+    return text;
+}
+
+// Nested objects and arrays as flat "a.b[2].c" paths, in document order.
+void flatten(const json& value, const std::string& path, json& out)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            flatten(it.value(), path.empty() ? it.key() : path + "." + it.key(), out);
+        return;
+    }
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i)
+            flatten(value[i], path + "[" + std::to_string(i) + "]", out);
+        return;
+    }
+    out[path] = value;
+}
+
+std::string hexOf(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
+    }
+    return text;
+}
+
+std::optional<std::vector<uint8_t>> bytesOf(const std::string& hex)
+{
+    if (hex.size() % 2)
+        return std::nullopt;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        char* end = nullptr;
+        const std::string pair = hex.substr(i, 2);
+        const long v = std::strtol(pair.c_str(), &end, 16);
+        if (end != pair.c_str() + 2)
+            return std::nullopt;
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return bytes;
+}
+
+// The files of the writable directory that shape play: the save and the settings.
+std::vector<std::string> playFiles() { return {std::string(PlayerDatas::kRecordName) + kSaveName, kSettingsFile}; }
+
+json eventToJson(unsigned long frame, const vx::InputEvent& e)
+{
+    json line = {{"f", frame}, {"e", vx::inputKindName(e.kind)}};
+    switch (e.kind) {
+    case vx::InputEvent::Kind::KeyDown:
+    case vx::InputEvent::Kind::KeyUp: line["key"] = e.key; break;
+    case vx::InputEvent::Kind::Stick: line["x"] = e.point.x; line["y"] = e.point.y; break;
+    default:
+        line["id"] = e.id;
+        line["x"] = e.point.x;
+        line["y"] = e.point.y;
+        break;
+    }
+    return line;
+}
+
+// Empty on success, else what is wrong with the line.
+std::string eventFromJson(const json& line, RecordedEvent& out)
+{
+    if (!line.contains("e") || !line["e"].is_string() || !vx::inputKindFromName(line["e"], out.event.kind))
+        return "an unknown event";
+    out.frame = line["f"].get<unsigned long>();
+    if (out.event.kind == vx::InputEvent::Kind::KeyDown || out.event.kind == vx::InputEvent::Kind::KeyUp) {
+        out.event.key = line.at("key").get<std::string>();
+        return {};
+    }
+    out.event.point = {line.at("x").get<float>(), line.at("y").get<float>()};
+    if (out.event.kind != vx::InputEvent::Kind::Stick)
+        out.event.id = line.at("id").get<int>();
+    return {};
+}
+
+} // namespace
+
+Checkpoint takeCheckpoint(unsigned long frame)
+{
+    Checkpoint c;
+    c.frame = frame;
+    c.fields = json::object();
+    flatten(gameState(), "", c.fields);
+    c.fields["random"] = randomState();
+    const std::string tree = sceneSnapshot()["root"].dump();
+    c.fields["sceneTree"] = hex64(fnv1a(tree));
+    c.hash = hex64(fnv1a(c.fields.dump()));
+    return c;
+}
+
+std::string firstDifference(const Checkpoint& recorded, const Checkpoint& now)
+{
+    if (recorded.hash == now.hash)
+        return {};
+    for (auto it = recorded.fields.begin(); it != recorded.fields.end(); ++it) {
+        const auto found = now.fields.find(it.key());
+        const std::string was = it.value().dump();
+        const std::string is = found == now.fields.end() ? std::string("(missing)") : found->dump();
+        if (was != is)
+            return it.key() + ": recorded " + was + ", now " + is;
+    }
+    for (auto it = now.fields.begin(); it != now.fields.end(); ++it)
+        if (!recorded.fields.contains(it.key()))
+            return it.key() + ": recorded (missing), now " + it.value().dump();
+    return "the state hash: recorded " + recorded.hash + ", now " + now.hash;
+}
+
+std::string gameVersion()
+{
+#ifdef VEXARIS_VERSION
+    return VEXARIS_VERSION;
+#else
+    return "unknown";
+#endif
+}
+
+std::string loadReplay(const std::string& path, ReplayFile& out)
+{
+    std::string why;
+    const auto data = vx::FileUtils::readFile(path, &why);
+    if (!data)
+        return path + ": cannot read the replay: " + why;
+    if (data->size() > kMaxReplayBytes)
+        return path + ": cannot read the replay: too large";
+    std::istringstream in(std::string(data->begin(), data->end()));
+    std::string text;
+    int lineNumber = 0;
+    out = {};
+    bool ended = false;
+    try {
+        while (std::getline(in, text)) {
+            ++lineNumber;
+            if (text.empty())
+                continue;
+            const json line = json::parse(text);
+            if (lineNumber == 1) {
+                if (!line.contains("vexaris-replay") || line["vexaris-replay"] != kReplayFormat)
+                    return path + ":1: not a replay of format " + std::to_string(kReplayFormat);
+                out.version = line.value("version", "");
+                if (line.contains("seed") && !line["seed"].is_null())
+                    out.seed = line["seed"].get<long>();
+                out.options = line.value("options", json::object());
+                const json files = line.value("files", json::object());
+                for (const auto& [name, hex] : files.items()) {
+                    const auto bytes = hex.is_string() ? bytesOf(hex.get<std::string>()) : std::nullopt;
+                    if (!bytes || name.find('/') != std::string::npos || name.starts_with("."))
+                        return path + ":1: the file " + name + " is not a plain name with hexadecimal bytes";
+                    out.files[name] = *bytes;
+                }
+                continue;
+            }
+            if (line.contains("end")) {
+                out.frames = line["end"].get<unsigned long>();
+                ended = true;
+            } else if (line.contains("hash")) {
+                Checkpoint c;
+                c.frame = line.at("f").get<unsigned long>();
+                c.hash = line["hash"].get<std::string>();
+                c.fields = line.value("state", json::object());
+                out.checkpoints.push_back(std::move(c));
+            } else {
+                RecordedEvent e;
+                if (std::string bad = eventFromJson(line, e); !bad.empty())
+                    return path + ":" + std::to_string(lineNumber) + ": " + bad;
+                out.events.push_back(std::move(e));
+            }
+        }
+    } catch (const json::exception& e) {
+        return path + ":" + std::to_string(lineNumber) + ": " + e.what();
+    }
+    if (lineNumber == 0)
+        return path + ": an empty file is no replay";
+    if (!ended)
+        return path + ": the replay has no end (the recording was cut short)";
+    return {};
+}
+
+void applyReplayOptions(const ReplayFile& replay, Options& options)
+{
+    options.seed = replay.seed;
+    options.stage.reset();
+    if (const auto it = replay.options.find("stage"); it != replay.options.end() && it->is_string())
+        options.stage = StageChoice::parse(it->get<std::string>());
+    options.extra.erase("autopilot");
+    if (replay.options.value("autopilot", false))
+        options.extra["autopilot"] = "1";
+    // The sound flag is part of the state compared: the recording's holds.
+    options.mute = replay.options.value("mute", false);
+    options.frames = replay.frames;
+}
+
+std::string prepareReplayData(const ReplayFile& replay, Options& options)
+{
+    char pattern[] = "/tmp/vexaris-replay-XXXXXX";
+    if (!mkdtemp(pattern))
+        return std::string("cannot make a data folder for the replay: ") + std::strerror(errno);
+    options.dataDir = pattern;
+    for (const auto& [name, bytes] : replay.files) {
+        const std::string path = options.dataDir + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            return "cannot write the replay's " + name + " to " + path;
+    }
+    return {};
+}
+
+// ---- recording ----
+
+ReplayRecorder::ReplayRecorder(std::string path, bool verify) : m_path(std::move(path)), m_verify(verify) {}
+
+ReplayRecorder::~ReplayRecorder()
+{
+    vx::setInputListener({});
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void ReplayRecorder::write(const json& line)
+{
+    if (!m_file)
+        return;
+    const std::string text = line.dump() + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() && m_failure.empty())
+        m_failure = "--record " + m_path + ": cannot write: " + std::strerror(errno);
+}
+
+std::string ReplayRecorder::start(const Options& options)
+{
+    m_file = std::fopen(m_path.c_str(), "wb");
+    if (!m_file)
+        return "--record " + m_path + ": cannot write: " + std::strerror(errno);
+    json header = {{"vexaris-replay", kReplayFormat}, {"version", gameVersion()}};
+    header["seed"] = options.seed ? json(*options.seed) : json(nullptr);
+    header["options"] = {{"stage", options.stage ? json(options.stage->toString()) : json(nullptr)},
+                         {"autopilot", options.flag("autopilot")},
+                         {"mute", options.mute}};
+    header["files"] = json::object();
+    const std::string dir = vx::FileUtils::shared().getWritablePath();
+    for (const std::string& name : playFiles()) {
+        const std::string path = dir + name;
+        if (dir.empty() || !fs::is_regular_file(path))
+            continue;
+        if (const auto bytes = vx::FileUtils::readFile(path))
+            header["files"][name] = hexOf(*bytes);
+    }
+    write(header);
+    vx::setInputListener([this](const vx::InputEvent& e) { write(eventToJson(m_frame, e)); });
+    return m_failure;
+}
+
+bool ReplayRecorder::beforeFrame(unsigned long frame)
+{
+    m_frame = frame;
+    return m_failure.empty();
+}
+
+bool ReplayRecorder::afterFrame(unsigned long frame)
+{
+    // Input that arrives now belongs before the next frame.
+    m_frame = frame;
+    // Every 60 frames, and the last frame of a run that the game ends.
+    const bool ending = vx::Director::shared().isEnded() || vx::stopRequested();
+    if (m_verify && (frame % kCheckpointFrames == 0 || ending)) {
+        const Checkpoint c = takeCheckpoint(frame);
+        write({{"f", frame}, {"hash", c.hash}, {"state", c.fields}});
+    }
+    return m_failure.empty();
+}
+
+bool ReplayRecorder::finish(unsigned long frames)
+{
+    vx::setInputListener({});
+    write({{"end", frames}});
+    if (m_file && std::fclose(m_file) != 0 && m_failure.empty())
+        m_failure = "--record " + m_path + ": cannot write: " + std::strerror(errno);
+    m_file = nullptr;
+    return m_failure.empty();
+}
+
+// ---- playing back ----
+
+ReplayPlayer::ReplayPlayer(ReplayFile replay, bool verify) : m_replay(std::move(replay)), m_verify(verify)
+{
+    if (m_replay.version != gameVersion())
+        VX_LOG_WARN("Replay: recorded with version %s, played with %s", m_replay.version.c_str(),
+                    gameVersion().c_str());
+}
+
+bool ReplayPlayer::beforeFrame(unsigned long frame)
+{
+    while (m_nextEvent < m_replay.events.size() && m_replay.events[m_nextEvent].frame <= frame)
+        vx::dispatchInput(m_replay.events[m_nextEvent++].event);
+    return true;
+}
+
+bool ReplayPlayer::afterFrame(unsigned long frame)
+{
+    if (!m_verify)
+        return true;
+    while (m_nextCheckpoint < m_replay.checkpoints.size() && m_replay.checkpoints[m_nextCheckpoint].frame < frame)
+        ++m_nextCheckpoint;
+    if (m_nextCheckpoint >= m_replay.checkpoints.size() || m_replay.checkpoints[m_nextCheckpoint].frame != frame)
+        return true;
+    const Checkpoint& recorded = m_replay.checkpoints[m_nextCheckpoint++];
+    const std::string difference = firstDifference(recorded, takeCheckpoint(frame));
+    if (difference.empty()) {
+        ++m_matched;
+        return true;
+    }
+    m_failure = "replay diverged at frame " + std::to_string(frame) + ": " + difference;
+    return false;
+}
+
+bool ReplayPlayer::finish(unsigned long frames)
+{
+    if (!m_failure.empty())
+        return false;
+    if (frames < m_replay.frames) {
+        m_failure = "the replay ended at frame " + std::to_string(frames) + ", the recording at frame " +
+                    std::to_string(m_replay.frames);
+        return false;
+    }
+    if (m_verify && m_matched == 0 && !m_replay.checkpoints.empty()) {
+        m_failure = "no checkpoint of the replay was reached";
+        return false;
+    }
+    return true;
+}
+
+} // namespace vxhost

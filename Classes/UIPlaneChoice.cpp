@@ -14,7 +14,7 @@
 #include "engine/actions/Action.hpp"
 #include "engine/ui/ImageView.hpp"
 
-const char* const UIPlaneChoice::m_arrayLevelName[4] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png", "zi_lv4.png"};
+const char* const UIPlaneChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png", "zi_lv4.png"};
 
 namespace {
 
@@ -122,14 +122,14 @@ void UIPlaneChoice::updateLayer()
 {
     const PlayerDatas* record = PlayerDatas::shared();
     for (int i = 0; i < kPlaneCount; ++i) {
-        const vx::ui::Button* button = m_planeBtns[static_cast<size_t>(i)].get();
+        vx::ui::Button* button = m_planeBtns[static_cast<size_t>(i)].get();
         if (!button)
             continue;
         const int level = record->getAirframeLevel(i);
         if (vx::ui::Widget* picture = pictureOf(i))
             picture->setColor(level >= 0 ? vx::Color3B::white() : kNotOwnedGrey);
-        if (auto* lv = requireChildAs<vx::ui::ImageView>(const_cast<vx::ui::Button*>(button), "Lv"))
-            lv->loadTexture(UIChoicePlaneDetailInfo::levelPicture(level));
+        if (auto* lv = requireChildAs<vx::ui::ImageView>(button, "Lv"))
+            lv->loadTexture(m_arrayLevelName[std::clamp(level, 0, kTopLevel)]);
     }
     if (m_title)
         m_title->updateLayer();

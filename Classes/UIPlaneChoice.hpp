@@ -38,7 +38,10 @@ public:
     static constexpr int kAdOnEnter = 1;
     static constexpr int kTitleIndex = 1;
 
-    static const char* const m_arrayLevelName[4];
+    // Level pictures by stored level (not owned shows the first, a damaged
+    // level above the top shows the top).
+    static constexpr int kTopLevel = 3;
+    static const char* const m_arrayLevelName[kTopLevel + 1];
 
     static UIPlaneChoice* create();
     bool init() override;

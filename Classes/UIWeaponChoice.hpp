@@ -34,7 +34,10 @@ public:
 
     // Pairs (normal, selected) per guarder.
     static const char* const m_sWeaponBtnFileName[2 * kWeaponCount];
-    static const char* const m_arrayLevelName[4];
+    // Level pictures by stored level (not owned shows the first, a damaged
+    // level above the top shows the top).
+    static constexpr int kTopLevel = 3;
+    static const char* const m_arrayLevelName[kTopLevel + 1];
 
     static UIWeaponChoice* create();
     bool init() override;

@@ -91,7 +91,8 @@ def c1s1(L):
         L.stream(t, side, "arrow", 4, 4 + L.extra, bullet=L.pat("aim_burst3"), speed=190, ai="Rightwards_OutScene"
                  if side == "swoop_l" else "Leftwards_OutScene")
         t += 5
-    L.row(t, [90, 390], "wing", 14, path="hold_twice", bullet=L.pat("aim_fan5"), ai="Upwards_Out", speed=140)
+    L.row(t, [90, 390], "wing", 14, path="hold_twice", bullet=L.pat("aim_fan5"), ai="Upwards_Out", speed=140,
+          events=[switch_gun(4.0, L.pat("aim_twin_fans")), change_speed(6.0, 220)])
     t += 10
     L.row(t, [160, 320], "delta", 8, path="hold_up", bullet=L.pat("aim_twin_fans"), ai="Upwards_Out", speed=140)
     L.stream(t + 4, "dive_l", "arrow", 4, 3 + L.extra, bullet=L.pat("aim_shot"), speed=170)
@@ -271,7 +272,8 @@ def c2s1(L):
     t += 8
     L.stream(t, "snake", "wisp", 4, 5 + L.extra, gap=0.45, bullet=L.pat("aim_burst3"), speed=180)
     t += 8
-    L.enemy(t, 240, "turret_pod", 24, path="hold_twice", bullet=L.pat("spiral_twin"), ai="Upwards_Out", speed=130)
+    L.enemy(t, 240, "turret_pod", 24, path="hold_twice", bullet=L.pat("spiral_twin"), ai="Upwards_Out", speed=130,
+            events=[switch_gun(4.0, L.pat("ring16"))])
     t += 12
     L.row(t, [100, 380], "interceptor", 10, path="dive_l", bullet=L.pat("aim_fan3"), speed=180)
     L.stream(t, "dive_r", "interceptor", 10, 3 + L.extra, bullet=L.pat("aim_fan3"), speed=180)
@@ -491,7 +493,7 @@ def c3s2(L):
     L.stream(t, "snake", "raider", 5, 5 + L.extra, gap=0.45, bullet=L.pat("tailed_comets"), speed=190)
     t += 8
     L.row(t, [100, 380], "spear", 12, path="hold_twice", bullet=L.pat("aim_accel_needles"), ai="Upwards_Out",
-          speed=150)
+          speed=150, events=[switch_gun(4.0, L.pat("streak_needles")), change_speed(5.0, 240)])
     t += 11
     L.stream(t, "swoop_low_l", "spear", 12, 3 + L.extra, gap=0.5, bullet=L.pat("streak_needles"), speed=190,
              ai="Rightwards_OutScene")

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
@@ -148,6 +149,32 @@ TEST_F(ResultFixture, TheButtonsShowAndTheRecordIsSavedOnlyOnceTheAwardHasRun)
     EXPECT_TRUE(fs::exists(save));
     EXPECT_EQ(layer->getScoreLabel()->getValue(), r.score);
     EXPECT_EQ(layer->getMoneyLabel()->getValue(), r.money + r.awardMoney);
+}
+
+TEST_F(ResultFixture, ALayoutWithoutItsBarAndLabelsStillAwardsSavesAndShowsItsButtons)
+{
+    const fs::path override = dataDir() / "override";
+    fs::create_directories(override / "UI");
+    std::ofstream(override / "UI/UIGameResult.ExportJson")
+        << R"({"kind": "panel", "size": [480, 800], "children": [
+              {"name": "again", "kind": "button", "position": [130, 140], "size": [200, 72]},
+              {"name": "goMenu", "kind": "button", "position": [350, 140], "size": [200, 72]}]})";
+    auto paths = vx::FileUtils::shared().getSearchPaths();
+    paths.insert(paths.begin(), override.string());
+    vx::FileUtils::shared().setSearchPaths(paths);
+    PlayerDatas::shared()->loadRecord();
+    GameResult r;
+    r.score = 30000;
+    r.maxScore = 60000;
+    r.medalScore1 = 1000;
+    UIGameResultLayer* layer = open(r);
+    ASSERT_NE(layer, nullptr) << "the screen still opens";
+    EXPECT_EQ(layer->getScoreBar(), nullptr);
+    EXPECT_EQ(layer->getMedal(3), nullptr);
+    step(kFramesPerSecond);
+    EXPECT_TRUE(layer->isFinished()) << "the award and the save follow on the same clock";
+    EXPECT_TRUE(fs::exists(RecordStore::recordPath(PlayerDatas::kRecordName)));
+    EXPECT_TRUE(layer->getAgainButton()->isVisible());
 }
 
 TEST_F(ResultFixture, AgainLeadsToTheNextStageAndWrapsAfterTheLast)

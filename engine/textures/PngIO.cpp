@@ -10,9 +10,10 @@ namespace {
 // Larger pictures are refused before any allocation: no texture of the game
 // comes near it, and a forged header must not ask for gigabytes.
 constexpr uint32_t kMaxDimension = 8192;
-} // namespace
 
-bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error, bool premultiply)
+// Reads the header into `image` (which the caller frees on success); false
+// with the reason for anything that is not a PNG of a size we take.
+bool openPng(const uint8_t* data, size_t size, png_image& image, std::string* error)
 {
     auto fail = [&](const char* why) {
         if (error)
@@ -21,7 +22,6 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error,
     };
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return fail("not a PNG file");
-    png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
@@ -30,6 +30,16 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error,
         png_image_free(&image);
         return fail("PNG dimensions out of range");
     }
+    return true;
+}
+
+} // namespace
+
+bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error, bool premultiply)
+{
+    png_image image;
+    if (!openPng(data, size, image, error))
+        return false;
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -55,23 +65,12 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error,
 
 bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string* error)
 {
-    auto fail = [&](const char* why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
-        return fail("not a PNG file");
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size))
-        return fail(image.message[0] ? image.message : "unreadable PNG header");
-    png_image_free(&image);
-    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension)
-        return fail("PNG dimensions out of range");
+    if (!openPng(data, size, image, error))
+        return false;
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
+    png_image_free(&image);
     return true;
 }
 

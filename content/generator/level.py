@@ -16,12 +16,12 @@ class Tuning:
     """How one design gets harder: its own hit-point factors, extra enemies
     per wave and pattern variant levels for difficulties 0, 1, 2."""
 
-    def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2), harass=(0, 14, 8),
-                 harasser=("rise", "aim_burst3", "laser_aimed")):
+    def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2), harass=(10, 7, 5),
+                 harasser=("dive", "aim_shot", "aim_burst3", "aim_fan5")):
         self.hp, self.extra, self.variant = hp, extra, variant
-        # Seconds between the pairs of gunners that the harder difficulties
-        # send in over the whole stage (0: none); the path they fly and what
-        # they fire at normal and at hard.
+        # Seconds between the pairs of gunners sent in over the whole stage,
+        # more often the harder it is (0: none); the path they fly (its _l
+        # and _r forms) and what they fire at easy, normal and hard.
         self.harass, self.harasser = harass, harasser
 
 
@@ -86,17 +86,18 @@ class Level:
         return self.group(t, keep, links, duration, props, name)
 
     def finish(self, t, model=None, hp=10):
-        """Ends the stage at `t`, after the harder difficulties' gunners:
-        pairs of `model` flying in from the edges at the design's interval."""
+        """Ends the stage at `t`, after the gunners: pairs of `model` diving
+        in from both sides at the design's interval, so that the screen is
+        seldom empty between the design's own waves."""
         every = self.tuning.harass[self.d]
         if every and model:
             path = self.tuning.harasser[0]
-            pattern = self.tuning.harasser[min(self.d, 2)]
+            pattern = self.tuning.harasser[1 + self.d]
             when = 8.0
             while when < t - 10:
-                for side, x in (("_l", 50), ("_r", 430)):
-                    self.enemy(when, x, model, hp, path=path + side, bullet=self.pat(pattern), ai="Upwards_Out",
-                               speed=220, name="gunner_%d" % len(self.objects))
+                for side, x in (("_l", 90), ("_r", 390)):
+                    self.enemy(when, x, model, hp, path=path + side, bullet=self.pat(pattern),
+                               ai="Downwards_OutScene", speed=170, name="gunner_%d" % len(self.objects))
                 when += every
         self.group(t, -1, [], props={"stageover": "1"}, name="stage_end")
         self.end_time = t

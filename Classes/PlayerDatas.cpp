@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 
 #include "RecordStore.hpp"
@@ -220,9 +221,16 @@ void PlayerDatas::writeRecord(FILE* file) const
 
 void PlayerDatas::loadRecord()
 {
-    if (!RecordStore::isExis(kRecordName))
+    if (RecordStore::isExis(kRecordName)) {
+        loadRecordFromFile(RecordStore::recordPath(kRecordName));
         return;
-    loadRecordFromFile(RecordStore::recordPath(kRecordName));
+    }
+    // Something that is there but no readable file (a folder, say) is not a
+    // first start: say why the progress is not there.
+    const std::string path = RecordStore::recordPath(kRecordName);
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::exists(path, ec))
+        VX_LOG_WARN("PlayerDatas: the record %s is not a readable file; playing as a new player", path.c_str());
 }
 
 bool PlayerDatas::saveRecord() { return saveRecordToFile(RecordStore::recordPath(kRecordName)); }

@@ -313,7 +313,11 @@ TEST_F(SaveFileTest, UnreadableRecordKeepsTheDefaults)
     fs::create_directories(recordPath());
     PlayerDatas p;
     p.init();
-    p.loadRecord();
+    {
+        vxtest::LogCapture log;
+        p.loadRecord();
+        EXPECT_TRUE(log.containsSubstring("the record " + recordPath() + " is not a readable file"));
+    }
     EXPECT_TRUE(p.isFirstPlay());
     EXPECT_EQ(p.getMoneyCount(), 60000);
     vxtest::LogCapture log;

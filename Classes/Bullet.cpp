@@ -31,6 +31,8 @@ constexpr int kStreakPointLimit = 25;
 constexpr uint8_t kStreakOpacity = 64;
 constexpr float kStreakDrain = 1.0f / 60.0f;
 constexpr const char* kStreakPicture = "pic/streak.png";
+// Far beyond any screen, and well inside what an int holds.
+constexpr float kIntSafePosition = 1.0e9f;
 constexpr const char* kExplodeFrame = "bullet_explode.png";
 constexpr const char* kGunLightFrame = "gun_light.png";
 constexpr int kGunLightZ = -1;
@@ -601,9 +603,14 @@ Airframe* Bullet::searchLockTarget()
 [[gnu::always_inline]] inline bool Bullet::leftScreen(const FrameShared& b) const
 {
     // On the truncated position, as ints; one unsigned compare per axis
-    // tests both of its sides.
-    const int x = static_cast<int>(getPositionX());
-    const int y = static_cast<int>(getPositionY());
+    // tests both of its sides. A position no int holds (a damaged level's
+    // enemy far away) is off the screen: converting it would be undefined.
+    const float fx = getPositionX();
+    const float fy = getPositionY();
+    if (!(std::fabs(fx) < kIntSafePosition && std::fabs(fy) < kIntSafePosition))
+        return true;
+    const int x = static_cast<int>(fx);
+    const int y = static_cast<int>(fy);
     const auto low = static_cast<unsigned>(b.low);
     return static_cast<unsigned>(x) - low > b.spanX || static_cast<unsigned>(y) - low > b.spanY;
 }

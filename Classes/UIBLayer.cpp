@@ -79,7 +79,7 @@ bool UIBLayer::loadWidgetLayout(const char* layoutFile)
             return false;
         addChild(m_widgetLayer);
     }
-    vx::ui::Widget* root = vx::ui::loadLayout(layoutFile);
+    vx::ui::Widget* root = vx::ui::loadLayout(m_layoutFile);
     if (!root)
         return false;
     m_widgetLayer->addWidget(root);

@@ -12,6 +12,9 @@ using Args = std::vector<std::string>;
 // The resource tree the build assembles beside this tool (<bin>/../resources);
 // empty when the tool's own path cannot be read.
 std::string shippedResourceTree();
+// Makes `tree` the one place files are searched; the one-line reason when it
+// lacks `sheet` (the `what` sprite sheet the command needs), else empty.
+std::string useResourceTree(const std::string& tree, const std::string& what, const char* sheet);
 
 int runDump(const Args& args);
 int runBuild(const Args& args);

@@ -1,4 +1,4 @@
-// talvor map LEVEL --project PROJECT --png OUT [--scale S]
+// talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]
 // Draws a whole level for designers: the background tiled as the stage tiles
 // it, the activation rows, every placement with its motion path, and the
 // groups with their links and holds. Read with the game's own loader; drawn
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,7 +45,7 @@ constexpr float kEnemyActivateLead = 50;    // an enemy is due 50 points before 
 constexpr const char* kEnemySheet = "plane/enemy_plane.plist";
 
 const char* const kHelp =
-    "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S]\n"
+    "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]\n"
     "\n"
     "Draws the level file LEVEL as a PNG: the map's width x height times S (by\n"
     "default the largest scale up to 1 that keeps the picture at most 2000\n"
@@ -55,15 +54,17 @@ const char* const kHelp =
     "enemy placement with its picture from the enemy sheet (or a dot) and a dot\n"
     "in its model's colour, its motion path, and every group as a line across\n"
     "the map with thin lines to the placements it links. PROJECT is the project\n"
-    "file (e.g. resources/stage/helo.pi); pictures are looked up in the resource\n"
-    "tree that holds its folder.\n"
+    "file (e.g. resources/stage/helo.pi).\n"
+    "--resources DIR  the resource tree whose enemy sheet and backgrounds the map\n"
+    "              shows (default: the tree the build assembles beside talvor)\n"
     "\n"
     "Group line colours by keep type: -1 grey, 0 (timed) yellow, 1 (until its\n"
     "enemies are gone) orange, 2 (until the screen is clear) red, other magenta.\n"
     "A \"stageover\" group is a thick green line, a \"final_war\" group a thick\n"
     "dashed red one.\n"
     "\n"
-    "Exit status: 0 done, 2 a missing or unreadable file or bad arguments.\n";
+    "Exit status: 0 done, 2 a missing or unreadable file, a tree without the enemy\n"
+    "sheet or bad arguments.\n";
 
 struct Rgb {
     uint8_t r, g, b;
@@ -116,6 +117,7 @@ struct Options {
     std::string level;
     std::string project;
     std::string png;
+    std::string resources;
     float scale = 0; // 0: choose from the height
 };
 
@@ -130,7 +132,7 @@ bool parse(const Args& args, Options& o, std::string& error)
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((a == "--project" || a == "--png" || a == "--scale") && !hasValue) {
+        if ((a == "--project" || a == "--png" || a == "--scale" || a == "--resources") && !hasValue) {
             error = a + " needs a value";
             return false;
         }
@@ -138,6 +140,8 @@ bool parse(const Args& args, Options& o, std::string& error)
             o.project = args[++i];
         } else if (a == "--png") {
             o.png = args[++i];
+        } else if (a == "--resources") {
+            o.resources = args[++i];
         } else if (a == "--scale") {
             char* end = nullptr;
             const float s = std::strtof(args[++i].c_str(), &end);
@@ -154,9 +158,11 @@ bool parse(const Args& args, Options& o, std::string& error)
         }
     }
     if (o.level.empty() || o.project.empty() || o.png.empty()) {
-        error = "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S]";
+        error = "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]";
         return false;
     }
+    if (o.resources.empty())
+        o.resources = shippedResourceTree();
     return true;
 }
 
@@ -521,10 +527,9 @@ int run(const Options& o)
         return fail(o.project + ": not a readable project file");
     if (!hasMagic(o.level, TalvorLoader::kLevelMagic))
         return fail(o.level + ": not a readable level file");
-    // The project sits in the stage folder of a resource tree: pictures are
-    // found from the tree's root.
-    const std::filesystem::path folder = std::filesystem::absolute(o.project).parent_path();
-    vx::FileUtils::shared().setSearchPaths({folder.parent_path().string(), folder.string()});
+    const std::string noSheet = useResourceTree(o.resources, "enemy", kEnemySheet);
+    if (!noSheet.empty())
+        return fail(noSheet);
 
     vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
     FILE* f = std::fopen(o.project.c_str(), "rb");
@@ -553,8 +558,7 @@ int run(const Options& o)
         return fail(o.level + ": a " + std::to_string(pw) + " x " + std::to_string(ph) +
                     " picture is too large (lower --scale)");
     }
-    if (vx::FileUtils::shared().isFileExist(kEnemySheet))
-        vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kEnemySheet);
+    vx::SpriteFrameCache::shared().addSpriteFramesWithFile(kEnemySheet);
 
     Canvas canvas(static_cast<int>(pw), static_cast<int>(ph), height, scale);
     drawMap(canvas, *level);

@@ -218,17 +218,15 @@ int run(const Options& o)
     vx::Director& director = vx::Director::shared();
     director.reset();
     director.setDesignResolutionSize(kFieldWidth, kFieldHeight, vx::ResolutionPolicy::ExactFit);
-    vx::FileUtils::shared().setSearchPaths({o.resources});
+    const std::string noSheet = useResourceTree(o.resources, "bullet", kBulletSheet);
     vx::FileUtils::shared().setWritablePath((std::filesystem::temp_directory_path() / "talvor-preview").string());
     // A missing project is the one line of the failure, before any sheet is looked for.
     FILE* f = std::fopen(o.project.c_str(), "rb");
     if (!f)
         return fail("cannot open " + o.project);
-    // Without the bullet sheet every frame would come out empty.
-    if (!vx::FileUtils::shared().isFileExist(kBulletSheet)) {
+    if (!noSheet.empty()) {
         std::fclose(f);
-        return purgeAll(fail("no bullet sheet " + std::string(kBulletSheet) + " in " + o.resources +
-                             " (name the resource tree with --resources DIR)"));
+        return purgeAll(fail(noSheet));
     }
     for (const char* sheet : {kBulletSheet, "ui_res/gameData.plist", "plane/enemy_plane.plist"})
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);

@@ -1,7 +1,6 @@
 // talvor: the content tool. Dispatches to the subcommands declared in
 // Commands.hpp.
 #include <cstdio>
-#include <filesystem>
 #include <exception>
 #include <string>
 
@@ -34,7 +33,7 @@ void printUsage(FILE* out)
                "      check a resource tree for broken references; one line per problem\n"
                "  preview PROJECT --pattern NAME [--frames N] [--json] [--png OUT] [--model NAME] [--resources DIR]\n"
                "      fire one bullet pattern on a still stage; its bullets frame by frame, or their paths as a PNG\n"
-               "  map LEVEL --project PROJECT --png OUT [--scale S]\n"
+               "  map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]\n"
                "      draw a whole level as a PNG: placements, paths, groups and screen rows\n"
                "\n"
                "`talvor <command> --help` describes one command.\n",
@@ -42,13 +41,6 @@ void printUsage(FILE* out)
 }
 
 } // namespace
-
-std::string talvor::shippedResourceTree()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string{} : (self.parent_path().parent_path() / "resources").string();
-}
 
 int main(int argc, char** argv)
 {

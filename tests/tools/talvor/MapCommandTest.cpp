@@ -46,10 +46,10 @@ protected:
         return vxtest::runTalvor("map " + arguments, (m_dir / "stderr.txt").string());
     }
 
-    vx::Image drawn(const std::string& extra = "") const
+    vx::Image drawn(const std::string& extra = "", const std::string& level = stageFile("level01.lvl"),
+                    const std::string& project = stageFile("helo.pi")) const
     {
-        const ToolRun run =
-            map(stageFile("level01.lvl") + " --project " + stageFile("helo.pi") + " --png " + png() + " " + extra);
+        const ToolRun run = map(level + " --project " + project + " --png " + png() + " " + extra);
         EXPECT_EQ(run.status, 0) << run.err;
         vx::Image image;
         const auto bytes = vx::FileUtils::readFile(png());
@@ -113,6 +113,18 @@ TEST_F(MapTest, ScaleGivesTheSizeAndMovesTheMarkers)
     EXPECT_EQ(pixel(image, 100, 3380), kDrone);
 }
 
+TEST_F(MapTest, FilesOutsideAResourceTreeUseTheShippedPictures)
+{
+    const vx::Image inTree = drawn();
+    for (const char* file : {"level01.lvl", "helo.pi"})
+        std::filesystem::copy_file(stageFile(file), m_dir / file);
+    const std::string level = (m_dir / "level01.lvl").string(), project = (m_dir / "helo.pi").string();
+    for (const std::string& resources : {std::string(), "--resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
+        const vx::Image image = drawn(resources, level, project);
+        EXPECT_TRUE(image.rgba == inTree.rgba) << "the same pictures " << resources;
+    }
+}
+
 TEST_F(MapTest, BadArgumentsFailWithOneLine)
 {
     const std::string level = stageFile("level01.lvl");
@@ -130,6 +142,9 @@ TEST_F(MapTest, BadArgumentsFailWithOneLine)
         // 3840 x 40000 pixels: refused before anything is allocated.
         {stageFile("level02.lvl") + " --project " + project + out + " --scale 8", "is too large"},
         {level + " --project " + project + " --png " + (m_dir / "no" / "dir.png").string(), "cannot write"},
+        {level + " --project " + project + out + " --resources", "--resources needs a value"},
+        {level + " --project " + project + out + " --resources " + m_dir.string(),
+         "no enemy sheet plane/enemy_plane.plist in " + m_dir.string() + " (name the resource tree with --resources DIR)"},
     };
     for (const auto& [arguments, expected] : cases) {
         const ToolRun run = map(arguments);
@@ -145,7 +160,8 @@ TEST_F(MapTest, HelpDescribesTheCommand)
 {
     const ToolRun run = map("--help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: talvor map LEVEL --project PROJECT --png OUT [--scale S]", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("usage: talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]", 0), 0u)
+        << run.out;
     EXPECT_NE(run.out.find("stageover"), std::string::npos);
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes every file format briefly: builds fuzz/*_fuzz.cpp with clang and
-# libFuzzer in build-fuzz/ and runs each for about 30 s on its seed corpus
-# (fuzz/corpus/<name without _fuzz>/). New inputs go to build-fuzz/, never
+# Fuzzes every target briefly (the file formats, the layouts, the scripts,
+# the editor sources and the game itself): builds fuzz/*_fuzz.cpp with clang
+# and libFuzzer in build-fuzz/ and runs each for about 30 s on its seed corpus
+# (fuzz/corpus/<name without _fuzz>/), whose files, past crashers included,
+# all run first. New inputs go to build-fuzz/, never
 # into the source tree. Any crash, leak, read past the data or oversized
 # allocation fails the step.
 set -euo pipefail

@@ -8,6 +8,7 @@
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
 #include "engine/base/AutoreleasePool.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
 
@@ -37,6 +38,7 @@ void ContentLifetime::purge(unsigned parts)
         // What was autoreleased may still hold pictures.
         vx::AutoreleasePool::current().drain();
         vx::SpriteFrameCache::shared().removeAll();
+        vx::ParticleCache::shared().removeAll();
         vx::TextureCache::shared().removeAllTextures();
     }
 }

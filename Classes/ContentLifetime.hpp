@@ -13,7 +13,7 @@ public:
         kRecord = 1u << 0,     // the player record (dropped, not saved)
         kCatalogues = 1u << 1, // fighters, then stages
         kRegistries = 1u << 2, // patterns, trace groups, enemy models
-        kPictures = 1u << 3,   // autoreleased objects drained, then sprite frames and textures
+        kPictures = 1u << 3,   // autoreleased objects drained, then sprite frames, particle files and textures
         kAll = kRecord | kCatalogues | kRegistries | kPictures,
     };
 

@@ -7,6 +7,7 @@
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
+#include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "GameContent.hpp"
 #include "GameSound.hpp"
@@ -32,6 +33,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
@@ -102,6 +104,10 @@ void GameWorld::loadPictures()
         if (vx::SpriteFrame* frame = texture ? vx::SpriteFrame::create(texture, kFullScreenFrame) : nullptr)
             vx::SpriteFrameCache::shared().addSpriteFrame(frame, picture);
     }
+    // The engine flame every previewed plane and guarder shows: read here, so
+    // that opening a preparation screen reads no file.
+    if (const vx::ParticleSystem::Definition* flame = vx::ParticleCache::shared().definition(Fighter::kFlameFile))
+        vx::TextureCache::shared().addImage(flame->texture);
 }
 
 void GameWorld::loadingData()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/plist/PropertyList.hpp"
@@ -76,50 +77,47 @@ bool ParticleSystem::init(const std::string& plistFile)
     if (!Node::init())
         return false;
     prepareWorldTransform(); // free particles start at the emitter's world position
-    const auto root = loadPlist(plistFile);
-    if (!root)
-        return true; // empty system; the plist reader logged why
-    std::string error;
-    if (!readConfig(*root, plistFile, error)) {
-        VX_LOG_ERROR("ParticleSystem: malformed %s: %s", plistFile.c_str(), error.c_str());
-        m_maxParticles = 0;
-        m_texture = nullptr;
-        return true;
-    }
-    m_particles.resize(static_cast<size_t>(m_maxParticles));
-    m_quads.reserve(static_cast<size_t>(m_maxParticles));
+    const Definition* def = ParticleCache::shared().definition(plistFile);
+    if (!def)
+        return true; // empty system; the cache logged why
+    m_def = *def;
+    m_texture = TextureCache::shared().addImage(m_def.texture);
+    m_particles.resize(static_cast<size_t>(m_def.maxParticles));
+    m_quads.reserve(static_cast<size_t>(m_def.maxParticles));
     m_active = true;
     scheduleUpdate();
     return true;
 }
 
-bool ParticleSystem::readConfig(const PlistValue& dict, const std::string& file, std::string& error)
+bool ParticleSystem::parseDefinition(const PlistValue& dict, const std::string& file, Definition& out,
+                                     std::string& error)
 {
     if (!dict.isDict()) {
         error = "root is not a dict";
         return false;
     }
+    Definition d;
     Reader r(dict);
     const float maxParticles = r.number("maxParticles");
     const float emitterType = r.number("emitterType", kGravityEmitter);
-    m_duration = r.number("duration", kDurationInfinity);
-    m_life = {r.number("particleLifespan"), r.number("particleLifespanVariance")};
-    m_speed = {r.number("speed"), r.number("speedVariance")};
-    m_angle = {r.number("angle"), r.number("angleVariance")};
-    m_gravity = {r.number("gravityx"), r.number("gravityy")};
-    m_radialAccel = r.number("radialAcceleration");
-    m_radialAccelVar = r.number("radialAccelVariance");
-    m_tangentialAccel = r.number("tangentialAcceleration");
-    m_tangentialAccelVar = r.number("tangentialAccelVariance");
-    m_startColor = r.color("startColor");
-    m_startColorVar = r.color("startColorVariance");
-    m_endColor = r.color("finishColor");
-    m_endColorVar = r.color("finishColorVariance");
-    m_startSize = {r.number("startParticleSize"), r.number("startParticleSizeVariance")};
-    m_endSize = {r.number("finishParticleSize", kEndSizeEqualsStart), r.number("finishParticleSizeVariance")};
-    m_startSpin = {r.number("rotationStart"), r.number("rotationStartVariance")};
-    m_endSpin = {r.number("rotationEnd"), r.number("rotationEndVariance")};
-    m_posVar = {r.number("sourcePositionVariancex"), r.number("sourcePositionVariancey")};
+    d.duration = r.number("duration", kDurationInfinity);
+    d.life = {r.number("particleLifespan"), r.number("particleLifespanVariance")};
+    d.speed = {r.number("speed"), r.number("speedVariance")};
+    d.angle = {r.number("angle"), r.number("angleVariance")};
+    d.gravity = {r.number("gravityx"), r.number("gravityy")};
+    d.radialAccel = r.number("radialAcceleration");
+    d.radialAccelVar = r.number("radialAccelVariance");
+    d.tangentialAccel = r.number("tangentialAcceleration");
+    d.tangentialAccelVar = r.number("tangentialAccelVariance");
+    d.startColor = r.color("startColor");
+    d.startColorVar = r.color("startColorVariance");
+    d.endColor = r.color("finishColor");
+    d.endColorVar = r.color("finishColorVariance");
+    d.startSize = {r.number("startParticleSize"), r.number("startParticleSizeVariance")};
+    d.endSize = {r.number("finishParticleSize", kEndSizeEqualsStart), r.number("finishParticleSizeVariance")};
+    d.startSpin = {r.number("rotationStart"), r.number("rotationStartVariance")};
+    d.endSpin = {r.number("rotationEnd"), r.number("rotationEndVariance")};
+    d.posVar = {r.number("sourcePositionVariancex"), r.number("sourcePositionVariancey")};
     const float positionType = r.number("positionType", static_cast<float>(PositionType::Free));
     const float blendSrc = r.number("blendFuncSource", static_cast<float>(BlendFactor::One));
     const float blendDst = r.number("blendFuncDestination", static_cast<float>(BlendFactor::OneMinusSrcAlpha));
@@ -151,25 +149,26 @@ bool ParticleSystem::readConfig(const PlistValue& dict, const std::string& file,
         return false;
     }
 
-    m_maxParticles = static_cast<int>(maxParticles);
-    m_emissionRate = rate > 0 ? rate : (m_life.value > 0 ? maxParticles / m_life.value : 0);
-    m_positionType = static_cast<PositionType>(static_cast<int>(positionType));
+    d.maxParticles = static_cast<int>(maxParticles);
+    d.emissionRate = rate > 0 ? rate : (d.life.value > 0 ? maxParticles / d.life.value : 0);
+    d.positionType = static_cast<PositionType>(static_cast<int>(positionType));
     // Colours and textures are premultiplied, so "source alpha" is already applied: use one.
     BlendFactor src = static_cast<BlendFactor>(static_cast<int>(blendSrc));
     if (src == BlendFactor::SrcAlpha)
         src = BlendFactor::One;
-    m_blend = {src, static_cast<BlendFactor>(static_cast<int>(blendDst))};
+    d.blend = {src, static_cast<BlendFactor>(static_cast<int>(blendDst))};
 
     const std::string besidePlist = folderOf(file) + textureName;
     const bool beside = !folderOf(file).empty() && FileUtils::shared().isFileExist(besidePlist);
-    m_texture = TextureCache::shared().addImage(beside ? besidePlist : textureName);
+    d.texture = beside ? besidePlist : textureName;
+    out = std::move(d);
     return true;
 }
 
 void ParticleSystem::stopSystem()
 {
     m_active = false;
-    m_elapsed = m_duration;
+    m_elapsed = m_def.duration;
     m_emitCounter = 0;
 }
 
@@ -186,50 +185,50 @@ void ParticleSystem::resetSystem()
 void ParticleSystem::emitOne()
 {
     Particle& p = m_particles[m_count++];
-    p.timeToLive = std::max(0.0f, m_life.value + m_life.variance * randomMinus1To1());
-    p.pos = {m_sourcePosition.x + m_posVar.x * randomMinus1To1(), m_sourcePosition.y + m_posVar.y * randomMinus1To1()};
+    p.timeToLive = std::max(0.0f, m_def.life.value + m_def.life.variance * randomMinus1To1());
+    p.pos = {m_sourcePosition.x + m_def.posVar.x * randomMinus1To1(), m_sourcePosition.y + m_def.posVar.y * randomMinus1To1()};
 
     auto pick = [](const Color4F& base, const Color4F& var) {
         return Color4F{clamp01(base.r + var.r * randomMinus1To1()), clamp01(base.g + var.g * randomMinus1To1()),
                        clamp01(base.b + var.b * randomMinus1To1()), clamp01(base.a + var.a * randomMinus1To1())};
     };
-    const Color4F start = pick(m_startColor, m_startColorVar);
-    const Color4F end = pick(m_endColor, m_endColorVar);
+    const Color4F start = pick(m_def.startColor, m_def.startColorVar);
+    const Color4F end = pick(m_def.endColor, m_def.endColorVar);
     const float inv = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;
     p.color = start;
     p.deltaColor = {(end.r - start.r) * inv, (end.g - start.g) * inv, (end.b - start.b) * inv, (end.a - start.a) * inv};
 
-    const float startSize = std::max(0.0f, m_startSize.value + m_startSize.variance * randomMinus1To1());
+    const float startSize = std::max(0.0f, m_def.startSize.value + m_def.startSize.variance * randomMinus1To1());
     float endSize = startSize;
-    if (m_endSize.value != kEndSizeEqualsStart)
-        endSize = std::max(0.0f, m_endSize.value + m_endSize.variance * randomMinus1To1());
+    if (m_def.endSize.value != kEndSizeEqualsStart)
+        endSize = std::max(0.0f, m_def.endSize.value + m_def.endSize.variance * randomMinus1To1());
     p.size = startSize;
     p.deltaSize = (endSize - startSize) * inv;
 
-    const float startSpin = m_startSpin.value + m_startSpin.variance * randomMinus1To1();
-    const float endSpin = m_endSpin.value + m_endSpin.variance * randomMinus1To1();
+    const float startSpin = m_def.startSpin.value + m_def.startSpin.variance * randomMinus1To1();
+    const float endSpin = m_def.endSpin.value + m_def.endSpin.variance * randomMinus1To1();
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) * inv;
 
-    switch (m_positionType) {
+    switch (m_def.positionType) {
     case PositionType::Free: p.startPos = convertToWorldSpace({}); break;
     case PositionType::Relative: p.startPos = m_position; break;
     case PositionType::Grouped: p.startPos = {}; break;
     }
 
     // Angles count counter-clockwise from +x: 90 emits upwards.
-    const float angle = degreesToRadians(m_angle.value + m_angle.variance * randomMinus1To1());
-    const float speed = m_speed.value + m_speed.variance * randomMinus1To1();
+    const float angle = degreesToRadians(m_def.angle.value + m_def.angle.variance * randomMinus1To1());
+    const float speed = m_def.speed.value + m_def.speed.variance * randomMinus1To1();
     p.dir = Point{std::cos(angle), std::sin(angle)} * speed;
-    p.radialAccel = m_radialAccel + m_radialAccelVar * randomMinus1To1();
-    p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * randomMinus1To1();
+    p.radialAccel = m_def.radialAccel + m_def.radialAccelVar * randomMinus1To1();
+    p.tangentialAccel = m_def.tangentialAccel + m_def.tangentialAccelVar * randomMinus1To1();
 }
 
 void ParticleSystem::advance(Particle& p, float dt) const
 {
     const Point radial = p.pos.normalized();
     const Point tangential = Point{-radial.y, radial.x} * p.tangentialAccel;
-    const Point accel = radial * p.radialAccel + tangential + m_gravity;
+    const Point accel = radial * p.radialAccel + tangential + m_def.gravity;
     p.dir += accel * dt;
     p.pos += p.dir * dt;
     p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
@@ -242,8 +241,8 @@ void ParticleSystem::update(float dt)
 {
     if (isEmpty())
         return;
-    if (m_active && m_emissionRate > 0) {
-        const float rate = 1.0f / m_emissionRate;
+    if (m_active && m_def.emissionRate > 0) {
+        const float rate = 1.0f / m_def.emissionRate;
         const size_t max = m_particles.size();
         if (m_count < max)
             m_emitCounter += dt;
@@ -252,7 +251,7 @@ void ParticleSystem::update(float dt)
             m_emitCounter -= rate;
         }
         m_elapsed += dt;
-        if (m_duration != kDurationInfinity && m_duration < m_elapsed)
+        if (m_def.duration != kDurationInfinity && m_def.duration < m_elapsed)
             stopSystem();
     }
     for (size_t i = 0; i < m_count;) {
@@ -283,9 +282,9 @@ const std::vector<Quad>& ParticleSystem::buildQuads(const AffineTransform& nodeT
         const Particle& p = m_particles[i];
         // How far the particle's anchor has moved from the system's current place.
         Point shift;
-        if (m_positionType == PositionType::Free) {
+        if (m_def.positionType == PositionType::Free) {
             shift = p.startPos - origin;
-        } else if (m_positionType == PositionType::Relative) {
+        } else if (m_def.positionType == PositionType::Relative) {
             const Point d = p.startPos - m_position;
             shift = {parentToWorld.a * d.x + parentToWorld.c * d.y, parentToWorld.b * d.x + parentToWorld.d * d.y};
         }
@@ -309,7 +308,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
 {
     const std::vector<Quad>& quads = buildQuads(nodeToWorld);
     if (!quads.empty())
-        renderer.drawQuads(m_texture.get(), m_blend, quads.data(), quads.size());
+        renderer.drawQuads(m_texture.get(), m_def.blend, quads.data(), quads.size());
 }
 
 } // namespace vx

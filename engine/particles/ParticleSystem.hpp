@@ -1,6 +1,6 @@
 #pragma once
 // A gravity-mode particle emitter read from a property list (keys in
-// docs/particles.md). Particles live in an array allocated once for
+// docs/particles.md), each file read once (ParticleCache). Particles live in an array allocated once for
 // maxParticles, so emitting allocates nothing; the system advances in its
 // scheduled update (the fixed frame step) and draws every live particle as
 // one quad in one drawQuads call. Random draws go through vx::random01().
@@ -29,6 +29,26 @@ public:
     // they follow the system's parent; grouped: they follow the system.
     enum class PositionType { Free = 0, Relative = 1, Grouped = 2 };
 
+    struct Range {
+        float value = 0, variance = 0;
+    };
+    // What a particle file says, parsed once and kept by ParticleCache; each
+    // system starts from a copy, which its setters then change.
+    struct Definition {
+        int maxParticles = 0;
+        float duration = kDurationInfinity;
+        float emissionRate = 0;
+        Range life, speed, angle, startSize, endSize, startSpin, endSpin;
+        Point gravity, posVar;
+        float radialAccel = 0, radialAccelVar = 0, tangentialAccel = 0, tangentialAccelVar = 0;
+        Color4F startColor, startColorVar, endColor, endColorVar;
+        PositionType positionType = PositionType::Free;
+        BlendFunc blend = BlendFunc::alphaPremultiplied();
+        std::string texture; // the picture's name as the texture cache takes it
+    };
+    // The definition in a file's dict; false with the reason in `error`.
+    static bool parseDefinition(const PlistValue& dict, const std::string& file, Definition& out, std::string& error);
+
     static ParticleSystem* create(const std::string& plistFile);
     using Node::init; // the plain init stays reachable beside this one
     bool init(const std::string& plistFile);
@@ -40,23 +60,23 @@ public:
     void stopSystem();
     void resetSystem();
     bool isActive() const { return m_active; }
-    bool isEmpty() const { return m_maxParticles == 0; }
+    bool isEmpty() const { return m_def.maxParticles == 0; }
     size_t getParticleCount() const { return m_count; }
-    int getTotalParticles() const { return m_maxParticles; }
-    float getEmissionRate() const { return m_emissionRate; }
-    float getDuration() const { return m_duration; }
+    int getTotalParticles() const { return m_def.maxParticles; }
+    float getEmissionRate() const { return m_def.emissionRate; }
+    float getDuration() const { return m_def.duration; }
     // When set, the system removes itself from its parent once it has
     // stopped and its last particle has died.
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }
 
-    PositionType getPositionType() const { return m_positionType; }
-    void setPositionType(PositionType type) { m_positionType = type; }
+    PositionType getPositionType() const { return m_def.positionType; }
+    void setPositionType(PositionType type) { m_def.positionType = type; }
     Texture2D* getTexture() const { return m_texture.get(); }
     void setTexture(Texture2D* texture) { m_texture = texture; }
-    BlendFunc getBlendFunc() const { return m_blend; }
-    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
-    Point getGravity() const { return m_gravity; }
-    void setGravity(Point g) { m_gravity = g; }
+    BlendFunc getBlendFunc() const { return m_def.blend; }
+    void setBlendFunc(BlendFunc blend) { m_def.blend = blend; }
+    Point getGravity() const { return m_def.gravity; }
+    void setGravity(Point g) { m_def.gravity = g; }
     Point getSourcePosition() const { return m_sourcePosition; }
     void setSourcePosition(Point p) { m_sourcePosition = p; }
 
@@ -74,25 +94,13 @@ private:
         float timeToLive = 0;
         float radialAccel = 0, tangentialAccel = 0;
     };
-    struct Range {
-        float value = 0, variance = 0;
-    };
-
-    bool readConfig(const PlistValue& dict, const std::string& file, std::string& error);
     void emitOne();
     void advance(Particle& p, float dt) const;
 
     // configuration
-    int m_maxParticles = 0;
-    float m_duration = kDurationInfinity;
-    float m_emissionRate = 0;
-    Range m_life, m_speed, m_angle, m_startSize, m_endSize, m_startSpin, m_endSpin;
-    Point m_gravity, m_sourcePosition, m_posVar;
-    float m_radialAccel = 0, m_radialAccelVar = 0, m_tangentialAccel = 0, m_tangentialAccelVar = 0;
-    Color4F m_startColor, m_startColorVar, m_endColor, m_endColorVar;
-    PositionType m_positionType = PositionType::Free;
+    Definition m_def;
+    Point m_sourcePosition;
     RefPtr<Texture2D> m_texture;
-    BlendFunc m_blend = BlendFunc::alphaPremultiplied();
 
     // state
     std::vector<Particle> m_particles; // sized once to maxParticles

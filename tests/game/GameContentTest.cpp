@@ -1,5 +1,5 @@
 // The content's one lifetime: what the game loads (record, catalogues,
-// registries, pools, pictures) is gone after one purge, part by part as
+// registries, pools, pictures and particle files) is gone after one purge, part by part as
 // asked, and a scope purges on leaving.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "PlayerDatas.hpp"
 #include "ScrapPool.hpp"
 #include "TraceGroup.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/textures/TextureCache.hpp"
 #include "support/GameFixture.hpp"
 
@@ -33,6 +34,7 @@ protected:
         ScrapPool::shared();
         ExplodePool::shared();
         ASSERT_NE(vx::TextureCache::shared().addImage("bg/level_1.png"), nullptr);
+        ASSERT_NE(vx::ParticleCache::shared().definition("particle/rocket_engine_fire.plist"), nullptr);
         PlayerDatas::shared()->setMoneyCount(kUnsavedMoney, true);
         ASSERT_FALSE(AirframeModel::Models.empty());
         ASSERT_FALSE(Danmaku::m_pDanmakus.empty());
@@ -48,6 +50,7 @@ protected:
         return BulletPool::exists() || DropGoodsPool::exists() || ScrapPool::exists() || ExplodePool::exists();
     }
     static bool pictureCached() { return vx::TextureCache::shared().textureForKey("bg/level_1.png") != nullptr; }
+    static bool particlesCached() { return vx::ParticleCache::shared().size() != 0; }
 };
 
 TEST_F(GameContentFixture, ScopeLeavesNothingOfWhatWasLoaded)
@@ -59,6 +62,7 @@ TEST_F(GameContentFixture, ScopeLeavesNothingOfWhatWasLoaded)
     EXPECT_TRUE(registriesEmpty());
     EXPECT_FALSE(anyPool());
     EXPECT_FALSE(pictureCached());
+    EXPECT_FALSE(particlesCached());
     EXPECT_NE(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney) << "the record is read afresh";
 }
 
@@ -69,10 +73,12 @@ TEST_F(GameContentFixture, PurgeTakesOnlyThePartsAsked)
     EXPECT_TRUE(registriesEmpty());
     EXPECT_FALSE(anyPool());
     EXPECT_TRUE(pictureCached());
+    EXPECT_TRUE(particlesCached());
     EXPECT_EQ(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney);
 
     ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kPictures);
     EXPECT_FALSE(pictureCached());
+    EXPECT_FALSE(particlesCached());
     EXPECT_NE(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney);
 }
 

@@ -9,6 +9,7 @@
 #include "UIPlaneChoice.hpp"
 #include "UITitle.hpp"
 #include "UIWeaponChoice.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "support/PrepFixture.hpp"
 
 namespace {
@@ -148,6 +149,30 @@ TEST_F(TitleTest, KeysWaitForTheFadeToEnd)
     step(1);
     key("escape"); // the fade runs
     EXPECT_TRUE(owner->calls.empty());
+}
+
+// Once the start-up has read the pictures, going between the preparation
+// screens, their previewed craft made anew each time, reads no file.
+TEST_F(TitleTest, ThePreviewsReadNoFileAfterStartUp)
+{
+    // What the loading does for these screens.
+    GameWorld::loadPictures();
+    world()->createAllUILayer();
+    const auto visit = [this](vx::Layer* screen) {
+        world()->replaceToScene(world()->makeScene(screen));
+        sceneAfterFade();
+    };
+    for (int round = 0; round < 2; ++round) {
+        const unsigned long before = vx::FileUtils::getFilesOpened();
+        auto* plane = static_cast<UIPlaneChoice*>(world()->createPlaneChoice());
+        plane->setAirframeIndex(0);
+        visit(plane);
+        auto* weapon = static_cast<UIWeaponChoice*>(world()->createWeaponChoice());
+        weapon->setWeaponIndex(0);
+        weapon->updateLayer();
+        visit(weapon);
+        EXPECT_EQ(vx::FileUtils::getFilesOpened(), before) << "round " << round;
+    }
 }
 
 } // namespace

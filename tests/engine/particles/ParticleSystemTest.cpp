@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Random.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
@@ -43,9 +45,16 @@ protected:
         writePicture("particle/fire.png", 4, 4);
         seedRandom(1234);
     }
+    void TearDown() override
+    {
+        ParticleCache::shared().removeAll();
+        NodesTest::TearDown();
+    }
+    // A file written anew is read anew: what the cache kept of it goes.
     ParticleSystem* add(const std::string& text)
     {
         writeText("particle/p.plist", text);
+        ParticleCache::shared().removeAll();
         ParticleSystem* p = ParticleSystem::create("particle/p.plist");
         scene->addChild(p);
         return p;
@@ -165,5 +174,33 @@ TEST_F(ParticleTest, MissingOrMalformedFileGivesOneLineAndAnEmptySystem)
     ParticleSystem* missing = ParticleSystem::create("particle/none.plist");
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->isEmpty());
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(ParticleTest, AFileIsReadOnceUntilTheCacheIsEmptied)
+{
+    ParticleSystem* first = add(flame());
+    const unsigned long before = FileUtils::getFilesOpened();
+    ParticleSystem* second = ParticleSystem::create("particle/p.plist");
+    EXPECT_EQ(FileUtils::getFilesOpened(), before) << "the second system reads no file";
+    EXPECT_EQ(second->getTotalParticles(), first->getTotalParticles());
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    // A system's own change stays its own.
+    second->setGravity({0, -50});
+    EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getGravity(), Point{});
+
+    // Rewritten: the kept definition holds until the cache is emptied.
+    writeText("particle/p.plist", particlePlist(real("maxParticles", "5") +
+                                                "<key>textureFileName</key><string>fire.png</string>"));
+    EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getTotalParticles(), 20);
+    ParticleCache::shared().removeAll();
+    EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getTotalParticles(), 5);
+
+    // A failure is not kept: the file put right is read on the next call.
+    LogCapture log;
+    writeText("particle/q.plist", "garbage");
+    EXPECT_TRUE(ParticleSystem::create("particle/q.plist")->isEmpty());
+    writeText("particle/q.plist", flame());
+    EXPECT_FALSE(ParticleSystem::create("particle/q.plist")->isEmpty());
     EXPECT_EQ(log.lines.size(), 1u);
 }

@@ -16,7 +16,7 @@ rm -rf "$work"
 mkdir -p "$work/data"
 early=$work/frame-60.png
 late=$work/frame-140.png
-xvfb-run -a -s "-screen 0 1024x768x24" build/bin/vexaris --mute --stage 0:0:0 --frames 150 \
+scripts/with-xvfb build/bin/vexaris --mute --stage 0:0:0 --frames 150 \
   --screenshot 60:"$early" --screenshot 140:"$late" --state-out "$work/state.json" --data-dir "$work/data"
 
 fail() {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 
@@ -12,10 +17,49 @@ class DrainAutoreleasePool : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override { vx::AutoreleasePool::current().drain(); }
 };
 
+// A folder of this process's own, under the system's temporary directory,
+// that every scratch path of the tests lands in: the temporary directory as
+// the tests and the tools they run see it, and the game's writable folder.
+// Tests run side by side (and other test runs on the same machine) so never
+// share a save, a copied project or a fixed scratch name. Removed at exit.
+class PrivateScratch {
+public:
+    bool make()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vexaris-tests-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            std::perror(("cannot make a scratch folder " + pattern).c_str());
+            return false;
+        }
+        m_root = pattern;
+        const std::string data = m_root + "/data";
+        std::error_code ec;
+        std::filesystem::create_directory(data, ec);
+        // gtest's TempDir() reads TEST_TMPDIR; std::filesystem and the tools read TMPDIR.
+        ::setenv("TMPDIR", m_root.c_str(), 1);
+        ::setenv("TEST_TMPDIR", m_root.c_str(), 1);
+        ::setenv("VEXARIS_DATA_DIR", data.c_str(), 1);
+        return true;
+    }
+    ~PrivateScratch()
+    {
+        std::error_code ec;
+        if (!m_root.empty())
+            std::filesystem::remove_all(m_root, ec);
+    }
+
+private:
+    std::string m_root;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    PrivateScratch scratch;
+    if (!scratch.make())
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainAutoreleasePool);
     // Tests that expect failures capture the log; the rest stay quiet.

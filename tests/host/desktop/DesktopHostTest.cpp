@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display (run under xvfb-run)";
+            GTEST_SKIP() << "no display (run under scripts/with-xvfb)";
         vxtest::GameTest::SetUp();
         useGameResources("desktop-host-tests/");
         fs::remove(RecordStore::recordPath(PlayerDatas::kRecordName));

@@ -13,6 +13,8 @@ GUNNER = {SPACE: ("delta", 8), CLOUDS: ("interceptor", 10), FORTRESS: ("spear", 
 # Flags of the placements and groups the stage reads.
 BOSS = {"boss": "1"}
 FINAL_WAR = {"final_war": "1"}
+# Seconds of a boss's or mid-boss's fight that the harder difficulties' ambushers keep coming.
+BOSS_AMBUSH_SPAN = 40
 
 
 def switch_gun(after, bullet):
@@ -49,10 +51,11 @@ def boss_fight(L, t, model, armour_hp, core_hp, phases, last_stand, escorts=(), 
     traces.boss_path(core_path, [L.pat(p) for p in phases[2:]], 12)
     members = [dict(x=x, model=model, hp=boss_hp(L, armour_hp), path=armour_path, speed=90, bullet=L.pat(phases[0]),
                     ai="Swing_FaceToTarget_Attack3", name=model + "_armour")]
-    members += [dict(e) for e in escorts]
+    members += [dict(e) for e in escorts] + L.line_ambushers(*GUNNER[L.background], BOSS_AMBUSH_SPAN)
     L.line(t, 1, members, props=FINAL_WAR, name=model + "_line")
     L.line(t + 0.5, 1, [dict(x=x, model=model, hp=boss_hp(L, core_hp), path=core_path, speed=90, bullet=L.pat(last_stand),
-                             ai="Swing_FaceToTarget_Attack3", props=BOSS, name=model + "_core")],
+                             ai="Swing_FaceToTarget_Attack3", props=BOSS, name=model + "_core")]
+           + L.line_ambushers(*GUNNER[L.background], BOSS_AMBUSH_SPAN),
            name=model + "_core_line")
     return t + 2
 
@@ -64,7 +67,7 @@ def midboss_fight(L, t, model, hp, first, second, volley, escorts=()):
     traces.boss_path(path, [L.pat(first), L.pat(second)], 10)
     members = [dict(x=240, model=model, hp=boss_hp(L, hp), path=path, speed=100, bullet=L.pat(volley),
                     ai="Swing_Attack3", name=model)]
-    members += [dict(e) for e in escorts]
+    members += [dict(e) for e in escorts] + L.line_ambushers(*GUNNER[L.background], BOSS_AMBUSH_SPAN)
     L.line(t, 1, members, props=FINAL_WAR, name=model + "_line")
     return t + 2
 
@@ -627,16 +630,16 @@ CHAPTERS = [
     (SPACE, 40, 60, 1.4, [(c1s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
                      (c1s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2))),
                      (c1s3, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                     (c1s4, Tuning((1, 1.72, 2.44), (0, 0, 1), (0, 1, 2))),
+                     (c1s4, Tuning((1, 1.72, 2.44), (0, 0, 1), (0, 1, 2), ambush=(0, 6, 5))),
                      (c1s5, Tuning((1, 1.54, 2.26), (0, 1, 2), (0, 1, 2)))]),
     (CLOUDS, 45, 80, 1.4, [(c2s1, Tuning((1, 1.45, 1.9), (0, 1, 2), (0, 1, 2))),
                       (c2s2, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2))),
                       (c2s3, Tuning((1, 1.36, 1.72), (0, 1, 2), (0, 1, 2))),
-                      (c2s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                      (c2s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2)))]),
-    (FORTRESS, 50, 90, 1.35, [(c3s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                        (c3s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2))),
-                        (c3s3, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2))),
-                        (c3s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                        (c3s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2)))]),
+                      (c2s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 5, 4))),
+                      (c2s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 5)))]),
+    (FORTRESS, 50, 90, 1.35, [(c3s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 4, 3))),
+                        (c3s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 4))),
+                        (c3s3, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2), ambush=(0, 30, 0))),
+                        (c3s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 11, 10))),
+                        (c3s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 5)))]),
 ]

@@ -148,17 +148,19 @@ def content_doc(levels, use):
            "Each design is one function; its difficulty (easy, normal, hard) multiplies enemy hit points,",
            "adds enemies to its waves and picks faster, denser variants of its patterns, by the design's own",
            "tuning. A stage is placed on a timeline of seconds, turned into map heights at the chapter's",
-           "camera speed and pace.", "",
-           "| Stage | Idea | Hit points | Extra enemies | Pattern variant | Map height (easy) |",
-           "|---|---|---|---|---|---|"]
+           "camera speed and pace. On the harder difficulties pairs of ambushers rise up both edges every",
+           "few seconds (the ambush column; 0: none) and fire close, fast fans that cross over the pilot;",
+           "a boss's or mid-boss's battle line brings them in at half that rate.", "",
+           "| Stage | Idea | Hit points | Extra enemies | Pattern variant | Ambush (s) | Map height (easy) |",
+           "|---|---|---|---|---|---|---|"]
     for (c, s, d), L in levels:
         if d:
             continue
         t = L.tuning
         idea = " ".join(line.strip() for line in L.title_doc.split("\n")).strip()
-        out.append("| %d-%d | %s | %s | %s | %s | %d |" % (
+        out.append("| %d-%d | %s | %s | %s | %s | %s | %d |" % (
             c + 1, s + 1, idea, " / ".join("%g" % h for h in t.hp), " / ".join(str(e) for e in t.extra),
-            " / ".join(str(v) for v in t.variant), L.height()))
+            " / ".join(str(v) for v in t.variant), " / ".join("%g" % a for a in t.ambush), L.height()))
     out += ["", "Chapter 1 flies over `bg/level_1.png` (space), chapter 2 over `bg/level_2.png` (a planet's",
             "clouds), chapter 3 over `bg/level_3.png` (the fortress).", "",
             "## Enemy roster", "",

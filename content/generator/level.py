@@ -10,6 +10,7 @@ DIFFICULTIES = ("easy", "normal", "hard")
 # fighter and its guarders fire about 30 points a second, and an enemy
 # should live long enough on screen to be read and to shoot back.
 HP_SCALE = 2.5
+BOSS_AMBUSH_SPARSER = 2.0
 
 
 class Tuning:
@@ -17,8 +18,12 @@ class Tuning:
     per wave and pattern variant levels for difficulties 0, 1, 2."""
 
     def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2), harass=(10, 7, 5),
-                 harasser=("dive", "aim_shot", "aim_burst3", "aim_fan5")):
+                 harasser=("dive", "aim_shot", "aim_burst3", "aim_fan5"), ambush=(0, 8, 5)):
         self.hp, self.extra, self.variant = hp, extra, variant
+        # Seconds between the pairs of ambushers rising from below on either
+        # side to fire from close by (0: none): the harder difficulties' threat
+        # that dodging alone cannot always answer.
+        self.ambush = ambush
         # Seconds between the pairs of gunners sent in over the whole stage,
         # more often the harder it is (0: none); the path they fly (its _l
         # and _r forms) and what they fire at easy, normal and hard.
@@ -99,8 +104,43 @@ class Level:
                     self.enemy(when, x, model, hp, path=path + side, bullet=self.pat(pattern),
                                ai="Downwards_OutScene", speed=170, name="gunner_%d" % len(self.objects))
                 when += every
+        self.ambushes(t, model, hp)
         self.group(t, -1, [], props={"stageover": "1"}, name="stage_end")
         self.end_time = t
+
+    def ambushes(self, t, model, hp):
+        """Pairs of `model` rising up both edges at the design's ambush
+        interval, each firing a close, fast fan across the pilot's ground;
+        the pair fires at once, so that the fans cross."""
+        every = self.tuning.ambush[self.d]
+        if not every or not model:
+            return
+        when = 12.0
+        while when < t - 10:
+            for member in self.ambushers(model, hp):
+                self.enemy(when, member.pop("x"), member.pop("model"), member.pop("hp"), **member)
+            when += every
+
+    def ambushers(self, model, hp, delay=0.0):
+        """One pair of ambushers (keyword sets for `enemy`), `delay` seconds
+        after their placement or battle line comes on."""
+        return [dict(x=x, model=model, hp=hp, path="rise" + side, bullet=self.pat("point_blank"), ai="Upwards_Out",
+                     speed=260, delay=delay, name="ambusher_%d_%d_%d" % (len(self.objects), round(delay * 10), i))
+                for i, (side, x) in enumerate((("_l", 50), ("_r", 430)))]
+
+    def line_ambushers(self, model, hp, span, sparser=BOSS_AMBUSH_SPARSER):
+        """The ambush pairs a battle line brings in over its first `span`
+        seconds, so that a held camera holds the harder difficulties' threat;
+        `sparser` times as far apart as on the way, the boss being a threat too."""
+        every = self.tuning.ambush[self.d] * sparser
+        if not every:
+            return []
+        out = []
+        delay = every
+        while delay < span:
+            out += self.ambushers(model, hp, delay)
+            delay += every
+        return out
 
     # -- output --------------------------------------------------------------------------
     def height(self):

@@ -80,6 +80,14 @@ def sniper(L):
 
 
 @pattern
+def point_blank(L):
+    """A fast aimed fan fired from close by, twice: too quick to read, to be
+    left before it comes."""
+    return [gun("fan", NEEDLE["red"], fast(320, L, 0.35), strips=5 + 2 * L, rng=34 + 8 * L, dtype=AIMED,
+                interval=0.18, keep=0.2 + 0.1 * L, blend=True)]
+
+
+@pattern
 def aim_accel_needles(L):
     """Aimed needles that leave slowly and accelerate along their path."""
     return [gun("needle", NEEDLE["green"], 60, strips=3 + L, rng=20, dtype=AIMED, keep=0.1, acc=fast(260, L),

@@ -4,14 +4,14 @@
 // the heap in use, the live engine objects and the frame times (the thread's
 // CPU time per frame) of that period. At the end it compares the memory
 // after the first loop (once every stage and pool has been made) with the
-// memory at the end, and the mean frame time of the second loop with that of
-// the last whole loop (the same stages, so the same work): a leak or a slow
-// drift shows in either.
+// memory at the end, and the loops' mean frame times early in the run with
+// those late in it (medians over a third of the loops each; every loop plays
+// the same stages, so the same work): a leak or a slow drift shows in either.
 //
 //   vexaris-soak [--minutes M] [--sample-seconds S] [--resources DIR]
 //
 // Exit status 0 when the memory grew by less than 2 MB after the first loop
-// and the last loop's frames are at most 10 % slower than the second's, 1
+// and the late loops' frames are at most 10 % slower than the early ones', 1
 // otherwise, 2 for a bad command line or content that cannot be played.
 #include <algorithm>
 #include <chrono>
@@ -215,6 +215,13 @@ private:
         m_nextSample += period();
     }
 
+    static double median(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last)
+    {
+        std::vector<double> values(first, last);
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    }
+
     int report() const
     {
         const long rss = residentKb();
@@ -225,11 +232,17 @@ private:
             return 0;
         }
         const long growth = rss - m_rssAfterFirstLoop;
-        const double drift = m_loopTimes.back() / m_loopTimes[1] - 1;
+        // Medians of the loops' mean frame times, the first third after loop 1
+        // against the last third: one loop alone measures the neighbours of a
+        // shared machine as much as the game.
+        const size_t third = std::max<size_t>(1, (m_loopTimes.size() - 1) / 3);
+        const double early = median(m_loopTimes.begin() + 1, m_loopTimes.begin() + 1 + long(third));
+        const double late = median(m_loopTimes.end() - long(third), m_loopTimes.end());
+        const double drift = late / early - 1;
         std::printf("rss after loop 1: %ld KB, at the end: %ld KB, growth %ld KB (limit %ld)\n", m_rssAfterFirstLoop,
                     rss, growth, kMaxGrowthKb);
-        std::printf("mean frame: loop 2 %.1f us, last loop %.1f us, drift %+.1f %% (limit %+.0f %%)\n",
-                    m_loopTimes[1], m_loopTimes.back(), drift * 100, kMaxDrift * 100);
+        std::printf("mean frame (median of %zu loops): early %.1f us, late %.1f us, drift %+.1f %% (limit %+.0f %%)\n",
+                    third, early, late, drift * 100, kMaxDrift * 100);
         const bool ok = growth < kMaxGrowthKb && drift <= kMaxDrift;
         std::printf("%s\n", ok ? "soak: ok" : "soak: FAILED");
         return ok ? 0 : 1;

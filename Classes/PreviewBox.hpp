@@ -24,6 +24,7 @@ public:
     // Wanders stay in the square of half-width `half` around (centre, centre)
     // in the box's space, which is centred in the area.
     static PreviewBox* create(float centre, float half, float speed);
+    using vx::Layer::init; // the plain init stays reachable beside this one
     bool init(float centre, float half, float speed);
 
     // Puts the box in `area` (null: it stays unplaced and keeps every shot).

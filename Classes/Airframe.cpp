@@ -245,8 +245,8 @@ void Airframe::faceToTarget(bool on)
     stopAndRelease(m_faceAction);
     if (!on)
         return;
-    m_faceAction = vx::RepeatForever::create(vx::Sequence::create(
-        {vx::CallFunc::create([this] { faceToTarget(); }), vx::DelayTime::create(kFaceInterval)}));
+    m_faceAction = vx::RepeatForever::create(
+        vx::Sequence::create({vx::CallFunc::create([this] { faceToTarget(); }), vx::DelayTime::create(kFaceInterval)}));
     m_faceAction->setTag(kTagFace);
     runAction(m_faceAction.get());
 }
@@ -607,8 +607,8 @@ void Airframe::makeLockMarker()
         return;
     m_lockMarker->runningActions().reserve(1); // its one show, run without allocating
     m_lockShow = vx::Sequence::create(
-        {vx::Spawn::create({vx::RotateTo::create(kLockInTime, kLockTurn), vx::ScaleTo::create(kLockInTime, kLockEndScale),
-                            vx::FadeTo::create(kLockInTime, 255)}),
+        {vx::Spawn::create({vx::RotateTo::create(kLockInTime, kLockTurn),
+                            vx::ScaleTo::create(kLockInTime, kLockEndScale), vx::FadeTo::create(kLockInTime, 255)}),
          vx::DelayTime::create(kLockHold), vx::FadeOut::create(kLockFadeOut), RemoveSelfAndClean::create()});
 }
 

@@ -17,8 +17,8 @@
 
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
-#include "IActivateProtocol.hpp"
 #include "HitTarget.hpp"
+#include "IActivateProtocol.hpp"
 #include "NodeExtension.hpp"
 #include "Trace.hpp"
 #include "TraceNode.hpp"

@@ -12,7 +12,6 @@ struct AirframeEventOperand {
     constexpr AirframeEventOperand() = default;
     constexpr AirframeEventOperand(int pid, int pdataType, int pvalueType, float pvalue)
         : id(pid), dataType(pdataType), valueType(pvalueType), value(pvalue)
-    {
-    }
+    {}
     constexpr bool operator==(const AirframeEventOperand& o) const = default;
 };

@@ -7,9 +7,9 @@
 
 #include "Airframe.hpp"
 #include "Bullet.hpp"
-#include "MathHelper.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
+#include "MathHelper.hpp"
 #include "StageScene.hpp"
 #include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
@@ -172,8 +172,8 @@ void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
         threat.velocity = headingVector(bullet->getSpeedDirection()) * bullet->getSpeed();
         threat.acceleration = headingVector(bullet->getAccelerationDirection()) * bullet->getAcceleration();
         const float reach = threat.velocity.length() * kHorizon +
-                            0.5f * threat.acceleration.length() * kHorizon * kHorizon + fighterReach +
-                            kSafeClearance + Fighter::kHitRadius;
+                            0.5f * threat.acceleration.length() * kHorizon * kHorizon + fighterReach + kSafeClearance +
+                            Fighter::kHitRadius;
         if (threat.position.distance(at) > reach)
             continue;
         ++m_threatCount;

@@ -139,8 +139,8 @@ void BaoHuZhaoSkill::stepOpen()
 
 void BaoHuZhaoSkill::stepHold()
 {
-    m_blackRing->runAction(vx::RepeatForever::create(vx::Sequence::create(
-        {vx::ScaleTo::create(kPulseHalf, kPulseScale), vx::ScaleTo::create(kPulseHalf, 1)})));
+    m_blackRing->runAction(vx::RepeatForever::create(
+        vx::Sequence::create({vx::ScaleTo::create(kPulseHalf, kPulseScale), vx::ScaleTo::create(kPulseHalf, 1)})));
     nextStepAfter(kHoldTime);
 }
 
@@ -153,8 +153,7 @@ void BaoHuZhaoSkill::stepClose()
     ring->setScale(kRingStartScale);
     addChild(ring);
     ring->runAction(vx::Sequence::create({vx::ScaleTo::create(kRingTime, kRingEndScale),
-                                          vx::CallFunc::create([this] { nextStep(); }),
-                                          RemoveSelfAndClean::create()}));
+                                          vx::CallFunc::create([this] { nextStep(); }), RemoveSelfAndClean::create()}));
 }
 
 void BaoHuZhaoSkill::stepEffect()

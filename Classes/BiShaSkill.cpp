@@ -86,8 +86,7 @@ void BiShaSkill::runRing(const char* frame)
     ring->setBlendFunc(kRingBlend);
     addChild(ring);
     ring->runAction(vx::Sequence::create({vx::ScaleTo::create(kRingTime, kRingEndScale),
-                                          vx::CallFunc::create([this] { nextStep(); }),
-                                          RemoveSelfAndClean::create()}));
+                                          vx::CallFunc::create([this] { nextStep(); }), RemoveSelfAndClean::create()}));
 }
 
 void BiShaSkill::stepFlash()

@@ -14,8 +14,8 @@
 #include "StageScene.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/base/RecycleList.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/base/RecycleList.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "extension/advance/Blade.hpp"
@@ -685,9 +685,18 @@ void Bullet::setValue(int dataType, float value)
     case 6: m_acceleration = value; break;
     case 7: m_accelerationDirection = value; break;
     case 8: setScale(value); break;
-    case 9: color.r = lowByte(value); setColor(color); break;
-    case 10: color.g = lowByte(value); setColor(color); break;
-    case 11: color.b = lowByte(value); setColor(color); break;
+    case 9:
+        color.r = lowByte(value);
+        setColor(color);
+        break;
+    case 10:
+        color.g = lowByte(value);
+        setColor(color);
+        break;
+    case 11:
+        color.b = lowByte(value);
+        setColor(color);
+        break;
     case 12: setOpacity(lowByte(value)); break;
     default: break;
     }

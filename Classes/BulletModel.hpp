@@ -58,13 +58,22 @@ public:
     float getBulletFaceDirection() const { return m_bulletFaceDirection; }
     void setBulletFaceDirection(float bulletFaceDirection) { m_bulletFaceDirection = bulletFaceDirection; }
     int getBulletFaceDirectionType() const { return m_bulletFaceDirectionType; }
-    void setBulletFaceDirectionType(int bulletFaceDirectionType) { m_bulletFaceDirectionType = bulletFaceDirectionType; }
+    void setBulletFaceDirectionType(int bulletFaceDirectionType)
+    {
+        m_bulletFaceDirectionType = bulletFaceDirectionType;
+    }
     float getBulletAcceleration() const { return m_bulletAcceleration; }
     void setBulletAcceleration(float bulletAcceleration) { m_bulletAcceleration = bulletAcceleration; }
     float getBulletAccelerationDirection() const { return m_bulletAccelerationDirection; }
-    void setBulletAccelerationDirection(float bulletAccelerationDirection) { m_bulletAccelerationDirection = bulletAccelerationDirection; }
+    void setBulletAccelerationDirection(float bulletAccelerationDirection)
+    {
+        m_bulletAccelerationDirection = bulletAccelerationDirection;
+    }
     int getBulletAccelerationDirectionType() const { return m_bulletAccelerationDirectionType; }
-    void setBulletAccelerationDirectionType(int bulletAccelerationDirectionType) { m_bulletAccelerationDirectionType = bulletAccelerationDirectionType; }
+    void setBulletAccelerationDirectionType(int bulletAccelerationDirectionType)
+    {
+        m_bulletAccelerationDirectionType = bulletAccelerationDirectionType;
+    }
     const vx::Color3B& getBulletColor() const { return m_bulletColor; }
     void setBulletColor(const vx::Color3B& bulletColor) { m_bulletColor = bulletColor; }
     float getBulletScale() const { return m_bulletScale; }
@@ -74,7 +83,10 @@ public:
     float getBulletAngular() const { return m_bulletAngular; }
     void setBulletAngular(float bulletAngular) { m_bulletAngular = bulletAngular; }
     float getBulletAngularAcceleration() const { return m_bulletAngularAcceleration; }
-    void setBulletAngularAcceleration(float bulletAngularAcceleration) { m_bulletAngularAcceleration = bulletAngularAcceleration; }
+    void setBulletAngularAcceleration(float bulletAngularAcceleration)
+    {
+        m_bulletAngularAcceleration = bulletAngularAcceleration;
+    }
     float getBulletPower() const { return m_bulletPower; }
     void setBulletPower(float bulletPower) { m_bulletPower = bulletPower; }
     bool getBulletBlending() const { return m_bulletBlending; }
@@ -97,7 +109,10 @@ public:
     void setLaserType(int laserType) { m_laserType = laserType; }
     const std::vector<vx::RefPtr<EmitterEvent>>& getEmitterEvents() const { return m_emitterEvents; }
     std::vector<vx::RefPtr<EmitterEvent>>& getEmitterEvents() { return m_emitterEvents; }
-    void setEmitterEvents(const std::vector<vx::RefPtr<EmitterEvent>>& emitterEvents) { m_emitterEvents = emitterEvents; }
+    void setEmitterEvents(const std::vector<vx::RefPtr<EmitterEvent>>& emitterEvents)
+    {
+        m_emitterEvents = emitterEvents;
+    }
     const std::vector<vx::RefPtr<BulletEvent>>& getBulletEvents() const { return m_bulletEvents; }
     std::vector<vx::RefPtr<BulletEvent>>& getBulletEvents() { return m_bulletEvents; }
     void setBulletEvents(const std::vector<vx::RefPtr<BulletEvent>>& bulletEvents) { m_bulletEvents = bulletEvents; }

@@ -78,7 +78,8 @@ void BulletPool::noteParent(const Bullet* bullet)
     const auto& objects = getArray();
     // Only the pool's own bullet of that index (a bullet made outside the
     // pool, or one being made, is not in the set).
-    if (index < 0 || static_cast<size_t>(index) >= objects.size() || objects[static_cast<size_t>(index)].get() != bullet)
+    if (index < 0 || static_cast<size_t>(index) >= objects.size() ||
+        objects[static_cast<size_t>(index)].get() != bullet)
         return;
     setFree(index, bullet->getParent() == nullptr);
 }

@@ -42,7 +42,6 @@ protected:
     int indexOfObject(vx::Ref* object) override;
 
 private:
-
     int m_caughtScore = 0;
     int m_caughtMoney = 0;
 };

@@ -23,5 +23,4 @@ protected:
     vx::Ref* createNewObject(int index) override;
     bool isObjectFree(vx::Ref* object) override;
     int indexOfObject(vx::Ref* object) override;
-
 };

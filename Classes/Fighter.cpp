@@ -235,9 +235,7 @@ void Fighter::makeVolley()
             m_volley.push_back({p, kUp - a / 2 + (static_cast<float>(i) + 0.5f) * a / static_cast<float>(n)});
         break;
     }
-    case kWeaponLaser:
-        m_volley.push_back({{p.x, p.y + kLaserOffsetY}, kUp});
-        break;
+    case kWeaponLaser: m_volley.push_back({{p.x, p.y + kLaserOffsetY}, kUp}); break;
     case kWeaponLevel:
         if (m_weaponLevel == 0) {
             m_volley.push_back({p, kUp});
@@ -250,8 +248,7 @@ void Fighter::makeVolley()
             m_volley.push_back({{p.x + kGunOffsetX, p.y - kGunOffsetY}, kUp});
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

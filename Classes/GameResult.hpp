@@ -1,7 +1,7 @@
 #pragma once
 // What a finished stage hands to the result screen: ten ints, in this order.
 struct GameResult {
-    int bestScore = 0;  // the stage's record before the run
+    int bestScore = 0; // the stage's record before the run
     int score = 0;
     int maxScore = 0;
     int money = 0;      // collected in the run

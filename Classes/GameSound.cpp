@@ -19,9 +19,9 @@ constexpr const char* kMusicFiles[GameSound::kMusicCount] = {
 constexpr const char* kStageThemes[] = {"sfx/stage.mp3", "sfx/stage_2.mp3", "sfx/stage_3.mp3"};
 
 constexpr const char* kEffectFiles[GameSound::kEffectCount] = {
-    "sfx/title.mp3",       "sfx/warning.ogg",     "sfx/laser1.ogg", "sfx/laser2.ogg", "sfx/power_full.mp3",
-    "sfx/power_up.mp3",    "sfx/bullet.mp3",      "sfx/explosion_1.mp3", "sfx/explosion_2.mp3",
-    "sfx/button.ogg",      "sfx/button_back.ogg", "sfx/coin.ogg",   "sfx/win.mp3",
+    "sfx/title.mp3",       "sfx/warning.ogg", "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
+    "sfx/power_up.mp3",    "sfx/bullet.mp3",  "sfx/explosion_1.mp3", "sfx/explosion_2.mp3", "sfx/button.ogg",
+    "sfx/button_back.ogg", "sfx/coin.ogg",    "sfx/win.mp3",
 };
 
 bool soundOn() { return GameWorld::shared()->isSoundOn(); }

@@ -2,8 +2,8 @@
 
 #include "AirframeModel.hpp"
 #include "Bullet.hpp"
-#include "ContentLifetime.hpp"
 #include "BulletPool.hpp"
+#include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
@@ -63,9 +63,9 @@ vx::Layer* handOut(vx::Layer* layer)
 } // namespace
 
 const char* const GameWorld::kSpriteSheets[] = {
-    "ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData3.plist",   "ui_res/UIData4.plist",
-    "ui_res/gameData.plist", "plane/enemy_plane.plist", "bullet/bullet.plist", "pic/explode.plist",
-    "pic/dropitems.plist",
+    "ui_res/UIData1.plist", "ui_res/UIData2.plist",  "ui_res/UIData3.plist",
+    "ui_res/UIData4.plist", "ui_res/gameData.plist", "plane/enemy_plane.plist",
+    "bullet/bullet.plist",  "pic/explode.plist",     "pic/dropitems.plist",
 };
 const int GameWorld::kSpriteSheetCount = sizeof(kSpriteSheets) / sizeof(kSpriteSheets[0]);
 
@@ -241,7 +241,8 @@ vx::Layer* GameWorld::createGameResult(const GameResult& result)
     return layer;
 }
 
-vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
+vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA,
+                                   vx::ObjectSelector selectorB)
 {
     return UIDialog::create(type, target, selectorA, selectorB);
 }
@@ -283,8 +284,8 @@ vx::Scene* GameWorld::createLogoScene()
         white->addChild(logo, 1);
     }
     scene->addChild(white);
-    white->runAction(vx::Sequence::create(
-        {vx::DelayTime::create(kLogoSeconds), vx::CallFunc::create([] { GameWorld::shared()->autoChangeToMainMenu(); })}));
+    white->runAction(vx::Sequence::create({vx::DelayTime::create(kLogoSeconds),
+                                           vx::CallFunc::create([] { GameWorld::shared()->autoChangeToMainMenu(); })}));
     return scene;
 }
 

@@ -24,12 +24,12 @@ public:
     // A guarder carries its lasers itself.
     vx::Node* getBulletLayer() override { return this; }
     // Secondary weapon types, by catalogue name "sw1".."sw6".
-    static constexpr int kWeaponMissile = 0; // "sw1"
-    static constexpr int kWeaponStreak = 1;  // "sw2"
+    static constexpr int kWeaponMissile = 0;  // "sw1"
+    static constexpr int kWeaponStreak = 1;   // "sw2"
     static constexpr int kWeaponStraight = 2; // "sw3"
-    static constexpr int kWeaponFan = 3;     // "sw4"
-    static constexpr int kWeaponLaser = 4;   // "sw5"
-    static constexpr int kWeaponWeave = 5;   // "sw6"
+    static constexpr int kWeaponFan = 3;      // "sw4"
+    static constexpr int kWeaponLaser = 4;    // "sw5"
+    static constexpr int kWeaponWeave = 5;    // "sw6"
     static constexpr int kWeaponCount = 6;
 
     static constexpr const char* kFlameFile = "particle/rocket_engine_fire.plist";

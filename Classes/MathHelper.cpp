@@ -28,4 +28,3 @@ float MathHelper::directionToPlayer(const vx::Point& from)
     const vx::Point player = stage ? stage->getPlayerPosition() : StageScene::kHeroStart;
     return Degrees_CCW2CW(getAngle(player, from) * kRadToDeg);
 }
-

@@ -9,8 +9,8 @@ NumberLabel* NumberLabel::create(const char* text, const char* atlasFile, unsign
                                  unsigned firstChar, bool colonPrefix)
 {
     NumberLabel* label = vx::createAutoreleased<NumberLabel>();
-    if (!label || !label->initWithString(text ? text : "", atlasFile ? atlasFile : "", glyphWidth, glyphHeight,
-                                         firstChar))
+    if (!label ||
+        !label->initWithString(text ? text : "", atlasFile ? atlasFile : "", glyphWidth, glyphHeight, firstChar))
         return nullptr;
     label->m_colonPrefix = colonPrefix;
     label->setValue(0, true);

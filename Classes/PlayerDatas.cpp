@@ -170,8 +170,7 @@ void PlayerDatas::readRecord(FILE* file, const std::string& name)
 {
     const long size = IOHelper::bytesLeft(file);
     if (size != kRecordSize)
-        VX_LOG_WARN("PlayerDatas: %s holds %ld bytes, not %d; reading what is there", name.c_str(), size,
-                    kRecordSize);
+        VX_LOG_WARN("PlayerDatas: %s holds %ld bytes, not %d; reading what is there", name.c_str(), size, kRecordSize);
     m_moneyCount = IOHelper::readInt(file);
     m_medalCount = IOHelper::readInt(file);
     m_remainHp = IOHelper::readInt(file);
@@ -285,10 +284,7 @@ void PlayerDatas::setAirframeLevel(int index, int value, bool absolute)
         m_airframeLevel[index] = addOrReplace(m_airframeLevel[index], value, absolute, kUpgradeRange);
 }
 
-int PlayerDatas::getWeaponLevel(int index) const
-{
-    return inRange<kGuarderCount>(index) ? m_weaponLevel[index] : 0;
-}
+int PlayerDatas::getWeaponLevel(int index) const { return inRange<kGuarderCount>(index) ? m_weaponLevel[index] : 0; }
 
 void PlayerDatas::setWeaponLevel(int index, int value, bool absolute)
 {
@@ -318,10 +314,7 @@ void PlayerDatas::setItemCount(int index, int value, bool absolute)
 
 int PlayerDatas::getLevelRecord(int slot) const { return inRange<kStageSlots>(slot) ? m_levelRecord[slot] : 0; }
 
-int PlayerDatas::getLevelMedalCount(int slot) const
-{
-    return inRange<kStageSlots>(slot) ? m_levelMedalCount[slot] : 0;
-}
+int PlayerDatas::getLevelMedalCount(int slot) const { return inRange<kStageSlots>(slot) ? m_levelMedalCount[slot] : 0; }
 
 bool PlayerDatas::isLevelUnlock(int slot) const { return inRange<kStageSlots>(slot) && !m_levelLocked[slot]; }
 

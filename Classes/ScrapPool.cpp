@@ -32,9 +32,11 @@ void ScrapPool::generateScraps(vx::Point point, vx::Node* parent)
         scrap->setRotation(r);
         const float speed = kMinSpeed + kSpeedSpread * static_cast<float>(vx::random01());
         const float rad = vx::degreesToRadians(r);
-        scrap->runAction(tagged(vx::MoveBy::create(kFlight / speed, vx::Point{std::cos(rad), std::sin(rad)} * kFlight)));
-        scrap->runAction(tagged(vx::Sequence::create({vx::DelayTime::create(kFadeDelay), vx::FadeTo::create(kFadeTime, 0),
-                                                      vx::CallFunc::create([scrap] { scrap->onFinished(); })})));
+        scrap->runAction(
+            tagged(vx::MoveBy::create(kFlight / speed, vx::Point{std::cos(rad), std::sin(rad)} * kFlight)));
+        scrap->runAction(
+            tagged(vx::Sequence::create({vx::DelayTime::create(kFadeDelay), vx::FadeTo::create(kFadeTime, 0),
+                                         vx::CallFunc::create([scrap] { scrap->onFinished(); })})));
         scrap->runAction(tagged(vx::ScaleTo::create(kShrinkTime, 0)));
         parent->addChild(scrap, kZ);
     }

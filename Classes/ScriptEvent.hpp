@@ -16,7 +16,10 @@ public:
     float getDurationConditionValue() const { return m_durationConditionValue; }
     void setDurationConditionValue(float durationConditionValue) { m_durationConditionValue = durationConditionValue; }
     int getDurationConditionOperator() const { return m_durationConditionOperator; }
-    void setDurationConditionOperator(int durationConditionOperator) { m_durationConditionOperator = durationConditionOperator; }
+    void setDurationConditionOperator(int durationConditionOperator)
+    {
+        m_durationConditionOperator = durationConditionOperator;
+    }
     bool getLoop() const { return m_loop; }
     void setLoop(bool loop) { m_loop = loop; }
     float getLoopIncrement() const { return m_loopIncrement; }

@@ -4,13 +4,13 @@
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
-#include "ExplodePool.hpp"
 #include "BaoHuZhaoSkill.hpp"
 #include "BiShaSkill.hpp"
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "CloudLayer.hpp"
 #include "DropGoodsPool.hpp"
+#include "ExplodePool.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
@@ -249,10 +249,7 @@ void StageScene::onExit()
 
 // ---- rows and objects ---------------------------------------------------------
 
-void StageScene::transPosition(vx::Node* node) const
-{
-    node->setPositionY(m_levelSize.height - node->getPositionY());
-}
+void StageScene::transPosition(vx::Node* node) const { node->setPositionY(m_levelSize.height - node->getPositionY()); }
 
 void StageScene::initObjectTables()
 {

@@ -174,7 +174,7 @@ private:
     vx::RefPtr<BaoHuZhaoSkill> m_shieldSkill;
     vx::RefPtr<UIGaming> m_hud;
 
-    std::vector<std::vector<vx::Node*>> m_rows;  // weak: m_allObjects owns
+    std::vector<std::vector<vx::Node*>> m_rows;     // weak: m_allObjects owns
     std::vector<vx::RefPtr<vx::Node>> m_allObjects; // null where a placement was skipped
     vx::Size m_windowSize;
     vx::Size m_levelSize;

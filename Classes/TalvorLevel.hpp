@@ -19,7 +19,10 @@ public:
     const std::string& getName() const { return m_name; }
     void setName(const std::string& name) { m_name = name; }
     const std::string& getBackgroundTextureName() const { return m_backgroundTextureName; }
-    void setBackgroundTextureName(const std::string& backgroundTextureName) { m_backgroundTextureName = backgroundTextureName; }
+    void setBackgroundTextureName(const std::string& backgroundTextureName)
+    {
+        m_backgroundTextureName = backgroundTextureName;
+    }
     int getWidth() const { return m_width; }
     void setWidth(int width) { m_width = width; }
     int getHeight() const { return m_height; }

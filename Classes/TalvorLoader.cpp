@@ -264,8 +264,8 @@ FILE* openCopy(const std::string& path, const char* name, const char* assertText
     VX_ASSERT(pfile, assertText);
     log.report.opened = pfile != nullptr;
     if (!pfile)
-        log.error(std::string(name) + ": cannot read " + (path.empty() ? std::string("the packaged file")
-                                                                       : path + ": " + std::strerror(err)));
+        log.error(std::string(name) + ": cannot read " +
+                  (path.empty() ? std::string("the packaged file") : path + ": " + std::strerror(err)));
     return pfile;
 }
 

@@ -60,8 +60,7 @@ public:
     // `window`. `source` names the stream in the log.
     void readProject(FILE* pfile, vx::Size window, const std::string& source = "project stream",
                      TalvorLoadReport* report = nullptr);
-    TalvorLevel* readLevel(FILE* pfile, const std::string& source = "level stream",
-                           TalvorLoadReport* report = nullptr);
+    TalvorLevel* readLevel(FILE* pfile, const std::string& source = "level stream", TalvorLoadReport* report = nullptr);
 
     void readAirframeModelList(FILE* pfile);
     void readDanmakuList(FILE* pfile);

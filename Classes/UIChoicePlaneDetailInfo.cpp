@@ -14,11 +14,11 @@
 
 const char* const UIChoicePlaneDetailInfo::m_arrayAirframeName[kFighterCount] = {
     "zi_zhanji_fenghuang.png", "zi_zhanji_leishen.png", "zi_zhanji_shenfa.png"};
-const char* const UIChoicePlaneDetailInfo::m_arrayWeaponName[kGuarderCount] = {
-    "zi_fuwuqi_01.png", "zi_fuwuqi_02.png", "zi_fuwuqi_03.png",
-    "zi_fuwuqi_04.png", "zi_fuwuqi_05.png", "zi_fuwuqi_06.png"};
-const char* const UIChoicePlaneDetailInfo::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png",
-                                                                              "zi_lv3.png", "zi_lv4.png"};
+const char* const UIChoicePlaneDetailInfo::m_arrayWeaponName[kGuarderCount] = {"zi_fuwuqi_01.png", "zi_fuwuqi_02.png",
+                                                                               "zi_fuwuqi_03.png", "zi_fuwuqi_04.png",
+                                                                               "zi_fuwuqi_05.png", "zi_fuwuqi_06.png"};
+const char* const UIChoicePlaneDetailInfo::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png",
+                                                                              "zi_lv4.png"};
 
 UIChoicePlaneDetailInfo* UIChoicePlaneDetailInfo::create() { return vx::createAutoreleased<UIChoicePlaneDetailInfo>(); }
 
@@ -97,8 +97,8 @@ void UIChoicePlaneDetailInfo::setDetailIndex(int index, bool isAirframe)
     const float power = data ? data->floatForKey("power-rate") : 0;
     const float speed = data ? data->floatForKey("speed-rate") : 0;
 
-    const FighterDatas::UpgradeCost cost = isAirframe ? catalogue->getMainWeaponCost(weapon, level)
-                                                      : catalogue->getSecondaryWeaponCost(weapon, level);
+    const FighterDatas::UpgradeCost cost =
+        isAirframe ? catalogue->getMainWeaponCost(weapon, level) : catalogue->getSecondaryWeaponCost(weapon, level);
     m_medalCost = atTop ? 0 : cost.medal;
     m_moneyCost = atTop ? 0 : cost.price;
 

@@ -24,7 +24,7 @@ public:
     static constexpr const char* kLayoutFile = "UI/UIChoicePlaneDetailInfo.ExportJson";
     static constexpr int kFighterCount = 3;
     static constexpr int kGuarderCount = 6;
-    static constexpr int kTopLevel = 3;  // levels 0..3; above 2 nothing more to buy
+    static constexpr int kTopLevel = 3; // levels 0..3; above 2 nothing more to buy
     static constexpr float kBarSeconds = 0.2f;
     static constexpr float kBarFull = 100; // a rate of 100 fills its bar
     static constexpr int kDialogZ = 100;
@@ -51,8 +51,9 @@ public:
     void setHandle(T* owner, void (T::*callback)(int))
     {
         m_owner = owner;
-        m_callback = owner && callback ? std::function<void(int)>([owner, callback](int code) { (owner->*callback)(code); })
-                                       : std::function<void(int)>{};
+        m_callback = owner && callback
+                         ? std::function<void(int)>([owner, callback](int code) { (owner->*callback)(code); })
+                         : std::function<void(int)>{};
     }
     void onHandle(int code);
 
@@ -108,7 +109,7 @@ private:
     int m_moneyCost = 0;
     int m_nextLevel = -1;
     std::function<void(int)> m_callback;
-    vx::Ref* m_owner = nullptr; // weak, see above
+    vx::Ref* m_owner = nullptr;   // weak, see above
     vx::Node* m_dialog = nullptr; // weak: cleared by the dialog's buttons
     bool m_confirmPending = false;
 };

@@ -24,10 +24,7 @@ bool shown(const vx::ui::Widget* widget) { return widget && widget->isVisible();
 
 UIGameResultLayer* UIGameResultLayer::create() { return vx::createAutoreleased<UIGameResultLayer>(); }
 
-UIGameResultLayer::~UIGameResultLayer()
-{
-    layerLog("UIGameResultLayer destroy");
-}
+UIGameResultLayer::~UIGameResultLayer() { layerLog("UIGameResultLayer destroy"); }
 
 void UIGameResultLayer::setResult(const GameResult& result) { m_tShowResult = result; }
 
@@ -175,9 +172,9 @@ void UIGameResultLayer::placeMedal(int slotIndex, const GameResult& r, int medal
     if (medalScore > r.score)
         return;
     const float reached = static_cast<float>(std::max(medalScore, 0)) / kCountRate;
-    medal->runAction(vx::Sequence::create({vx::DelayTime::create(reached),
-                                           vx::ScaleTo::create(kMedalPopSeconds, kMedalPopScale),
-                                           vx::ScaleTo::create(kMedalPopSeconds, 1.0f)}));
+    medal->runAction(
+        vx::Sequence::create({vx::DelayTime::create(reached), vx::ScaleTo::create(kMedalPopSeconds, kMedalPopScale),
+                              vx::ScaleTo::create(kMedalPopSeconds, 1.0f)}));
     medal->runAction(vx::Sequence::create(
         {vx::DelayTime::create(reached + 2 * kMedalPopSeconds), vx::MoveTo::create(kMedalFlySeconds, home)}));
 }
@@ -198,13 +195,13 @@ void UIGameResultLayer::initWithResult(const GameResult& r)
                                                     vx::DelayTime::create(kFinishDelay), finish}));
     } else {
         // Without a bar the award and the save still follow, on the same clock.
-        runAction(vx::Sequence::create({vx::DelayTime::create(barSeconds + kAwardDelay), award,
-                                        vx::DelayTime::create(kFinishDelay), finish}));
+        runAction(vx::Sequence::create(
+            {vx::DelayTime::create(barSeconds + kAwardDelay), award, vx::DelayTime::create(kFinishDelay), finish}));
     }
 
-    runAction(vx::Repeat::create(
-        vx::Sequence::create({vx::CallFunc::create([this] { playSoundEffect(); }), vx::DelayTime::create(kCoinSoundGap)}),
-        kCoinSounds));
+    runAction(vx::Repeat::create(vx::Sequence::create({vx::CallFunc::create([this] { playSoundEffect(); }),
+                                                       vx::DelayTime::create(kCoinSoundGap)}),
+                                 kCoinSounds));
 
     if (m_scoreLabel) {
         m_scoreLabel->setValue(0, true);

@@ -27,10 +27,7 @@ vx::Color3B bloodColour(int hp)
 
 UIGaming* UIGaming::create() { return vx::createAutoreleased<UIGaming>(); }
 
-UIGaming::~UIGaming()
-{
-    layerLog("uigaming destroy");
-}
+UIGaming::~UIGaming() { layerLog("uigaming destroy"); }
 
 bool UIGaming::init()
 {
@@ -201,10 +198,10 @@ void UIGaming::showBanner(const char* first, const char* second)
         banner->addChild(beside);
     }
     addChild(banner);
-    banner->runAction(vx::Sequence::create({vx::DelayTime::create(kBannerDelay),
-                                            vx::MoveTo::create(kBannerMove, kBannerRest),
-                                            vx::DelayTime::create(kBannerHold),
-                                            vx::MoveTo::create(kBannerMove, kBannerEnd), RemoveSelfAndClean::create()}));
+    banner->runAction(
+        vx::Sequence::create({vx::DelayTime::create(kBannerDelay), vx::MoveTo::create(kBannerMove, kBannerRest),
+                              vx::DelayTime::create(kBannerHold), vx::MoveTo::create(kBannerMove, kBannerEnd),
+                              RemoveSelfAndClean::create()}));
 }
 
 void UIGaming::showStageStartTips() { showBanner("zi_ls.png", "zi_go.png"); }
@@ -225,8 +222,7 @@ void UIGaming::freezeCDT(bool freeze)
     }
 }
 
-void UIGaming::startCoolDown(vx::ui::Button* button, vx::ProgressTimer* timer, float seconds,
-                             void (UIGaming::*reset)())
+void UIGaming::startCoolDown(vx::ui::Button* button, vx::ProgressTimer* timer, float seconds, void (UIGaming::*reset)())
 {
     if (button)
         button->setTouchEnabled(false);

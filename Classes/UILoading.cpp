@@ -26,8 +26,8 @@ bool UILoading::init()
     if (!picture || !picture->getTexture())
         VX_LOG_ERROR("UILoading: the loading picture %s is missing", kPicture);
     vx::Node* timer = picture ? static_cast<vx::Node*>(picture) : white;
-    timer->runAction(vx::Sequence::create(
-        {vx::DelayTime::create(kLoadingDelay), vx::CallFunc::create([this] { beginLoading(); })}));
+    timer->runAction(
+        vx::Sequence::create({vx::DelayTime::create(kLoadingDelay), vx::CallFunc::create([this] { beginLoading(); })}));
     return true;
 }
 

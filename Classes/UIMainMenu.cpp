@@ -17,10 +17,7 @@ bool shown(const vx::ui::Widget* widget) { return widget && widget->isVisible();
 
 UIMainMenu* UIMainMenu::create() { return vx::createAutoreleased<UIMainMenu>(); }
 
-UIMainMenu::~UIMainMenu()
-{
-    layerLog("UIMainMenu destroy");
-}
+UIMainMenu::~UIMainMenu() { layerLog("UIMainMenu destroy"); }
 
 vx::ui::Button* UIMainMenu::button(const char* name, void (UIMainMenu::*handler)(vx::Ref*), bool zoom)
 {

@@ -37,9 +37,9 @@ void UIPause::setVisible(bool visible)
 
 void UIPause::enableTouches(bool on)
 {
-    for (vx::ui::Widget* widget : {m_bg.get(), static_cast<vx::ui::Widget*>(m_continue.get()),
-                                   static_cast<vx::ui::Widget*>(m_again.get()),
-                                   static_cast<vx::ui::Widget*>(m_goMenu.get())})
+    for (vx::ui::Widget* widget :
+         {m_bg.get(), static_cast<vx::ui::Widget*>(m_continue.get()), static_cast<vx::ui::Widget*>(m_again.get()),
+          static_cast<vx::ui::Widget*>(m_goMenu.get())})
         if (widget)
             widget->setTouchEnabled(on);
 }

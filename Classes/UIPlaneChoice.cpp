@@ -14,7 +14,8 @@
 #include "engine/actions/Action.hpp"
 #include "engine/ui/ImageView.hpp"
 
-const char* const UIPlaneChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png", "zi_lv4.png"};
+const char* const UIPlaneChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png",
+                                                                    "zi_lv4.png"};
 
 namespace {
 

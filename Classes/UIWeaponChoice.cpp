@@ -17,7 +17,8 @@
 const char* const UIWeaponChoice::m_sWeaponBtnFileName[2 * kWeaponCount] = {
     "a_3_1.png", "a_3_1.1.png", "a_3_2.png", "a_3_2.1.png", "a_3_3.png", "a_3_3.1.png",
     "a_3_4.png", "a_3_4.1.png", "a_3_5.png", "a_3_5.1.png", "a_3_6.png", "a_3_6.1.png"};
-const char* const UIWeaponChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png", "zi_lv4.png"};
+const char* const UIWeaponChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png",
+                                                                     "zi_lv4.png"};
 
 namespace {
 

@@ -67,7 +67,6 @@ protected:
     ~UIWeaponChoice() override;
 
 private:
-
     vx::RefPtr<UITitle> m_title;
     vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
     std::vector<vx::RefPtr<vx::ui::Button>> m_weaponBtns;

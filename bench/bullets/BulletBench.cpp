@@ -2,26 +2,26 @@
 // a scripted pattern, the bullets' update, events, commands, off-screen and
 // hit tests, with the null renderer (and the batch's vertex building with
 // --draw). One line of figures per scenario; docs/bullets.md has the usage.
+#include <algorithm>
 #include <chrono>
-#include <malloc.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <malloc.h>
 #include <string>
+#include <vector>
 
-#include "AllocationCount.hpp"
 #include "Airframe.hpp"
 #include "AirframeData.hpp"
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
-#include "CollideRect.hpp"
+#include "AllocationCount.hpp"
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
 #include "BulletEmitter.hpp"
+#include "BulletPool.hpp"
+#include "CollideRect.hpp"
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
 #include "GameWorld.hpp"
@@ -100,16 +100,30 @@ Options parse(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (a == "--draw") { o.draw = true; continue; }
-        if (a == "--checksum") { o.checksum = true; continue; }
-        if (!v) break;
-        if (a == "--scenario") o.scenario = v;
-        else if (a == "--bullets") o.bullets = std::atoi(v);
-        else if (a == "--enemies") o.enemies = std::atoi(v);
-        else if (a == "--frames") o.frames = std::atoi(v);
-        else if (a == "--warmup") o.warmup = std::atoi(v);
-        else if (a == "--seed") o.seed = std::atol(v);
-        else continue;
+        if (a == "--draw") {
+            o.draw = true;
+            continue;
+        }
+        if (a == "--checksum") {
+            o.checksum = true;
+            continue;
+        }
+        if (!v)
+            break;
+        if (a == "--scenario")
+            o.scenario = v;
+        else if (a == "--bullets")
+            o.bullets = std::atoi(v);
+        else if (a == "--enemies")
+            o.enemies = std::atoi(v);
+        else if (a == "--frames")
+            o.frames = std::atoi(v);
+        else if (a == "--warmup")
+            o.warmup = std::atoi(v);
+        else if (a == "--seed")
+            o.seed = std::atol(v);
+        else
+            continue;
         ++i;
     }
     o.frames = std::max(1, o.frames);
@@ -322,7 +336,8 @@ void print(const char* name, const Options& o, const Figures& f)
     std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f"
                 " bytes_per_live_bullet=%.0f",
                 name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
-                static_cast<double>(f.allocations) / o.frames, f.live > 0 ? heapGrowth / static_cast<double>(f.live) : 0.0);
+                static_cast<double>(f.allocations) / o.frames,
+                f.live > 0 ? heapGrowth / static_cast<double>(f.live) : 0.0);
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
     if (o.checksum)
@@ -502,8 +517,8 @@ int runGroups(const Options& o, StageScene* stage)
     const double late = windowMedian(frameSeconds.size() - kGroupWindow);
     std::printf("scenario=groups frames=%zu activated=%zu layer_children=%zu us_per_frame_early=%.1f"
                 " us_per_frame_late=%.1f late_over_early=%.2f\n",
-                frameSeconds.size(), stage->getActivatedOrder().size(), stage->getObjectLayer()->getChildrenCount(), early,
-                late, late / early);
+                frameSeconds.size(), stage->getActivatedOrder().size(), stage->getObjectLayer()->getChildrenCount(),
+                early, late, late / early);
     return 0;
 }
 

@@ -82,12 +82,14 @@ int main()
         {"plane choice", [world] { return world->createPlaneChoice(); }},
         {"weapon choice", [world] { return world->createWeaponChoice(); }},
         // As the flow opens them: with the preview's craft made anew.
-        {"plane choice + preview", [world] {
+        {"plane choice + preview",
+         [world] {
              auto* screen = static_cast<UIPlaneChoice*>(world->createPlaneChoice());
              screen->setAirframeIndex(0);
              return screen;
          }},
-        {"weapon choice + preview", [world] {
+        {"weapon choice + preview",
+         [world] {
              auto* screen = static_cast<UIWeaponChoice*>(world->createWeaponChoice());
              screen->setWeaponIndex(0);
              screen->updateLayer();

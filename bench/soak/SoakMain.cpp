@@ -17,9 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <ctime>
 #include <malloc.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -30,8 +30,8 @@
 #include "StageScene.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/base/Ref.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/scene/Scene.hpp"
@@ -150,10 +150,7 @@ private:
     {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_settings.sampleSeconds));
     }
-    bool timeUp() const
-    {
-        return Clock::now() - m_start >= std::chrono::duration<double>(m_settings.minutes * 60);
-    }
+    bool timeUp() const { return Clock::now() - m_start >= std::chrono::duration<double>(m_settings.minutes * 60); }
 
     // The stage of one slot of the catalogue, played by the autopilot to its end.
     bool playStage(int slot, Times& loop)

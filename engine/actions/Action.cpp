@@ -312,10 +312,7 @@ float EaseSineInOut::ease(float t) const { return t >= 1 ? 1 : -0.5f * (std::cos
 
 // ---- node actions -----------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration)
-{
-    return make<DelayTime>(duration);
-}
+DelayTime* DelayTime::create(float duration) { return make<DelayTime>(duration); }
 
 MoveTo* MoveTo::create(float duration, Point position) { return make<MoveTo>(duration, position); }
 
@@ -464,7 +461,10 @@ void FadeTo::update(float t)
 FadeIn* FadeIn::create(float duration) { return make<FadeIn>(duration, uint8_t{255}); }
 FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration, uint8_t{0}); }
 
-TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) { return make<TintTo>(duration, Color3B{r, g, b}); }
+TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b)
+{
+    return make<TintTo>(duration, Color3B{r, g, b});
+}
 
 bool TintTo::init(float duration, Color3B to)
 {
@@ -482,7 +482,8 @@ void TintTo::update(float t)
 {
     if (!m_target)
         return;
-    m_target->setColor({static_cast<uint8_t>(lerp(m_from.r, m_to.r, t)), static_cast<uint8_t>(lerp(m_from.g, m_to.g, t)),
+    m_target->setColor({static_cast<uint8_t>(lerp(m_from.r, m_to.r, t)),
+                        static_cast<uint8_t>(lerp(m_from.g, m_to.g, t)),
                         static_cast<uint8_t>(lerp(m_from.b, m_to.b, t))});
 }
 
@@ -517,7 +518,10 @@ void Blink::update(float t)
     m_target->setVisible(m > slice / 2);
 }
 
-ProgressTo* ProgressTo::create(float duration, float percent) { return make<ProgressTo>(duration, 0.0f, percent, true); }
+ProgressTo* ProgressTo::create(float duration, float percent)
+{
+    return make<ProgressTo>(duration, 0.0f, percent, true);
+}
 
 bool ProgressTo::init(float duration, float from, float to, bool fromCurrent)
 {

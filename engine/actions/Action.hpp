@@ -162,6 +162,7 @@ protected:
 class EaseSineIn : public ActionEase {
 public:
     static EaseSineIn* create(ActionInterval* inner);
+
 protected:
     float ease(float t) const override;
 };
@@ -169,6 +170,7 @@ protected:
 class EaseSineOut : public ActionEase {
 public:
     static EaseSineOut* create(ActionInterval* inner);
+
 protected:
     float ease(float t) const override;
 };
@@ -176,6 +178,7 @@ protected:
 class EaseSineInOut : public ActionEase {
 public:
     static EaseSineInOut* create(ActionInterval* inner);
+
 protected:
     float ease(float t) const override;
 };

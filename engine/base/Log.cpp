@@ -66,7 +66,8 @@ std::string sourcePathOf(const char* file)
     }
     // The test trees mirror the others: keep "tests/" in front of them.
     static const std::string kTests = "/tests";
-    if (cut != std::string::npos && cut >= kTests.size() && path.compare(cut - kTests.size(), kTests.size(), kTests) == 0)
+    if (cut != std::string::npos && cut >= kTests.size() &&
+        path.compare(cut - kTests.size(), kTests.size(), kTests) == 0)
         cut -= kTests.size();
     if (cut != std::string::npos)
         path.erase(0, cut + 1);

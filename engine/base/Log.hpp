@@ -32,8 +32,8 @@ void assertFailed(const char* message, const char* file, const char* function, i
 #define VX_LOG_WARN(...) ::vx::logMessage(::vx::LogLevel::Warning, __VA_ARGS__)
 #define VX_LOG_ERROR(...) ::vx::logMessage(::vx::LogLevel::Error, __VA_ARGS__)
 
-#define VX_ASSERT(cond, msg)                                                  \
-    do {                                                                      \
-        if (!(cond))                                                          \
-            ::vx::assertFailed((msg), __FILE__, __func__, __LINE__);          \
+#define VX_ASSERT(cond, msg)                                                                                           \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::vx::assertFailed((msg), __FILE__, __func__, __LINE__);                                                   \
     } while (0)

@@ -16,7 +16,10 @@ public:
     RefPtr(const RefPtr& o) : m_ptr(o.m_ptr) { retainPtr(); }
     RefPtr(RefPtr&& o) noexcept : m_ptr(o.m_ptr) { o.m_ptr = nullptr; }
     template <class U>
-    RefPtr(const RefPtr<U>& o) : m_ptr(o.get()) { retainPtr(); }
+    RefPtr(const RefPtr<U>& o) : m_ptr(o.get())
+    {
+        retainPtr();
+    }
     ~RefPtr() { releasePtr(); }
 
     RefPtr& operator=(const RefPtr& o) { return assign(o.m_ptr); }
@@ -71,11 +74,20 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
+bool operator==(const RefPtr<T>& a, const RefPtr<U>& b)
+{
+    return a.get() == b.get();
+}
 template <class T>
-bool operator==(const RefPtr<T>& a, const T* b) { return a.get() == b; }
+bool operator==(const RefPtr<T>& a, const T* b)
+{
+    return a.get() == b;
+}
 template <class T>
-bool operator==(const RefPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+bool operator==(const RefPtr<T>& a, std::nullptr_t)
+{
+    return a.get() == nullptr;
+}
 
 } // namespace vx
 

@@ -42,7 +42,8 @@ Point Director::convertToGL(Point p) const
 
 void Director::runWithScene(Scene* scene)
 {
-    VX_ASSERT(scene != nullptr, "This command can only be used to start the CCDirector. There is already a scene present.");
+    VX_ASSERT(scene != nullptr,
+              "This command can only be used to start the CCDirector. There is already a scene present.");
     VX_ASSERT(m_runningScene == nullptr, "m_pRunningScene should be null");
     if (!scene || m_runningScene)
         return;
@@ -98,8 +99,8 @@ void Director::setNextScene()
     RefPtr<Scene> old = m_runningScene; // released only after the switch
     m_runningScene = next;
     // The scene a transition leads to has already entered.
-    const bool alreadyEntered = runningIsTransition && old &&
-                                static_cast<TransitionFade*>(old.get())->getInScene() == next.get();
+    const bool alreadyEntered =
+        runningIsTransition && old && static_cast<TransitionFade*>(old.get())->getInScene() == next.get();
     if (!alreadyEntered) {
         next->onEnter();
         next->onEnterTransitionDidFinish();

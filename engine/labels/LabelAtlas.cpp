@@ -30,8 +30,8 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
     return initWithTexture(text, TextureCache::shared().addImage(charMapFile), itemWidth, itemHeight, startChar);
 }
 
-bool LabelAtlas::initWithTexture(const std::string& text, Texture2D* texture, unsigned itemWidth,
-                                 unsigned itemHeight, unsigned startChar)
+bool LabelAtlas::initWithTexture(const std::string& text, Texture2D* texture, unsigned itemWidth, unsigned itemHeight,
+                                 unsigned startChar)
 {
     VX_ASSERT(itemWidth > 0 && itemHeight > 0, "LabelAtlas: glyph size must not be zero");
     if (itemWidth == 0 || itemHeight == 0)
@@ -74,8 +74,8 @@ const std::vector<Quad>& LabelAtlas::buildQuads(const AffineTransform& nodeToWor
             const Point p = nodeToWorld.apply({x, y});
             return Vertex{p.x, p.y, u, v, color};
         };
-        m_quads.push_back({corner(x0, 0, u0, v1), corner(x0 + w, 0, u1, v1), corner(x0, h, u0, v0),
-                           corner(x0 + w, h, u1, v0)});
+        m_quads.push_back(
+            {corner(x0, 0, u0, v1), corner(x0 + w, 0, u1, v1), corner(x0, h, u0, v0), corner(x0 + w, h, u1, v0)});
     }
     return m_quads;
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/base/Log.hpp"
-#include "engine/particles/ParticleCache.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/particles/ParticleCache.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/plist/PropertyList.hpp"
 #include "engine/sprites/AtlasText.hpp"
@@ -27,7 +27,8 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 bool isBlendFactor(int v)
 {
-    return v == 0 || v == 1 || (v >= static_cast<int>(BlendFactor::SrcColor) && v <= static_cast<int>(BlendFactor::OneMinusDstColor));
+    return v == 0 || v == 1 ||
+           (v >= static_cast<int>(BlendFactor::SrcColor) && v <= static_cast<int>(BlendFactor::OneMinusDstColor));
 }
 
 std::string folderOf(const std::string& path)
@@ -186,7 +187,8 @@ void ParticleSystem::emitOne()
 {
     Particle& p = m_particles[m_count++];
     p.timeToLive = std::max(0.0f, m_def.life.value + m_def.life.variance * randomMinus1To1());
-    p.pos = {m_sourcePosition.x + m_def.posVar.x * randomMinus1To1(), m_sourcePosition.y + m_def.posVar.y * randomMinus1To1()};
+    p.pos = {m_sourcePosition.x + m_def.posVar.x * randomMinus1To1(),
+             m_sourcePosition.y + m_def.posVar.y * randomMinus1To1()};
 
     auto pick = [](const Color4F& base, const Color4F& var) {
         return Color4F{clamp01(base.r + var.r * randomMinus1To1()), clamp01(base.g + var.g * randomMinus1To1()),

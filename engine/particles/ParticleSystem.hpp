@@ -85,9 +85,9 @@ public:
 
 private:
     struct Particle {
-        Point pos;       // relative to the emitter, in the system's space
-        Point startPos;  // where the emitter was (world for free, parent space for relative)
-        Point dir;       // velocity
+        Point pos;      // relative to the emitter, in the system's space
+        Point startPos; // where the emitter was (world for free, parent space for relative)
+        Point dir;      // velocity
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;

@@ -209,7 +209,8 @@ PlistResult parsePlist(const uint8_t* data, size_t size, const std::string& name
     pugi::xml_document doc;
     // Whitespace-only text is kept when it is an element's only content, so
     // that <string>  </string> reads as two spaces.
-    const pugi::xml_parse_result parsed = doc.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!parsed) {
         result.error = "PropertyList: " + name + ": malformed XML at offset " + std::to_string(parsed.offset) + ": " +
                        parsed.description();

@@ -246,8 +246,7 @@ bool GLRenderer::buildBuffers()
     m_stripCapacity = kInitialStripVertices;
     glGenBuffers(1, &m_stripBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, m_stripBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_stripCapacity * sizeof(Vertex)), nullptr,
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_stripCapacity * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_whiteTexture);
@@ -341,8 +340,8 @@ void GLRenderer::drawQuads(const Texture2D* texture, BlendFunc blend, const Quad
     const Program program = texture ? Program::Textured : Program::Colour;
     const unsigned name = texture ? textureName(texture) : 0;
     const bool smooth = texture ? texture->isSmooth() : true;
-    const bool sameBatch = m_batchProgram == program && m_batchTexture == name && m_batchSmooth == smooth &&
-                           m_batchBlend == blend;
+    const bool sameBatch =
+        m_batchProgram == program && m_batchTexture == name && m_batchSmooth == smooth && m_batchBlend == blend;
     if (m_pendingQuads > 0 && !sameBatch)
         flush();
     m_batchProgram = program;
@@ -454,8 +453,8 @@ unsigned GLRenderer::textureName(const Texture2D* texture)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
     if (w > maxSize || h > maxSize || texture->getPixels().size() != static_cast<size_t>(w) * h * 4) {
-        VX_LOG_ERROR("GLRenderer: cannot upload %s: %dx%d exceeds the GL limit of %d", texture->getName().c_str(), w,
-                     h, maxSize);
+        VX_LOG_ERROR("GLRenderer: cannot upload %s: %dx%d exceeds the GL limit of %d", texture->getName().c_str(), w, h,
+                     maxSize);
         return m_whiteTexture;
     }
     GLuint name = 0;

@@ -77,11 +77,16 @@ bool makeContext(EGLDisplay display, EglTarget& out)
         return false;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     for (const bool pbuffer : {true, false}) {
-        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                        EGL_SURFACE_TYPE,    pbuffer ? EGL_PBUFFER_BIT : 0,
-                                        EGL_RED_SIZE,        8,
-                                        EGL_GREEN_SIZE,      8,
-                                        EGL_BLUE_SIZE,       8,
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                        EGL_OPENGL_ES2_BIT,
+                                        EGL_SURFACE_TYPE,
+                                        pbuffer ? EGL_PBUFFER_BIT : 0,
+                                        EGL_RED_SIZE,
+                                        8,
+                                        EGL_GREEN_SIZE,
+                                        8,
+                                        EGL_BLUE_SIZE,
+                                        8,
                                         EGL_NONE};
         EGLConfig config = nullptr;
         EGLint found = 0;
@@ -234,8 +239,7 @@ private:
     bool retireOldest(EGLTimeKHR timeout)
     {
         EGLSyncKHR& fence = m_fences[m_oldest];
-        const EGLint status =
-            m_fenceSync.wait(m_target.display, fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, timeout);
+        const EGLint status = m_fenceSync.wait(m_target.display, fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, timeout);
         if (status == EGL_TIMEOUT_EXPIRED_KHR)
             return false;
         m_fenceSync.destroy(m_target.display, fence);

@@ -185,7 +185,8 @@ void Node::reorderChild(Node* child, int zOrder)
         return;
     if (m_childHoles != 0)
         compactChildren();
-    auto it = std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
+    auto it =
+        std::find_if(m_children.begin(), m_children.end(), [child](const RefPtr<Node>& c) { return c.get() == child; });
     if (it == m_children.end())
         return;
     RefPtr<Node> keep = *it;
@@ -297,7 +298,8 @@ void Node::updateShape() const
     AffineTransform t{c * m_scaleX, -s * m_scaleX, s * m_scaleY, c * m_scaleY, 0, 0};
     if (m_skewX != 0 || m_skewY != 0) {
         const AffineTransform scale{m_scaleX, 0, 0, m_scaleY, 0, 0};
-        const AffineTransform skew{1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0, 0};
+        const AffineTransform skew{1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0,
+                                   0};
         const AffineTransform rotate{c, -s, s, c, 0, 0};
         t = scale.concat(skew).concat(rotate);
     }
@@ -555,7 +557,8 @@ Action* Node::getActionByTag(int tag) const
 
 unsigned Node::numberOfRunningActions() const
 {
-    return static_cast<unsigned>(std::count_if(m_actions.begin(), m_actions.end(), [](const RefPtr<Action>& a) { return a != nullptr; }));
+    return static_cast<unsigned>(
+        std::count_if(m_actions.begin(), m_actions.end(), [](const RefPtr<Action>& a) { return a != nullptr; }));
 }
 
 // ---- scheduling ---------------------------------------------------------------
@@ -579,10 +582,13 @@ void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned times, float delay)
 {
-    Scheduler::shared().schedule(this, key, [this, fn = std::move(fn)](float dt) {
-        const RefPtr<Node> keep(this);
-        fn(dt);
-    }, interval, times, delay, !m_running);
+    Scheduler::shared().schedule(
+        this, key,
+        [this, fn = std::move(fn)](float dt) {
+            const RefPtr<Node> keep(this);
+            fn(dt);
+        },
+        interval, times, delay, !m_running);
 }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay)

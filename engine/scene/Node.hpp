@@ -116,7 +116,11 @@ public:
     virtual void setContentSize(Size size);
     Size getContentSize() const { return m_contentSize; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s)
+    {
+        setScaleX(s);
+        setScaleY(s);
+    }
     float getScale() const { return m_scaleX; }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);

@@ -70,9 +70,10 @@ void Scheduler::dropTargetIfEmpty(const void* target)
 
 void Scheduler::insertUpdate(UpdateEntry* entry)
 {
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
-        return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
-    });
+    auto pos =
+        std::upper_bound(m_updates.begin(), m_updates.end(), entry, [](const UpdateEntry* a, const UpdateEntry* b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
     m_updates.insert(pos, entry);
 }
 
@@ -140,8 +141,8 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback cb
     if (times == 0)
         return;
     TargetInfo& ti = targetInfo(target, paused);
-    auto* timer = new TimerEntry{target, key, std::move(cb), std::max(0.0f, interval), times, std::max(0.0f, delay),
-                                 delay > 0, 0, paused};
+    auto* timer = new TimerEntry{target,    key, std::move(cb), std::max(0.0f, interval), times, std::max(0.0f, delay),
+                                 delay > 0, 0,   paused};
     ti.timers.push_back(timer);
     m_timers.push_back(timer);
 }

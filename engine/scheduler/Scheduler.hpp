@@ -45,8 +45,8 @@ public:
     // Interval callback under a key; scheduling the same key again replaces
     // its callback and timing. `times` is the number of calls (kRepeatForever
     // for no end); `delay` is the wait before the first call (0: one interval).
-    void schedule(const void* target, const std::string& key, Callback cb, float interval, unsigned times,
-                  float delay, bool paused);
+    void schedule(const void* target, const std::string& key, Callback cb, float interval, unsigned times, float delay,
+                  bool paused);
     void unschedule(const void* target, const std::string& key);
     bool isScheduled(const void* target, const std::string& key) const;
     void unscheduleAllForTarget(const void* target);
@@ -108,9 +108,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry[]>> m_updateChunks;
     size_t m_updateChunkUsed = kUpdateChunk; // slots taken in the last chunk
     std::vector<UpdateEntry*> m_freeUpdates;
-    std::vector<UpdateEntry*> m_updates;     // sorted by (priority, order)
-    std::vector<UpdateEntry*> m_newUpdates;  // scheduled during a tick
-    std::vector<TimerEntry*> m_timers;       // in scheduling order
+    std::vector<UpdateEntry*> m_updates;                   // sorted by (priority, order)
+    std::vector<UpdateEntry*> m_newUpdates;                // scheduled during a tick
+    std::vector<TimerEntry*> m_timers;                     // in scheduling order
     std::unordered_map<const void*, TargetInfo> m_targets; // lookup only, never iterated
     unsigned long m_nextOrder = 0;
     bool m_inTick = false;

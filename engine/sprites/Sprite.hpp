@@ -52,7 +52,7 @@ protected:
     RefPtr<SpriteFrame> m_frame;
     Rect m_rect;
     bool m_rectRotated = false;
-    Point m_offset; // of the trimmed rect inside the content box, bottom-left
+    Point m_offset;      // of the trimmed rect inside the content box, bottom-left
     Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
     bool m_flipX = false;
     bool m_flipY = false;

@@ -129,8 +129,8 @@ std::string readFrame(const std::string& name, const PlistValue& frame, FrameRec
         return "is not a dict";
     out.name = name;
     std::string err = readRect(frame, out.rect);
-    if (err.empty() && (out.rect.origin.x < 0 || out.rect.origin.y < 0 || out.rect.size.width <= 0 ||
-                        out.rect.size.height <= 0))
+    if (err.empty() &&
+        (out.rect.origin.x < 0 || out.rect.origin.y < 0 || out.rect.size.width <= 0 || out.rect.size.height <= 0))
         err = "empty or negative rect";
     if (err.empty())
         err = readOffset(frame, out.offset);

@@ -33,8 +33,9 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate)
     for (Handler& h : m_handlers)
         if (h.delegate == delegate)
             h.removed = true;
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [&](const Handler& h) { return h.delegate == delegate; }),
-                    m_pending.end());
+    m_pending.erase(
+        std::remove_if(m_pending.begin(), m_pending.end(), [&](const Handler& h) { return h.delegate == delegate; }),
+        m_pending.end());
     if (m_dispatching == 0)
         purgeRemoved();
 }

@@ -14,7 +14,7 @@ namespace vx {
 
 struct Touch {
     int id = 0;
-    Point location;          // design space, origin bottom-left
+    Point location; // design space, origin bottom-left
     Point previousLocation;
     Point startLocation;
 

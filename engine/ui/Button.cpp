@@ -21,8 +21,7 @@ bool Button::init()
     return true;
 }
 
-bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                  PictureType type)
+bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled, PictureType type)
 {
     if (!init())
         return false;

@@ -20,11 +20,10 @@ public:
     static constexpr float kPressedZoom = 1.1f;
 
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", PictureType type = PictureType::Frame);
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                          PictureType type = PictureType::Frame);
     bool init() override;
-    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-              PictureType type);
+    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled, PictureType type);
 
     // Empty names remove a picture; names that cannot be found log one line
     // each and leave that picture out.

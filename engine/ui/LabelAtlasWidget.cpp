@@ -4,8 +4,8 @@ namespace vx::ui {
 
 LabelAtlasWidget* LabelAtlasWidget::create() { return createAutoreleased<LabelAtlasWidget>(); }
 
-LabelAtlasWidget* LabelAtlasWidget::create(const std::string& text, const std::string& charMapFile,
-                                           unsigned glyphWidth, unsigned glyphHeight, char startChar)
+LabelAtlasWidget* LabelAtlasWidget::create(const std::string& text, const std::string& charMapFile, unsigned glyphWidth,
+                                           unsigned glyphHeight, char startChar)
 {
     return createAutoreleased<LabelAtlasWidget>(text, charMapFile, glyphWidth, glyphHeight, startChar);
 }
@@ -37,8 +37,8 @@ void LabelAtlasWidget::setProperty(const std::string& text, const std::string& c
     m_glyphHeight = glyphHeight;
     m_startChar = startChar;
     if (remake) {
-        LabelAtlas* label = LabelAtlas::create(text, charMapFile, glyphWidth, glyphHeight,
-                                               static_cast<unsigned char>(startChar));
+        LabelAtlas* label =
+            LabelAtlas::create(text, charMapFile, glyphWidth, glyphHeight, static_cast<unsigned char>(startChar));
         replacePicture(m_label.get(), label);
         m_label = label;
     }

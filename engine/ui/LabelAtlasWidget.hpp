@@ -21,8 +21,8 @@ public:
     bool init(const std::string& text, const std::string& charMapFile, unsigned glyphWidth, unsigned glyphHeight,
               char startChar);
 
-    void setProperty(const std::string& text, const std::string& charMapFile, unsigned glyphWidth,
-                     unsigned glyphHeight, char startChar);
+    void setProperty(const std::string& text, const std::string& charMapFile, unsigned glyphWidth, unsigned glyphHeight,
+                     char startChar);
     void setStringValue(const std::string& text);
     const std::string& getStringValue() const { return m_text; }
 

@@ -290,8 +290,10 @@ private:
         const auto glyph = obj.find("glyphSize");
         if (glyph == obj.end())
             return fail("widget \"" + m_path + "\": \"glyphSize\" is missing");
-        const std::optional<long long> w = glyph->is_array() && glyph->size() == 2 ? integerOf((*glyph)[0]) : std::nullopt;
-        const std::optional<long long> h = glyph->is_array() && glyph->size() == 2 ? integerOf((*glyph)[1]) : std::nullopt;
+        const std::optional<long long> w =
+            glyph->is_array() && glyph->size() == 2 ? integerOf((*glyph)[0]) : std::nullopt;
+        const std::optional<long long> h =
+            glyph->is_array() && glyph->size() == 2 ? integerOf((*glyph)[1]) : std::nullopt;
         if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxGlyphSide || *h > kMaxGlyphSide)
             return fieldFail("glyphSize", "an array of 2 integers from 1 to 4096");
         out.glyphWidth = static_cast<unsigned>(*w);

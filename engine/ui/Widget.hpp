@@ -69,10 +69,7 @@ public:
     void setReleaseHandler(TouchHandler handler) { m_onRelease = std::move(handler); }
     // Target and member function taking the sender (the target is not retained).
     void setPressHandler(Ref* target, ObjectSelector selector) { setPressHandler(bindSelector(target, selector)); }
-    void setReleaseHandler(Ref* target, ObjectSelector selector)
-    {
-        setReleaseHandler(bindSelector(target, selector));
-    }
+    void setReleaseHandler(Ref* target, ObjectSelector selector) { setReleaseHandler(bindSelector(target, selector)); }
     template <class T, class Sender>
     void setPressHandler(T* target, void (T::*method)(Sender*))
     {

@@ -13,8 +13,8 @@
 #include "StageScene.hpp"
 #include "UIDialog.hpp"
 #include "UIGaming.hpp"
-#include "engine/director/TransitionFade.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/director/TransitionFade.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
 
@@ -99,10 +99,11 @@ nlohmann::json resultJson()
     if (!world->hasLastResult())
         return nullptr;
     const GameResult& r = world->lastResult();
-    return {{"bestScore", r.bestScore},   {"score", r.score},          {"maxScore", r.maxScore},
-            {"money", r.money},           {"awardMoney", r.awardMoney}, {"spare", r.spare},
-            {"medalCount", r.medalCount}, {"medalScore1", r.medalScore1}, {"medalScore2", r.medalScore2},
-            {"medalScore3", r.medalScore3}};
+    return {{"bestScore", r.bestScore},     {"score", r.score},
+            {"maxScore", r.maxScore},       {"money", r.money},
+            {"awardMoney", r.awardMoney},   {"spare", r.spare},
+            {"medalCount", r.medalCount},   {"medalScore1", r.medalScore1},
+            {"medalScore2", r.medalScore2}, {"medalScore3", r.medalScore3}};
 }
 
 int labelValue(const NumberLabel* label) { return label ? label->getValue() : 0; }
@@ -165,8 +166,10 @@ nlohmann::json autopilotJson(const StageScene& stage)
     const auto* pilot = gaming ? dynamic_cast<const Autopilot*>(gaming->getChildByName(Autopilot::kNodeName)) : nullptr;
     if (!pilot)
         return nullptr;
-    return {{"framesSteered", pilot->getFramesSteered()}, {"hits", pilot->getHits()},
-            {"deaths", pilot->getDeaths()},               {"bombsUsed", pilot->getBombsUsed()},
+    return {{"framesSteered", pilot->getFramesSteered()},
+            {"hits", pilot->getHits()},
+            {"deaths", pilot->getDeaths()},
+            {"bombsUsed", pilot->getBombsUsed()},
             {"shieldsUsed", pilot->getShieldsUsed()}};
 }
 
@@ -215,8 +218,8 @@ nlohmann::json gameState()
     out["sound"] = GameWorld::shared()->isSoundOn();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
-                            "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore",
-                            "stageIndex", "hud", "bullets", "fighter", "autopilot"})
+                            "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore", "stageIndex",
+                            "hud", "bullets", "fighter", "autopilot"})
         out[key] = nullptr;
     out["gameOver"] = false;
     if (const StageScene* stage = StageScene::current())

@@ -108,8 +108,8 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player, FrameHook
     return finish(result, framesRun());
 }
 
-HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
-                           vx::Renderer* renderer, FrameHooks* hooks)
+HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player, vx::Renderer* renderer,
+                           FrameHooks* hooks)
 {
     vx::Director& director = vx::Director::shared();
     if (renderer)

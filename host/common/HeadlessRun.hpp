@@ -50,8 +50,8 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player, FrameHook
 // Launches the application on `renderer` (null: the director's null renderer),
 // runs the frames, ends the application (applicationWillTerminate, however
 // the frames ended) and the director. The renderer must outlive the call.
-HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player,
-                           vx::Renderer* renderer, FrameHooks* hooks = nullptr);
+HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptPlayer* player, vx::Renderer* renderer,
+                           FrameHooks* hooks = nullptr);
 
 // "frames=N scene=NAME", then the details when there are any.
 std::string summaryLine(const HeadlessResult& result);

@@ -23,7 +23,7 @@ struct ScreenshotRequest {
 };
 
 struct Options {
-    static constexpr unsigned long kDefaultFrames = 600; // ten seconds of demo
+    static constexpr unsigned long kDefaultFrames = 600;            // ten seconds of demo
     static constexpr unsigned long kStageFrameCap = 60UL * 60 * 30; // half an hour of play
 
     bool headless = false;

@@ -10,8 +10,8 @@
 #include "PlayerDatas.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
-#include "engine/platform/StopRequest.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "host/common/GameState.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Settings.hpp"
@@ -110,7 +110,10 @@ json eventToJson(unsigned long frame, const vx::InputEvent& e)
     switch (e.kind) {
     case vx::InputEvent::Kind::KeyDown:
     case vx::InputEvent::Kind::KeyUp: line["key"] = e.key; break;
-    case vx::InputEvent::Kind::Stick: line["x"] = e.point.x; line["y"] = e.point.y; break;
+    case vx::InputEvent::Kind::Stick:
+        line["x"] = e.point.x;
+        line["y"] = e.point.y;
+        break;
     default:
         line["id"] = e.id;
         line["x"] = e.point.x;

@@ -17,7 +17,7 @@ std::string demangle(const char* mangled)
 {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+                                                           &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
@@ -76,12 +76,9 @@ nlohmann::ordered_json nodeToJson(const vx::Node& node)
     for (const auto& child : node.getChildren())
         children.push_back(nodeToJson(*child));
     return {
-        {"class", classNameOf(&node)},
-        {"name", node.getName()},
-        {"tag", node.getTag()},
-        {"position", {node.getPositionX(), node.getPositionY()}},
-        {"visible", node.isVisible()},
-        {"children", std::move(children)},
+        {"class", classNameOf(&node)}, {"name", node.getName()},
+        {"tag", node.getTag()},        {"position", {node.getPositionX(), node.getPositionY()}},
+        {"visible", node.isVisible()}, {"children", std::move(children)},
     };
 }
 

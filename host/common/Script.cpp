@@ -339,9 +339,9 @@ std::optional<vx::Point> findTapTarget(const std::string& name)
 
 bool isKnownKeyName(const std::string& name)
 {
-    static const char* const kNamed[] = {"left",      "right",    "up",      "down",     "escape",    "space",
-                                         "return",    "f11",      "pad-a",   "pad-b",    "pad-x",     "pad-y",
-                                         "pad-start", "pad-back", "pad-up",  "pad-down", "pad-left",  "pad-right"};
+    static const char* const kNamed[] = {"left",      "right",    "up",     "down",     "escape",   "space",
+                                         "return",    "f11",      "pad-a",  "pad-b",    "pad-x",    "pad-y",
+                                         "pad-start", "pad-back", "pad-up", "pad-down", "pad-left", "pad-right"};
     if (name.size() == 1)
         return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     return std::find(std::begin(kNamed), std::end(kNamed), name) != std::end(kNamed);
@@ -449,15 +449,9 @@ std::string ScriptPlayer::execute(const ScriptStep& step)
     case Kind::Wait:
     case Kind::Drag: // walked by runDue
         return {};
-    case Kind::TouchDown:
-        touches.touchBegan(kTouchId, step.point);
-        return {};
-    case Kind::TouchMove:
-        touches.touchMoved(kTouchId, step.point);
-        return {};
-    case Kind::TouchUp:
-        touches.touchEnded(kTouchId, step.point);
-        return {};
+    case Kind::TouchDown: touches.touchBegan(kTouchId, step.point); return {};
+    case Kind::TouchMove: touches.touchMoved(kTouchId, step.point); return {};
+    case Kind::TouchUp: touches.touchEnded(kTouchId, step.point); return {};
     case Kind::TapNameDown: {
         const auto point = findTapTarget(step.text);
         if (!point)
@@ -466,23 +460,13 @@ std::string ScriptPlayer::execute(const ScriptStep& step)
         touches.touchBegan(kTouchId, m_tapPoint);
         return {};
     }
-    case Kind::TapNameUp:
-        touches.touchEnded(kTouchId, m_tapPoint);
-        return {};
-    case Kind::KeyDown:
-        keys.keyDown(step.text);
-        return {};
-    case Kind::KeyUp:
-        keys.keyUp(step.text);
-        return {};
-    case Kind::Dump:
-        return writeDump(step.text);
-    case Kind::Screenshot:
-        return writeScreenshot(step.text);
-    case Kind::Expect:
-        return expect(step);
-    case Kind::WaitFor:
-        return {}; // run by waitFor()
+    case Kind::TapNameUp: touches.touchEnded(kTouchId, m_tapPoint); return {};
+    case Kind::KeyDown: keys.keyDown(step.text); return {};
+    case Kind::KeyUp: keys.keyUp(step.text); return {};
+    case Kind::Dump: return writeDump(step.text);
+    case Kind::Screenshot: return writeScreenshot(step.text);
+    case Kind::Expect: return expect(step);
+    case Kind::WaitFor: return {}; // run by waitFor()
     }
     return {};
 }

@@ -20,19 +20,19 @@ namespace vxhost {
 
 struct ScriptStep {
     enum class Kind {
-        Wait,       // frames
-        TouchDown,  // point
-        TouchMove,  // point
-        TouchUp,    // point
-        Drag,       // point to `to` in `frames` moves
+        Wait,        // frames
+        TouchDown,   // point
+        TouchMove,   // point
+        TouchUp,     // point
+        Drag,        // point to `to` in `frames` moves
         TapNameDown, // text: the widget name; the point is found when the step runs
-        TapNameUp,  // lifts at the point TapNameDown found
-        KeyDown,    // text
-        KeyUp,      // text
-        Dump,       // text: path
-        Screenshot, // text: path
-        Expect,     // text: subject; args
-        WaitFor,    // frames: the most to wait; text: subject; args
+        TapNameUp,   // lifts at the point TapNameDown found
+        KeyDown,     // text
+        KeyUp,       // text
+        Dump,        // text: path
+        Screenshot,  // text: path
+        Expect,      // text: subject; args
+        WaitFor,     // frames: the most to wait; text: subject; args
     };
     Kind kind = Kind::Wait;
     int line = 0;

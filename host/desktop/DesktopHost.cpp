@@ -26,9 +26,9 @@ constexpr float kScreenFraction = 0.9f; // of the usable display height
 constexpr int kAspectWidth = 3;
 constexpr int kAspectHeight = 5;
 constexpr int kFallbackHeight = 800;
-constexpr int kTouchId = 0;              // mouse and finger are the one touch
-constexpr int kMaxCatchUpSteps = 5;      // after a stall, drop time instead of racing
-constexpr Uint32 kIdleWaitMs = 100;      // event wait while in the background
+constexpr int kTouchId = 0;         // mouse and finger are the one touch
+constexpr int kMaxCatchUpSteps = 5; // after a stall, drop time instead of racing
+constexpr Uint32 kIdleWaitMs = 100; // event wait while in the background
 constexpr const char* kTitle = "Vexaris";
 
 // Owns SDL, the window, its context and the renderer for one run.
@@ -230,8 +230,8 @@ private:
         m_renderer->setFramebufferSize(dw, dh);
         m_viewport = letterbox(dw, dh, vx::Director::shared().getWinSize());
         m_renderer->setViewport(m_viewport);
-        vx::Director::shared().setFrameSize({static_cast<float>(m_viewport.width),
-                                             static_cast<float>(m_viewport.height)});
+        vx::Director::shared().setFrameSize(
+            {static_cast<float>(m_viewport.width), static_cast<float>(m_viewport.height)});
     }
 
     // Window coordinates (points) to drawable pixels: they differ on high-DPI screens.

@@ -15,7 +15,7 @@ namespace vxhost {
 class FrameHooks;
 
 struct DesktopOptions {
-    int width = 0;  // 0: fit the screen
+    int width = 0; // 0: fit the screen
     int height = 0;
     bool fullscreen = false;
     // Each writes its frame as a PNG, then the run goes on.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/plist/PropertyList.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/plist/PropertyList.hpp"
 #include "engine/textures/PngIO.hpp"
 
 namespace {
@@ -22,19 +22,39 @@ const fs::path kResources = fs::path(VEXARIS_BINARY_DIR) / "resources";
 // Every sheet with the frames the game looks up in it.
 const std::map<std::string, std::vector<std::string>> kSheets = {
     {"ui_res/UIData1.plist",
-     {"zi_zhanji_fenghuang.png", "zi_zhanji_leishen.png", "zi_zhanji_shenfa.png", "zi_lv1.png", "zi_lv2.png",
-      "zi_lv3.png", "zi_lv4.png", "zi_fuwuqi_01.png", "zi_fuwuqi_02.png", "zi_fuwuqi_03.png", "zi_fuwuqi_04.png",
-      "zi_fuwuqi_05.png", "zi_fuwuqi_06.png", "zi_xzgq.png", "zi_zpwq.png", "zi_wzpb.png", "zi_manji.png",
-      "zi_goumai.png", "zi_shengji.png", "zi_sjxh.png", "zi_gmxh.png", "zi_zdsl.png", "zi_zdsb.png"}},
+     {"zi_zhanji_fenghuang.png",
+      "zi_zhanji_leishen.png",
+      "zi_zhanji_shenfa.png",
+      "zi_lv1.png",
+      "zi_lv2.png",
+      "zi_lv3.png",
+      "zi_lv4.png",
+      "zi_fuwuqi_01.png",
+      "zi_fuwuqi_02.png",
+      "zi_fuwuqi_03.png",
+      "zi_fuwuqi_04.png",
+      "zi_fuwuqi_05.png",
+      "zi_fuwuqi_06.png",
+      "zi_xzgq.png",
+      "zi_zpwq.png",
+      "zi_wzpb.png",
+      "zi_manji.png",
+      "zi_goumai.png",
+      "zi_shengji.png",
+      "zi_sjxh.png",
+      "zi_gmxh.png",
+      "zi_zdsl.png",
+      "zi_zdsb.png"}},
     {"ui_res/UIData2.plist",
-     {"d_1.png", "d_1.1.png", "d_2.png", "d_2.1.png", "d_3.png", "d_3.1.png", "d_4.png", "d_4.1.png", "d_5.png",
-      "d_5.1.png", "d_10.png", "d_10.1.png", "a_12da.png", "tu_huizhang.png", "defen.png", "tu_suo.png", "zi_nandu_1.png",
-      "zi_nandu_2.png", "zi_nandu_3.png", "zi_jqqd.png", "zi_zuigao.png", "zi_xuanze_nandu.png"}},
+     {"d_1.png",        "d_1.1.png",       "d_2.png",       "d_2.1.png",          "d_3.png",        "d_3.1.png",
+      "d_4.png",        "d_4.1.png",       "d_5.png",       "d_5.1.png",          "d_10.png",       "d_10.1.png",
+      "a_12da.png",     "tu_huizhang.png", "defen.png",     "tu_suo.png",         "zi_nandu_1.png", "zi_nandu_2.png",
+      "zi_nandu_3.png", "zi_jqqd.png",     "zi_zuigao.png", "zi_xuanze_nandu.png"}},
     {"ui_res/UIData3.plist",
-     {"a_4.png", "a_4.1.png", "a_3_1.png", "a_3_1.1.png", "a_3_2.png", "a_3_2.1.png", "a_3_3.png", "a_3_3.1.png",
-      "a_3_4.png", "a_3_4.1.png", "a_3_5.png", "a_3_5.1.png", "a_3_6.png", "a_3_6.1.png", "tu_yulan.png", "tu_suo_da.png",
-      "tu_xinxi.png", "zi_gongji.png", "zi_shesu.png", "tu_tiao_di.png", "tu_tiao_hong.png", "tu_tiao_lan.png",
-      "an_shengji.png", "an_shengji_.png"}},
+     {"a_4.png",      "a_4.1.png",      "a_3_1.png",        "a_3_1.1.png",     "a_3_2.png",      "a_3_2.1.png",
+      "a_3_3.png",    "a_3_3.1.png",    "a_3_4.png",        "a_3_4.1.png",     "a_3_5.png",      "a_3_5.1.png",
+      "a_3_6.png",    "a_3_6.1.png",    "tu_yulan.png",     "tu_suo_da.png",   "tu_xinxi.png",   "zi_gongji.png",
+      "zi_shesu.png", "tu_tiao_di.png", "tu_tiao_hong.png", "tu_tiao_lan.png", "an_shengji.png", "an_shengji_.png"}},
     {"ui_res/UIData4.plist",
      {"b_3.png", "tu_qdgmm.png", "tu_3.png", "tu_3_.png", "tu_4.png", "tu_4_.png", "an_qd.png", "an_qd_.png",
       "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png",
@@ -50,22 +70,24 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "zi_zhadan.png", "zi_hudun.png", "zi_shengming.png", "zi_xiuli.png", "tu_xiuli.png", "tu_jiaming.png",
       "tu_dian.png", "an_goumai.png", "an_goumai_.png", "an_chuji.png", "an_chuji_.png"}},
     {"ui_res/gameData.plist",
-     {"hero_1.png", "hero_2.png", "hero_3.png", "guarder_1.png", "guarder_2.png", "guarder_3.png", "guarder_4.png",
-      "guarder_5.png", "guarder_6.png", "point.png", "hero_explode2.png", "suoding.png", "e_2.png", "e_3.png",
-      "zi_ls.png", "zi_go.png", "ZI_You.png", "ZI_win.png", "an_zanting.png", "an_zanting_.png", "tu_jinbi.png",
-      "tu_shengming.png", "tu_xuetiao.png", "tu_xuetiao_di.png", "zi_defen.png", "zi_jinggao.png"}},
+     {"hero_1.png",        "hero_2.png",       "hero_3.png",     "guarder_1.png",     "guarder_2.png",
+      "guarder_3.png",     "guarder_4.png",    "guarder_5.png",  "guarder_6.png",     "point.png",
+      "hero_explode2.png", "suoding.png",      "e_2.png",        "e_3.png",           "zi_ls.png",
+      "zi_go.png",         "ZI_You.png",       "ZI_win.png",     "an_zanting.png",    "an_zanting_.png",
+      "tu_jinbi.png",      "tu_shengming.png", "tu_xuetiao.png", "tu_xuetiao_di.png", "zi_defen.png",
+      "zi_jinggao.png"}},
     {"plane/enemy_plane.plist",
-     {"enemy_01.png", "enemy_02.png", "enemy_03.png", "enemy_04.png", "enemy_05.png", "enemy_06.png", "enemy_07.png",
-      "enemy_08.png", "enemy_09.png", "enemy_10.png", "enemy_11.png", "enemy_12.png", "enemy_13.png", "enemy_14.png",
-      "enemy_15.png", "enemy_16.png", "enemy_17.png", "enemy_18.png", "enemy_19.png", "enemy_20.png", "enemy_21.png",
-      "enemy_22.png", "enemy_23.png", "enemy_24.png", "midboss_01.png", "midboss_02.png", "midboss_03.png",
-      "boss_01.png", "boss_02.png", "boss_03.png"}},
+     {"enemy_01.png",   "enemy_02.png",   "enemy_03.png",   "enemy_04.png", "enemy_05.png", "enemy_06.png",
+      "enemy_07.png",   "enemy_08.png",   "enemy_09.png",   "enemy_10.png", "enemy_11.png", "enemy_12.png",
+      "enemy_13.png",   "enemy_14.png",   "enemy_15.png",   "enemy_16.png", "enemy_17.png", "enemy_18.png",
+      "enemy_19.png",   "enemy_20.png",   "enemy_21.png",   "enemy_22.png", "enemy_23.png", "enemy_24.png",
+      "midboss_01.png", "midboss_02.png", "midboss_03.png", "boss_01.png",  "boss_02.png",  "boss_03.png"}},
     {"bullet/bullet.plist",
-     {"bullet_01.png", "bullet_02.png", "bullet_03.png", "bullet_04.png", "bullet_05.png", "bullet_06.png",
-      "bullet_07.png", "bullet_08.png", "bullet_09.png", "bullet_10.png", "bullet_11.png", "bullet_12.png",
-      "bullet_13.png", "bullet_14.png",
-      "mw1_bullet.png", "mw2_bullet.png", "mw3_bullet.png", "sw1_bullet.png", "sw2_bullet.png", "sw3_bullet.png",
-      "sw4_bullet.png", "sw5_bullet.png", "sw6_bullet.png", "bullet_explode.png", "gun_light.png", "tail.png"}},
+     {"bullet_01.png",  "bullet_02.png",  "bullet_03.png",  "bullet_04.png",  "bullet_05.png",  "bullet_06.png",
+      "bullet_07.png",  "bullet_08.png",  "bullet_09.png",  "bullet_10.png",  "bullet_11.png",  "bullet_12.png",
+      "bullet_13.png",  "bullet_14.png",  "mw1_bullet.png", "mw2_bullet.png", "mw3_bullet.png", "sw1_bullet.png",
+      "sw2_bullet.png", "sw3_bullet.png", "sw4_bullet.png", "sw5_bullet.png", "sw6_bullet.png", "bullet_explode.png",
+      "gun_light.png",  "tail.png"}},
     {"pic/explode.plist",
      {"explode_1.png", "explode_1_dark.png", "explode_2.png", "explode_2_dark.png", "pick1.png", "pick2.png",
       "pick3.png", "pick4.png"}},
@@ -81,19 +103,21 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"beijing.png", 480, 800},      {"a_17.png", 480, 800},        {"zi_jiazai.png", 0, 0},
-    {"cpLg.png", 0, 0},             {"pic/cloud.png", 0, 0},       {"pic/streak.png", 0, 0},
-    {"UI/zi_11x19.png", 11 * 11, 19}, {"UI/zi_14x23.png", 14 * 11, 23}, {"UI/f_9.png", 16 * 10, 24},
-    {"UI/zi_24x38_02.png", 24 * 15, 38}, {"bg/level_1.png", 480, 0}, {"bg/level_2.png", 480, 0},
-    {"bg/level_3.png", 480, 0},     {"bg/level_4.png", 480, 0},   {"bg/level_5.png", 480, 0},
-    {"particle/fire.png", 0, 0},
+    {"beijing.png", 480, 800},        {"a_17.png", 480, 800},
+    {"zi_jiazai.png", 0, 0},          {"cpLg.png", 0, 0},
+    {"pic/cloud.png", 0, 0},          {"pic/streak.png", 0, 0},
+    {"UI/zi_11x19.png", 11 * 11, 19}, {"UI/zi_14x23.png", 14 * 11, 23},
+    {"UI/f_9.png", 16 * 10, 24},      {"UI/zi_24x38_02.png", 24 * 15, 38},
+    {"bg/level_1.png", 480, 0},       {"bg/level_2.png", 480, 0},
+    {"bg/level_3.png", 480, 0},       {"bg/level_4.png", 480, 0},
+    {"bg/level_5.png", 480, 0},       {"particle/fire.png", 0, 0},
 };
 
 const char* const kSounds[] = {
-    "sfx/mainmenu.mp3",    "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",   "sfx/warning.ogg",
-    "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",  "sfx/power_up.mp3", "sfx/bullet.mp3",
-    "sfx/explosion_1.mp3", "sfx/explosion_2.mp3", "sfx/button.ogg",      "sfx/button_back.ogg", "sfx/coin.ogg",
-    "sfx/win.mp3",
+    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",
+    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
+    "sfx/power_up.mp3", "sfx/bullet.mp3",      "sfx/explosion_1.mp3", "sfx/explosion_2.mp3",
+    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.mp3",
 };
 
 bool readImage(const fs::path& path, vx::Image& image)
@@ -163,24 +187,24 @@ struct FrameSize {
     int w, h;
 };
 const FrameSize kFrameSizes[] = {
-    {"plane/enemy_plane.plist", "enemy_01.png", 44, 44},    {"plane/enemy_plane.plist", "enemy_02.png", 52, 50},
-    {"plane/enemy_plane.plist", "enemy_03.png", 60, 58},    {"plane/enemy_plane.plist", "enemy_04.png", 64, 64},
-    {"plane/enemy_plane.plist", "enemy_05.png", 84, 80},    {"plane/enemy_plane.plist", "enemy_06.png", 96, 90},
-    {"plane/enemy_plane.plist", "enemy_07.png", 120, 110},  {"plane/enemy_plane.plist", "enemy_08.png", 150, 140},
-    {"plane/enemy_plane.plist", "enemy_09.png", 46, 46},    {"plane/enemy_plane.plist", "enemy_10.png", 54, 52},
-    {"plane/enemy_plane.plist", "enemy_11.png", 64, 64},    {"plane/enemy_plane.plist", "enemy_12.png", 72, 68},
-    {"plane/enemy_plane.plist", "enemy_13.png", 96, 88},    {"plane/enemy_plane.plist", "enemy_14.png", 140, 130},
-    {"plane/enemy_plane.plist", "enemy_15.png", 40, 40},    {"plane/enemy_plane.plist", "enemy_16.png", 48, 48},
-    {"plane/enemy_plane.plist", "enemy_17.png", 58, 56},    {"plane/enemy_plane.plist", "enemy_18.png", 70, 70},
-    {"plane/enemy_plane.plist", "enemy_19.png", 80, 80},    {"plane/enemy_plane.plist", "enemy_20.png", 104, 96},
-    {"plane/enemy_plane.plist", "enemy_21.png", 150, 140},  {"plane/enemy_plane.plist", "enemy_22.png", 36, 36},
-    {"plane/enemy_plane.plist", "enemy_23.png", 60, 60},    {"plane/enemy_plane.plist", "enemy_24.png", 88, 84},
+    {"plane/enemy_plane.plist", "enemy_01.png", 44, 44},     {"plane/enemy_plane.plist", "enemy_02.png", 52, 50},
+    {"plane/enemy_plane.plist", "enemy_03.png", 60, 58},     {"plane/enemy_plane.plist", "enemy_04.png", 64, 64},
+    {"plane/enemy_plane.plist", "enemy_05.png", 84, 80},     {"plane/enemy_plane.plist", "enemy_06.png", 96, 90},
+    {"plane/enemy_plane.plist", "enemy_07.png", 120, 110},   {"plane/enemy_plane.plist", "enemy_08.png", 150, 140},
+    {"plane/enemy_plane.plist", "enemy_09.png", 46, 46},     {"plane/enemy_plane.plist", "enemy_10.png", 54, 52},
+    {"plane/enemy_plane.plist", "enemy_11.png", 64, 64},     {"plane/enemy_plane.plist", "enemy_12.png", 72, 68},
+    {"plane/enemy_plane.plist", "enemy_13.png", 96, 88},     {"plane/enemy_plane.plist", "enemy_14.png", 140, 130},
+    {"plane/enemy_plane.plist", "enemy_15.png", 40, 40},     {"plane/enemy_plane.plist", "enemy_16.png", 48, 48},
+    {"plane/enemy_plane.plist", "enemy_17.png", 58, 56},     {"plane/enemy_plane.plist", "enemy_18.png", 70, 70},
+    {"plane/enemy_plane.plist", "enemy_19.png", 80, 80},     {"plane/enemy_plane.plist", "enemy_20.png", 104, 96},
+    {"plane/enemy_plane.plist", "enemy_21.png", 150, 140},   {"plane/enemy_plane.plist", "enemy_22.png", 36, 36},
+    {"plane/enemy_plane.plist", "enemy_23.png", 60, 60},     {"plane/enemy_plane.plist", "enemy_24.png", 88, 84},
     {"plane/enemy_plane.plist", "midboss_01.png", 180, 150}, {"plane/enemy_plane.plist", "midboss_02.png", 200, 170},
     {"plane/enemy_plane.plist", "midboss_03.png", 220, 180}, {"plane/enemy_plane.plist", "boss_01.png", 260, 200},
-    {"plane/enemy_plane.plist", "boss_02.png", 320, 240},   {"plane/enemy_plane.plist", "boss_03.png", 360, 280},
-    {"ui_res/gameData.plist", "hero_1.png", 80, 90},        {"ui_res/gameData.plist", "hero_2.png", 80, 90},
-    {"ui_res/gameData.plist", "hero_3.png", 80, 90},        {"ui_res/gameData.plist", "guarder_1.png", 36, 40},
-    {"ui_res/gameData.plist", "guarder_6.png", 36, 40},     {"pic/explode.plist", "explode_1.png", 96, 96},
+    {"plane/enemy_plane.plist", "boss_02.png", 320, 240},    {"plane/enemy_plane.plist", "boss_03.png", 360, 280},
+    {"ui_res/gameData.plist", "hero_1.png", 80, 90},         {"ui_res/gameData.plist", "hero_2.png", 80, 90},
+    {"ui_res/gameData.plist", "hero_3.png", 80, 90},         {"ui_res/gameData.plist", "guarder_1.png", 36, 40},
+    {"ui_res/gameData.plist", "guarder_6.png", 36, 40},      {"pic/explode.plist", "explode_1.png", 96, 96},
 };
 
 TEST(ResourceTree, FramesKeepTheSizesTheGameExpects)
@@ -211,7 +235,8 @@ double rowStep(const vx::Image& image, int a, int b)
 
 TEST(ResourceTree, BackgroundsTileVertically)
 {
-    for (const char* file : {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
+    for (const char* file :
+         {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
         SCOPED_TRACE(file);
         vx::Image image;
         ASSERT_TRUE(readImage(kResources / file, image));

@@ -136,8 +136,9 @@ double loudness(const music::Pcm& pcm)
 
 TEST(SoundAssets, EffectsShareOneLoudnessAndNoneClips)
 {
-    const char* const effects[] = {"title",       "warning",     "laser1", "laser2", "power_full", "power_up", "bullet",
-                                   "explosion_1", "explosion_2", "button", "button_back", "coin",  "win"};
+    const char* const effects[] = {"title",       "warning", "laser1",      "laser2",      "power_full",
+                                   "power_up",    "bullet",  "explosion_1", "explosion_2", "button",
+                                   "button_back", "coin",    "win"};
     double quietest = 1, loudest = 0;
     for (const char* name : effects) {
         SCOPED_TRACE(name);

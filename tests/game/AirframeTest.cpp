@@ -115,10 +115,22 @@ TEST_F(AirframeFixture, EachBehaviourMovesTheEnemyItsWay)
             EXPECT_LE(std::fabs(d.x), Airframe::kHoverRange);
             EXPECT_LE(std::fabs(d.y), Airframe::kHoverRange);
             break;
-        case Up: EXPECT_GT(d.y, 1); EXPECT_NEAR(d.x, 0, 1e-3); break;
-        case Down: EXPECT_LT(d.y, -1); EXPECT_NEAR(d.x, 0, 1e-3); break;
-        case Left: EXPECT_LT(d.x, -1); EXPECT_LE(std::fabs(d.y), Airframe::kSwingDrift); break;
-        case Right: EXPECT_GT(d.x, 1); EXPECT_LE(std::fabs(d.y), Airframe::kSwingDrift); break;
+        case Up:
+            EXPECT_GT(d.y, 1);
+            EXPECT_NEAR(d.x, 0, 1e-3);
+            break;
+        case Down:
+            EXPECT_LT(d.y, -1);
+            EXPECT_NEAR(d.x, 0, 1e-3);
+            break;
+        case Left:
+            EXPECT_LT(d.x, -1);
+            EXPECT_LE(std::fabs(d.y), Airframe::kSwingDrift);
+            break;
+        case Right:
+            EXPECT_GT(d.x, 1);
+            EXPECT_LE(std::fabs(d.y), Airframe::kSwingDrift);
+            break;
         }
         enemy->removeFromParentAndCleanup(true);
     }
@@ -298,8 +310,8 @@ TEST_F(AirframeFixture, AnEnemyBeyondTheMarginIsReleasedInThatFrame)
     const struct {
         vx::Point at;
         bool released;
-    } cases[] = {{{240, 2049}, true}, {{240, 2048}, false}, {{-1025, 300}, true}, {{-1024, 300}, false},
-                 {{2049, 300}, true}, {{240, -1024.5f}, true}};
+    } cases[] = {{{240, 2049}, true},   {{240, 2048}, false}, {{-1025, 300}, true},
+                 {{-1024, 300}, false}, {{2049, 300}, true},  {{240, -1024.5f}, true}};
     for (const auto& c : cases) {
         Airframe* enemy = addEnemy(makeData(0, {240, 300}, "Static", 0), false);
         enemy->setPosition(c.at);

@@ -11,11 +11,11 @@
 
 #include "Autopilot.hpp"
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
-#include "MathHelper.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
+#include "MathHelper.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"

@@ -10,9 +10,9 @@
 #include "Airframe.hpp"
 #include "AirframeData.hpp"
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
 #include "BulletEmitter.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
 #include "StageScene.hpp"
@@ -150,12 +150,8 @@ TEST_F(EmitterFixture, AVolleySpreadsItsBulletsOverTheMiddlesOfEqualSectors)
         float range, direction;
         std::vector<float> directions;
     } cases[] = {
-        {1, 90, 30, {30}},
-        {4, 360, 90, {-45, 45, 135, 225}},
-        {2, 60, 0, {-15, 15}},
-        {3, 0, 10, {10, 10, 10}},
-        {5, 360, 0, {-144, -72, 0, 72, 144}},
-        {0, 360, 0, {}},
+        {1, 90, 30, {30}},        {4, 360, 90, {-45, 45, 135, 225}},    {2, 60, 0, {-15, 15}},
+        {3, 0, 10, {10, 10, 10}}, {5, 360, 0, {-144, -72, 0, 72, 144}}, {0, 360, 0, {}},
         {-2, 360, 0, {}},
     };
     for (const auto& c : cases) {

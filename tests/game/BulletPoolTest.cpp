@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/BulletFixture.hpp"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "support/AirframeFixture.hpp"
 #include "Fighter.hpp"
 #include "extension/advance/Blade.hpp"
+#include "support/AirframeFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

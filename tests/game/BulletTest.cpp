@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
-#include "MathHelper.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
 #include "BulletTail.hpp"
+#include "MathHelper.hpp"
 #include "StageScene.hpp"
-#include "extension/advance/Blade.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "extension/advance/Blade.hpp"
 #include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
@@ -70,7 +70,8 @@ TEST(MathHelperTest, MirrorsDegreesIntoZeroTo360AndMeasuresCounterClockwise)
 {
     const struct {
         float in, out;
-    } cases[] = {{0, 0}, {90, 270}, {-90, 90}, {270, 90}, {360, 0}, {450, 270}, {-450, 90}, {720.5f, 359.5f}, {-10, 10}};
+    } cases[] = {{0, 0},     {90, 270},  {-90, 90},        {270, 90}, {360, 0},
+                 {450, 270}, {-450, 90}, {720.5f, 359.5f}, {-10, 10}};
     for (const auto& c : cases) {
         EXPECT_NEAR(MathHelper::Degrees_CW2CCW(c.in), c.out, kTolerance) << c.in;
         EXPECT_NEAR(MathHelper::Degrees_CCW2CW(c.in), c.out, kTolerance) << c.in;

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "CloudLayer.hpp"
-#include "engine/sprites/Sprite.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/sprites/Sprite.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
 #include "BulletEmitter.hpp"
 #include "BulletEvent.hpp"
 #include "BulletEventCommand.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
 #include "CommandAction.hpp"
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
@@ -28,7 +28,6 @@ constexpr float kTolerance = 1e-3f;
 
 class CommandActionFixture : public vxtest::BulletShowTest {
 protected:
-
     template <class Command>
     static Command* makeCommand(int dataType, int op, float value, float duration, int valueType = -1)
     {

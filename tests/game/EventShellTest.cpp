@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Bullet.hpp"
-#include "BulletPool.hpp"
 #include "BulletEmitter.hpp"
-#include "EventShell.hpp"
 #include "BulletEvent.hpp"
 #include "BulletModel.hpp"
+#include "BulletPool.hpp"
+#include "EventShell.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
@@ -208,8 +208,8 @@ TEST_F(EventShellFixture, ABulletReadsAndWritesItsPropertiesByDataType)
     const struct {
         int type;
         float value, reads;
-    } writes[] = {{1, 11, 11},  {2, 22, 22},   {3, 60, 60},  {4, 5, 5},     {5, 270, 270}, {6, 9, 9},  {7, 180, 180},
-                  {8, 2, 2},    {9, 300, 44},  {10, -5, 0},  {11, 77.9f, 77}, {12, 128.6f, 128}, {0, 5, 0}, {13, 5, 0}};
+    } writes[] = {{1, 11, 11}, {2, 22, 22},  {3, 60, 60}, {4, 5, 5},       {5, 270, 270},     {6, 9, 9}, {7, 180, 180},
+                  {8, 2, 2},   {9, 300, 44}, {10, -5, 0}, {11, 77.9f, 77}, {12, 128.6f, 128}, {0, 5, 0}, {13, 5, 0}};
     for (const auto& w : writes) {
         b->setValue(w.type, w.value);
         EXPECT_FLOAT_EQ(b->getValue(w.type), w.reads) << w.type;

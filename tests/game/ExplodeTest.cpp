@@ -1,9 +1,9 @@
 // Explosions and debris: sprites per level, where sprite 0 goes and how long
 // it lives, the pools' reuse and growth. Frames at 1/60 s.
-#include "support/AirframeFixture.hpp"
 #include "Explode.hpp"
 #include "ExplodePool.hpp"
 #include "ScrapPool.hpp"
+#include "support/AirframeFixture.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {

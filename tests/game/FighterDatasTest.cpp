@@ -1,7 +1,7 @@
 // The fighter catalogue: lookups, its failure results, and the shape of the
 // shipped file that the player record relies on.
-#include "support/RecordsFixture.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RecordsFixture.hpp"
 
 using namespace recordstest;
 

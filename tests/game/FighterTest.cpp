@@ -138,7 +138,12 @@ TEST_F(FighterFixture, SteeringFollowsDragsAtMost5000PerSecondAndStopsAtTheEdges
     const Case cases[] = {
         {"short drag is covered in one frame", {240, 200}, {{30, 40}}, 1, {270, 240}, false},
         {"two drags in one frame add up", {240, 200}, {{30, 0}, {0, 40}}, 1, {270, 240}, false},
-        {"long drag: one full step per frame", {100, 100}, {{300, 400}}, 1, {100 + full * 0.6f, 100 + full * 0.8f}, true},
+        {"long drag: one full step per frame",
+         {100, 100},
+         {{300, 400}},
+         1,
+         {100 + full * 0.6f, 100 + full * 0.8f},
+         true},
         {"long drag arrives", {100, 100}, {{300, 400}}, 7, {400, 500}, false},
         {"past the right edge stops at it", {460, 200}, {{100, 0}}, 1, {480, 200}, false},
         {"past the bottom-left corner", {10, 10}, {{-50, -50}}, 1, {0, 0}, false},
@@ -215,7 +220,7 @@ TEST_F(FighterFixture, HitRadiusIs12And64InGodMode)
         bool hits;
     };
     const Case cases[] = {
-        {0, false, true},  {11.9f, false, true}, {12, false, false}, {30, false, false},
+        {0, false, true},    {11.9f, false, true}, {12, false, false}, {30, false, false},
         {11.9f, true, true}, {63.9f, true, true},  {64, true, false},
     };
     Fighter* f = addFighter({240, 200});
@@ -253,8 +258,8 @@ TEST_F(FighterFixture, AHitCostsOneHpAndGivesThreeSecondsOfBlinkingInvincibility
         bool untouchable;
         int sounds;
     };
-    const Row rows[] = {{1, true, 1},   {28, true, 1},   {32, true, 2},   {58, true, 2},
-                        {62, true, 3},  {120, true, 3},  {178, true, 3},  {182, false, 3}};
+    const Row rows[] = {{1, true, 1},  {28, true, 1},  {32, true, 2},  {58, true, 2},
+                        {62, true, 3}, {120, true, 3}, {178, true, 3}, {182, false, 3}};
     int frame = 0;
     bool blinked = false;
     for (const Row& r : rows) {
@@ -317,13 +322,17 @@ TEST_F(FighterFixture, RevivalFliesInFromBelowBlinksAndFiresAgain)
 
     struct Row {
         int frame;
-        float y;      // < -1000: not checked
+        float y; // < -1000: not checked
         bool firing;
         bool untouchable;
     };
     const Row rows[] = {
-        {30, 100, false, true},   {60, Fighter::kReviveRiseY, false, true}, {72, Fighter::kReviveSettleY, true, true},
-        {180, Fighter::kReviveSettleY, true, true}, {298, -2000, true, true}, {302, -2000, true, false},
+        {30, 100, false, true},
+        {60, Fighter::kReviveRiseY, false, true},
+        {72, Fighter::kReviveSettleY, true, true},
+        {180, Fighter::kReviveSettleY, true, true},
+        {298, -2000, true, true},
+        {302, -2000, true, false},
     };
     int frame = 0;
     bool blinked = false;

@@ -110,8 +110,8 @@ TEST_F(GameWorldFixture, StageMusicFollowsTheChapterAndJinglesPlayOnce)
 {
     GameWorld::shared()->setSoundOn(true);
     const int saved = PlayerDatas::shared()->getChapterIndex();
-    for (const auto& [chapter, file] : {std::pair{0, "sfx/stage.mp3"}, {1, "sfx/stage_2.mp3"}, {2, "sfx/stage_3.mp3"},
-                                        {7, "sfx/stage.mp3"}}) {
+    for (const auto& [chapter, file] :
+         {std::pair{0, "sfx/stage.mp3"}, {1, "sfx/stage_2.mp3"}, {2, "sfx/stage_3.mp3"}, {7, "sfx/stage.mp3"}}) {
         vx::AudioEngine::shared().clearRecordedCalls();
         PlayerDatas::shared()->setChapterIndex(chapter);
         GameSound::playBGM(GameSound::kMusicStage);
@@ -156,7 +156,8 @@ TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayThenFadesToThe
     EXPECT_NE(dynamic_cast<vx::TransitionFade*>(vx::Director::shared().getRunningScene()), nullptr)
         << "the main menu fades in";
     step(40); // the 0.5 s fade
-    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr);
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()),
+              nullptr);
 }
 
 TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
@@ -177,7 +178,8 @@ TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
     EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";
     EXPECT_TRUE(vx::SpriteFrameCache::shared().hasFrame("bullet_01.png"));
     step(40);
-    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()), nullptr);
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()),
+              nullptr);
 }
 
 TEST_F(GameWorldFixture, ShutDownSavesTheRecordBeforeReleasingAnything)
@@ -241,8 +243,8 @@ TEST_F(GameWorldFixture, OnlyTheFirstMainMenuOfTheProcessAsksForTheOpeningAdvert
         scene->removeAllChildren();
         return ads;
     };
-    EXPECT_EQ(adsOfAMainMenu(), (std::vector<std::string>{"host: advertisement 1", "host: advertisement 8",
-                                                          "host: advertisement 5"}));
+    EXPECT_EQ(adsOfAMainMenu(),
+              (std::vector<std::string>{"host: advertisement 1", "host: advertisement 8", "host: advertisement 5"}));
     EXPECT_EQ(adsOfAMainMenu(), (std::vector<std::string>{"host: advertisement 1"}));
 }
 

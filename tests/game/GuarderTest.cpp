@@ -299,9 +299,7 @@ TEST_F(GuarderFixture, EachWeaponFiresItsVolleyByLevel)
         // Where the volley leaves from (stage space).
         const vx::Point muzzle = g->getLastVolley().front().position;
         switch (type) {
-        case Guarder::kWeaponStreak:
-            EXPECT_EQ(muzzle, kFighterAt) << "streaks leave from the fighter";
-            break;
+        case Guarder::kWeaponStreak: EXPECT_EQ(muzzle, kFighterAt) << "streaks leave from the fighter"; break;
         case Guarder::kWeaponLaser:
             EXPECT_EQ(muzzle, (vx::Point{304, 209}));
             EXPECT_TRUE(g->getBulletModel()->getLaser());
@@ -312,9 +310,7 @@ TEST_F(GuarderFixture, EachWeaponFiresItsVolleyByLevel)
             EXPECT_FLOAT_EQ(g->getBulletModel()->getBulletScale(), 0.5f);
             EXPECT_FLOAT_EQ(g->getBulletModel()->getBulletAngular(), -720);
             break;
-        default:
-            EXPECT_EQ(muzzle, (vx::Point{304, 184}));
-            break;
+        default: EXPECT_EQ(muzzle, (vx::Point{304, 184})); break;
         }
 
         if (BulletPool::exists())
@@ -350,10 +346,8 @@ TEST_F(GuarderFixture, LeftGuardersMirrorStreaksAndWeaves)
         vx::Point muzzle;
     };
     const std::vector<Case> cases{
-        {"guarder2", 0, {135}, kFighterAt},
-        {"guarder2", 1, {145, 125}, kFighterAt},
-        {"guarder2", 2, {145, 135, 125}, kFighterAt},
-        {"guarder2", 3, {150, 130, 140, 120}, kFighterAt},
+        {"guarder2", 0, {135}, kFighterAt},           {"guarder2", 1, {145, 125}, kFighterAt},
+        {"guarder2", 2, {145, 135, 125}, kFighterAt}, {"guarder2", 3, {150, 130, 140, 120}, kFighterAt},
         {"guarder6", 0, {180}, {240, 184}},
     };
     for (const Case& c : cases) {

@@ -97,8 +97,8 @@ TEST_F(HitGridFixture, AnswersEveryPointAsAskingEachEnemyInChildOrder)
         for (Airframe* enemy : enemies)
             for (const auto& rect : enemy->getHitRects()) {
                 const vx::Size s = rect->getContentSize();
-                for (const vx::Point c : {vx::Point{0, 0}, vx::Point{s.width, 0}, vx::Point{0, s.height},
-                                          vx::Point{s.width, s.height}})
+                for (const vx::Point c :
+                     {vx::Point{0, 0}, vx::Point{s.width, 0}, vx::Point{0, s.height}, vx::Point{s.width, s.height}})
                     for (const float d : {-0.01f, 0.01f})
                         points.push_back(rect->convertToWorldSpace({c.x + d, c.y + d}));
             }
@@ -154,10 +154,11 @@ TEST_F(HitGridFixture, AStagePlaysTheSameHitsWithAndWithoutTheGrid)
         std::mt19937 shots(99);
         std::vector<Airframe*> enemies;
         for (int i = 0; i < 30; ++i) {
-            Airframe* enemy = addAt({40.0f + 80.0f * static_cast<float>(i % 6), 760.0f - 60.0f * static_cast<float>(i / 6)});
+            Airframe* enemy =
+                addAt({40.0f + 80.0f * static_cast<float>(i % 6), 760.0f - 60.0f * static_cast<float>(i / 6)});
             const float sway = i % 2 == 0 ? 60.0f : -60.0f;
-            enemy->runAction(vx::RepeatForever::create(vx::Sequence::create(
-                {vx::MoveBy::create(0.7f, {sway, -20}), vx::MoveBy::create(0.7f, {-sway, 20})})));
+            enemy->runAction(vx::RepeatForever::create(
+                vx::Sequence::create({vx::MoveBy::create(0.7f, {sway, -20}), vx::MoveBy::create(0.7f, {-sway, 20})})));
             enemy->runAction(vx::RepeatForever::create(vx::RotateBy::create(1.3f, i % 3 == 0 ? 90.0f : -45.0f)));
             enemy->runAction(vx::RepeatForever::create(
                 vx::Sequence::create({vx::ScaleTo::create(0.5f, 1.5f), vx::ScaleTo::create(0.5f, 0.75f)})));
@@ -180,7 +181,8 @@ TEST_F(HitGridFixture, AStagePlaysTheSameHitsWithAndWithoutTheGrid)
                 log.push_back(enemy->getHP());
             int flying = 0;
             for (const auto& object : BulletPool::shared()->getArray())
-                if (auto* b = static_cast<Bullet*>(object.get()); b->getParent() && b->getState() == BulletStates::Flying)
+                if (auto* b = static_cast<Bullet*>(object.get());
+                    b->getParent() && b->getState() == BulletStates::Flying)
                     ++flying;
             log.push_back(flying);
         }

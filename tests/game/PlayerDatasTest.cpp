@@ -1,8 +1,8 @@
 // The player record: defaults, its rules for passing and failing stages, the
 // listener, and indices outside their ranges.
-#include "support/RecordsFixture.hpp"
 #include "engine/base/Ref.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RecordsFixture.hpp"
 
 using namespace recordstest;
 
@@ -19,7 +19,10 @@ public:
     int gamePasses = 0;
 };
 
-int slotOf(int chapter, int level, int difficulty) { return StageDatas::shared()->getStageIndex(chapter, level, difficulty); }
+int slotOf(int chapter, int level, int difficulty)
+{
+    return StageDatas::shared()->getStageIndex(chapter, level, difficulty);
+}
 
 std::vector<int> unlockedSlots(const PlayerDatas& p)
 {
@@ -255,9 +258,11 @@ TEST_F(PlayerRecordTest, IndicesOutOfRangeAreIgnored)
         {"slot 45", [&] { p.levelPassed(45, 999); }, [&] { return p.getLevelRecord(45); }, nullptr},
         {"slot -1", [&] { p.levelFailed(-1, 999); }, [&] { return p.getLevelMedalCount(-1); }, nullptr},
         {"unlock slot 45", [&] { p.levelUnlocked(45); }, [&] { return int(p.isLevelUnlock(45)); }, nullptr},
-        {"passed slot -1", [&] { p.levelUnlocked(-1); }, [&] { return int(p.isLevelPassed(-1) || p.isLevelPlayed(-1)); }, nullptr},
+        {"passed slot -1", [&] { p.levelUnlocked(-1); },
+         [&] { return int(p.isLevelPassed(-1) || p.isLevelPlayed(-1)); }, nullptr},
         {"chapter 3", [&] { p.chapterUnlocked(3); }, [&] { return int(p.isChapterUnlock(3)); }, nullptr},
-        {"chapter -1", [&] { p.chapterUnlocked(-1); }, [&] { return int(p.isChapterUnlock(-1)) + p.getChapterMedalCount(-1); }, nullptr},
+        {"chapter -1", [&] { p.chapterUnlocked(-1); },
+         [&] { return int(p.isChapterUnlock(-1)) + p.getChapterMedalCount(-1); }, nullptr},
         {"fighter 3", [&] { p.setAirframeLevel(3, 5, true); }, [&] { return p.getAirframeLevel(3); }, nullptr},
         {"fighter -1", [&] { p.setAirframeLevel(-1, 5, false); }, [&] { return p.getAirframeLevel(-1); }, nullptr},
         {"guarder 6", [&] { p.setWeaponLevel(6, 5, true); }, [&] { return p.getWeaponLevel(6); }, nullptr},

@@ -241,11 +241,13 @@ TEST_F(SaveFileTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory)
     };
     const std::vector<Case> cases = {
         // Root ignores permissions, so break the paths themselves.
-        {"the record is a directory", [&] {
+        {"the record is a directory",
+         [&] {
              fs::remove(recordPath());
              fs::create_directories(recordPath() + "/keep");
          }},
-        {"the writable directory cannot be made", [&] {
+        {"the writable directory cannot be made",
+         [&] {
              writeText(dir + "/plain-file", "");
              vx::FileUtils::shared().setWritablePath(dir + "/plain-file/sub");
          }},
@@ -364,7 +366,8 @@ TEST_F(SaveFileTest, KilledDuringSavesLeavesAWholeRecord)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         midSave += fs::exists(recordPath() + ".tmp") ? 1 : 0;
         const std::vector<uint8_t> now = readBytes(recordPath());
-        ASSERT_TRUE(now == aBytes || now == bBytes) << "kill " << kills << ": a torn record of " << now.size() << " bytes";
+        ASSERT_TRUE(now == aBytes || now == bBytes)
+            << "kill " << kills << ": a torn record of " << now.size() << " bytes";
     }
     RecordProperty("kills", kills);
     RecordProperty("killsDuringASave", midSave);
@@ -388,7 +391,8 @@ TEST_F(SaveFileTest, AFullDiskKeepsTheOldRecordAndSaysWhy)
     const std::string mountPoint = dir + "/small-disk";
     fs::create_directories(mountPoint);
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "): needs root and CAP_SYS_ADMIN";
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                     << "): needs root and CAP_SYS_ADMIN";
     struct Unmount {
         std::string path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }

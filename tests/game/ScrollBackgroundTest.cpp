@@ -18,8 +18,8 @@ protected:
     }
     static vx::Texture2D* picture(int height)
     {
-        return vx::Texture2D::createWithPixels(4, height, std::vector<uint8_t>(static_cast<size_t>(4 * height * 4), 255),
-                                               "test");
+        return vx::Texture2D::createWithPixels(4, height,
+                                               std::vector<uint8_t>(static_cast<size_t>(4 * height * 4), 255), "test");
     }
 };
 

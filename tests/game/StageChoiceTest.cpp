@@ -24,13 +24,12 @@ TEST_P(StageChoiceParse, TakesThreeNumbersInTheirRangesOnly)
 INSTANTIATE_TEST_SUITE_P(Texts, StageChoiceParse,
                          ::testing::Values(ParseCase{"0:0:0", StageChoice{0, 0, 0}},
                                            ParseCase{"2:4:2", StageChoice{2, 4, 2}},
-                                           ParseCase{"1:3:0", StageChoice{1, 3, 0}},
-                                           ParseCase{"3:0:0", std::nullopt}, ParseCase{"0:5:0", std::nullopt},
-                                           ParseCase{"0:0:3", std::nullopt}, ParseCase{"-1:0:0", std::nullopt},
-                                           ParseCase{"+1:0:0", std::nullopt}, ParseCase{"1:2", std::nullopt},
-                                           ParseCase{"1:2:0:0", std::nullopt}, ParseCase{"1::0", std::nullopt},
-                                           ParseCase{" 1:2:0", std::nullopt}, ParseCase{"", std::nullopt},
-                                           ParseCase{"99999999999:0:0", std::nullopt}));
+                                           ParseCase{"1:3:0", StageChoice{1, 3, 0}}, ParseCase{"3:0:0", std::nullopt},
+                                           ParseCase{"0:5:0", std::nullopt}, ParseCase{"0:0:3", std::nullopt},
+                                           ParseCase{"-1:0:0", std::nullopt}, ParseCase{"+1:0:0", std::nullopt},
+                                           ParseCase{"1:2", std::nullopt}, ParseCase{"1:2:0:0", std::nullopt},
+                                           ParseCase{"1::0", std::nullopt}, ParseCase{" 1:2:0", std::nullopt},
+                                           ParseCase{"", std::nullopt}, ParseCase{"99999999999:0:0", std::nullopt}));
 
 TEST(StageChoice, WritesWhatItReadsAndDescribesItsRanges)
 {

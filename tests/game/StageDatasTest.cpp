@@ -2,8 +2,8 @@
 // shipped files that the player record relies on.
 #include <set>
 
-#include "support/RecordsFixture.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RecordsFixture.hpp"
 
 using namespace recordstest;
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <functional>
+#include <unistd.h>
 
 #include "Airframe.hpp"
+#include "AirframeData.hpp"
 #include "AirframeGroup.hpp"
 #include "AirframeGroupData.hpp"
-#include "AirframeData.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
@@ -341,8 +341,9 @@ TEST_F(StageFixture, AnUnreadableLevelIsRefusedByName)
     const std::vector<Case> cases = {
         {"chapter1-stage1-easy", [&] { std::ofstream(shadow / "stage" / "c1s1_easy.lvl") << "not a level"; },
          "StageScene: stage 'chapter1-stage1-easy' cannot be played: stage/c1s1_easy.lvl: not a level file"},
-        {"no-such-stage", [] {}, "StageScene: stage 'no-such-stage' cannot be played: the stage catalogue has no "
-                                 "level file for it"},
+        {"no-such-stage", [] {},
+         "StageScene: stage 'no-such-stage' cannot be played: the stage catalogue has no "
+         "level file for it"},
     };
     for (const Case& c : cases) {
         c.damage();

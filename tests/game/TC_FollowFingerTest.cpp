@@ -163,8 +163,8 @@ TEST_F(SteeringFixture, KeysPadAndStickSteerAtTheirSpeed)
         keys.setStick(c.stick);
         target.travelled = {};
         step(60);
-        const std::string what = (c.down.empty() ? std::string("stick") : c.down[0]) + " " +
-                                 std::to_string(c.stick.x) + "," + std::to_string(c.stick.y);
+        const std::string what = (c.down.empty() ? std::string("stick") : c.down[0]) + " " + std::to_string(c.stick.x) +
+                                 "," + std::to_string(c.stick.y);
         EXPECT_NEAR(target.travelled.x, c.perSecond.x, 0.01f) << what;
         EXPECT_NEAR(target.travelled.y, c.perSecond.y, 0.01f) << what;
     }

@@ -27,10 +27,32 @@ Bytes airframe(const std::string& name, const std::string& model, int eventCount
 {
     return Bytes()
         .i(0)
-        .s(name).s("d").i(5).s(model).i(100).i(200).i(3).f(45).b(1).s("Swing").s("fan5").i(250).b(0)
-        .f(1.5f).f(2).i(128).f(90).s("entry").s("left_dive").b(1).f(0.5f)
-        .i(eventCount).append(events)
-        .i(1).s("boss").s("1");
+        .s(name)
+        .s("d")
+        .i(5)
+        .s(model)
+        .i(100)
+        .i(200)
+        .i(3)
+        .f(45)
+        .b(1)
+        .s("Swing")
+        .s("fan5")
+        .i(250)
+        .b(0)
+        .f(1.5f)
+        .f(2)
+        .i(128)
+        .f(90)
+        .s("entry")
+        .s("left_dive")
+        .b(1)
+        .f(0.5f)
+        .i(eventCount)
+        .append(events)
+        .i(1)
+        .s("boss")
+        .s("1");
 }
 
 Bytes group(std::initializer_list<int> links, int keepType = 1)
@@ -80,13 +102,38 @@ TEST_F(LevelLoaderTest, BadHeaderIsReported)
 
 TEST_F(LevelLoaderTest, PlacementFieldsInFileOrder)
 {
-    MemFile project(Bytes().s("talvoreditor_project").i(1).i(0)
-                        .i(2).s("other").s("").s("").f(0).i(0).i(0).i(0).i(0).i(0)
-                        .s("scout").s("").s("").f(0).i(0).i(0).i(0).i(0).i(0)
-                        .i(0).i(0).i(480).i(800));
+    MemFile project(Bytes()
+                        .s("talvoreditor_project")
+                        .i(1)
+                        .i(0)
+                        .i(2)
+                        .s("other")
+                        .s("")
+                        .s("")
+                        .f(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .s("scout")
+                        .s("")
+                        .s("")
+                        .f(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(0)
+                        .i(480)
+                        .i(800));
     TalvorLoader::create()->readProject(project, {480, 800});
 
-    vx::RefPtr<TalvorLevel> level = readLevel(levelHeader(4).append(airframe("a", "scout")).append(airframe("b", "nobody"))
+    vx::RefPtr<TalvorLevel> level = readLevel(levelHeader(4)
+                                                  .append(airframe("a", "scout"))
+                                                  .append(airframe("b", "nobody"))
                                                   .append(Bytes().i(2)) // an unknown object type: its int alone
                                                   .append(group({0, 1, 9})));
     ASSERT_EQ(level->getObjects().size(), 3u);
@@ -133,18 +180,71 @@ TEST_F(LevelLoaderTest, PlacementFieldsInFileOrder)
 TEST_F(LevelLoaderTest, EventsConditionsAndEveryCommandType)
 {
     const Bytes events = Bytes()
-        // An event with no conditions and no commands.
-        .s("idle").b(0).b(0).f(0).f(0).i(0).i(0)
-        .s("script").b(1).b(1).f(0.5f).f(2).i(1).i(8)
-        .i(1).i(2).i(-1).f(100)
-        .i(0).f(1).b(1).i(0).i(-1).f(40).i(0).i(-1).f(-60)       // move: 4 + 4 + 1 + 2 x 12 bytes
-        .i(1).f(0).b(0).s("entry").s("zigzag")
-        .i(2).f(0.5f).b(0).i(0).i(-1).f(1.2f)
-        .i(3).f(0.5f).b(0).i(0).i(-1).f(200)
-        .i(4).f(0.5f).b(1).i(0).i(-1).f(45)
-        .i(5).f(0).b(0).s("fan5")                                 // shoot: 9 bytes plus its string
-        .i(6).f(0).b(0).i(2).i(3).f(7)
-        .i(7).f(0).b(0).s("flash");
+                             // An event with no conditions and no commands.
+                             .s("idle")
+                             .b(0)
+                             .b(0)
+                             .f(0)
+                             .f(0)
+                             .i(0)
+                             .i(0)
+                             .s("script")
+                             .b(1)
+                             .b(1)
+                             .f(0.5f)
+                             .f(2)
+                             .i(1)
+                             .i(8)
+                             .i(1)
+                             .i(2)
+                             .i(-1)
+                             .f(100)
+                             .i(0)
+                             .f(1)
+                             .b(1)
+                             .i(0)
+                             .i(-1)
+                             .f(40)
+                             .i(0)
+                             .i(-1)
+                             .f(-60) // move: 4 + 4 + 1 + 2 x 12 bytes
+                             .i(1)
+                             .f(0)
+                             .b(0)
+                             .s("entry")
+                             .s("zigzag")
+                             .i(2)
+                             .f(0.5f)
+                             .b(0)
+                             .i(0)
+                             .i(-1)
+                             .f(1.2f)
+                             .i(3)
+                             .f(0.5f)
+                             .b(0)
+                             .i(0)
+                             .i(-1)
+                             .f(200)
+                             .i(4)
+                             .f(0.5f)
+                             .b(1)
+                             .i(0)
+                             .i(-1)
+                             .f(45)
+                             .i(5)
+                             .f(0)
+                             .b(0)
+                             .s("fan5") // shoot: 9 bytes plus its string
+                             .i(6)
+                             .f(0)
+                             .b(0)
+                             .i(2)
+                             .i(3)
+                             .f(7)
+                             .i(7)
+                             .f(0)
+                             .b(0)
+                             .s("flash");
     vx::RefPtr<TalvorLevel> level = readLevel(levelHeader(1).append(airframe("a", "m", 2, events)));
     ASSERT_EQ(level->getObjects().size(), 1u);
     const auto& a = dynamic_cast<const AirframeData&>(*level->getObjects()[0]);
@@ -178,8 +278,8 @@ TEST_F(LevelLoaderTest, UnknownCommandTypeStopsTheLoadWithTheObjectsReadSoFar)
 {
     vxtest::LogCapture log;
     const Bytes badEvent = Bytes().s("e").b(0).b(0).f(0).f(0).i(0).i(1).i(8).f(0).b(0);
-    vx::RefPtr<TalvorLevel> level = readLevel(levelHeader(3).append(group({})).append(airframe("bad", "m", 1, badEvent))
-                                                  .append(airframe("after", "m")));
+    vx::RefPtr<TalvorLevel> level = readLevel(
+        levelHeader(3).append(group({})).append(airframe("bad", "m", 1, badEvent)).append(airframe("after", "m")));
     ASSERT_EQ(level->getObjects().size(), 1u);
     EXPECT_NE(dynamic_cast<const AirframeGroupData*>(level->getObjects()[0].get()), nullptr);
     EXPECT_TRUE(log.contains("Assert failed: cmd type is null!"));
@@ -205,7 +305,8 @@ TEST_F(LevelLoaderTest, TruncatedAndOversizedLevelsYieldFewerObjects)
     vx::RefPtr<TalvorLevel> huge = readLevel(levelHeader(0x7fffffff).append(airframe("a", "m")), &report);
     EXPECT_TRUE(huge->getObjects().empty());
     EXPECT_FALSE(report.complete);
-    Bytes hugeLinks = levelHeader(1).append(Bytes().i(1).s("g").s("").i(0).i(0).i(0).i(0).b(0).i(0).f(0).i(0x40000000).i(1));
+    Bytes hugeLinks =
+        levelHeader(1).append(Bytes().i(1).s("g").s("").i(0).i(0).i(0).i(0).b(0).i(0).f(0).i(0x40000000).i(1));
     vx::RefPtr<TalvorLevel> links = readLevel(hugeLinks);
     ASSERT_EQ(links->getObjects().size(), 1u);
     EXPECT_TRUE(dynamic_cast<const AirframeGroupData&>(*links->getObjects()[0]).getLinks().empty());

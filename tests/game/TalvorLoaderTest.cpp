@@ -58,7 +58,8 @@ TEST_F(ProjectLoaderTest, HeaderOnlyProjectLeavesRegistriesEmptyAndSetsModuli)
 TEST_F(ProjectLoaderTest, BadMagicAndToolsCodeAreReportedAndReadingGoesOn)
 {
     vxtest::LogCapture log;
-    readProject(header("talvoreditor_scene", 2).i(1).append(model("m").i(0).i(0).i(0)).i(0).append(emptyTraceSection()));
+    readProject(
+        header("talvoreditor_scene", 2).i(1).append(model("m").i(0).i(0).i(0)).i(0).append(emptyTraceSection()));
     EXPECT_TRUE(log.contains("Assert failed: TalvorLoader::readData(const char* name) - file format error!"));
     EXPECT_TRUE(log.contains("Assert failed: TalvorLoader::readData(const char* name) - tools code error!"));
     ASSERT_EQ(AirframeModel::Models.size(), 1u);
@@ -69,11 +70,27 @@ TEST_F(ProjectLoaderTest, ModelRecordFieldsColourAndProperties)
     const Bytes bytes = header()
                             .i(2)
                             .append(model("gunship", 0x00ff8000))
-                            .i(3).s("die_effect").s("1").s("add_score").s("6").s("die_effect").s("2")
-                            .i(2).i(-12).i(18).i(12).i(18)
-                            .i(1).i(-20).i(-18).i(40).i(36)
+                            .i(3)
+                            .s("die_effect")
+                            .s("1")
+                            .s("add_score")
+                            .s("6")
+                            .s("die_effect")
+                            .s("2")
+                            .i(2)
+                            .i(-12)
+                            .i(18)
+                            .i(12)
+                            .i(18)
+                            .i(1)
+                            .i(-20)
+                            .i(-18)
+                            .i(40)
+                            .i(36)
                             .append(model("drone", int(0xffff8000)))
-                            .i(0).i(0).i(0)
+                            .i(0)
+                            .i(0)
+                            .i(0)
                             .i(0)
                             .append(emptyTraceSection());
     readProject(bytes);
@@ -93,7 +110,8 @@ TEST_F(ProjectLoaderTest, ModelRecordFieldsColourAndProperties)
     EXPECT_EQ(m.getShootPoints()[1]->getY(), 18);
     ASSERT_EQ(m.getCollideRects().size(), 1u);
     const CollideRect& r = *m.getCollideRects()[0];
-    EXPECT_EQ((std::vector<int>{r.getX(), r.getY(), r.getWidth(), r.getHeight()}), (std::vector<int>{-20, -18, 40, 36}));
+    EXPECT_EQ((std::vector<int>{r.getX(), r.getY(), r.getWidth(), r.getHeight()}),
+              (std::vector<int>{-20, -18, 40, 36}));
 
     const AirframeModel& drone = *AirframeModel::Models[1];
     EXPECT_EQ(drone.getTextureColor(), (vx::Color3B{255, 128, 0})) << "the top byte is ignored";
@@ -155,7 +173,8 @@ TEST_F(ProjectLoaderTest, EventAndCommandRecordSizesAndValueRecords)
     // Event with a literal condition and no commands: 33 bytes.
     const Bytes emptyEvent = Bytes().f(1).i(2).b(1).f(0.5f).i(4).i(0).i(-1).f(100).i(0);
     EXPECT_EQ(emptyEvent.size(), 33u);
-    const Bytes namedEvent = Bytes().f(2).i(1).b(0).f(0).i(1).i(2).i(2).s("hero").i(2).append(literalCommand).append(namedCommand);
+    const Bytes namedEvent =
+        Bytes().f(2).i(1).b(0).f(0).i(1).i(2).i(2).s("hero").i(2).append(literalCommand).append(namedCommand);
 
     Bytes m = bulletModel();
     m.data.resize(m.size() - 8); // replace the two empty event lists
@@ -209,11 +228,22 @@ TEST_F(ProjectLoaderTest, TracePointsAreConvertedToTheWindow)
 {
     const Bytes node = Bytes().i(50).i(100).b(1).b(1).b(0).b(1).b(1).i(0).i(3).i(2).i(4).f(1.5f).s("ring12").f(0.3f);
     const Bytes traces = Bytes()
-                             .i(2).i(480).i(800)
-                             .s("entry").i(2)
-                             .s("dive").i(100).i(200).i(1).append(node)
-                             .s("still").i(0).i(0).i(0)
-                             .s("empty").i(0);
+                             .i(2)
+                             .i(480)
+                             .i(800)
+                             .s("entry")
+                             .i(2)
+                             .s("dive")
+                             .i(100)
+                             .i(200)
+                             .i(1)
+                             .append(node)
+                             .s("still")
+                             .i(0)
+                             .i(0)
+                             .i(0)
+                             .s("empty")
+                             .i(0);
     const struct {
         vx::Size window;
         vx::Point start;
@@ -254,9 +284,23 @@ TEST_F(ProjectLoaderTest, SecondProjectAppendsArraysAndReplacesGroupsByName)
 {
     const auto project = [](const std::string& traceName) {
         return header()
-            .i(1).append(model("same")).i(0).i(0).i(0)
-            .i(1).s("same").i(0)
-            .i(1).i(480).i(800).s("group").i(1).s(traceName).i(0).i(0).i(0);
+            .i(1)
+            .append(model("same"))
+            .i(0)
+            .i(0)
+            .i(0)
+            .i(1)
+            .s("same")
+            .i(0)
+            .i(1)
+            .i(480)
+            .i(800)
+            .s("group")
+            .i(1)
+            .s(traceName)
+            .i(0)
+            .i(0)
+            .i(0);
     };
     readProject(project("first"));
     Danmaku* firstPattern = Danmaku::m_pDanmakus.at(0);
@@ -321,7 +365,8 @@ TEST_F(ProjectLoaderTest, DebugFlagLogsRecords)
     readProject(header().i(1).append(model("scout")).i(0).i(1).i(0).i(0).i(0).i(0).append(emptyTraceSection()));
     __debugInfo__ = false;
     EXPECT_TRUE(log.contains("TalvorLoader - load data,random code is 42."));
-    EXPECT_TRUE(log.contains("airframe:name=scout,desc=desc,texture=enemy_01.png,texture_angle=90.000000,tag=3,sp count=1."));
+    EXPECT_TRUE(
+        log.contains("airframe:name=scout,desc=desc,texture=enemy_01.png,texture_angle=90.000000,tag=3,sp count=1."));
 }
 
 TEST(DataClassDefaultsTest, NewRecordsHaveTheirDefaults)

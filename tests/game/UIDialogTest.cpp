@@ -44,7 +44,8 @@ protected:
     {
         GameTest::SetUp();
         useGameResources();
-        for (const char* sheet : {"ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData4.plist", "ui_res/gameData.plist"})
+        for (const char* sheet :
+             {"ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData4.plist", "ui_res/gameData.plist"})
             vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
         opener = Opener::create();
         scene->addChild(opener);
@@ -57,8 +58,8 @@ protected:
     }
     UIDialog* open(int type, vx::Ref* target)
     {
-        UIDialog* dialog = UIDialog::create(type, target, vx::objectSelector(&Opener::onSure),
-                                            vx::objectSelector(&Opener::onCancel));
+        UIDialog* dialog =
+            UIDialog::create(type, target, vx::objectSelector(&Opener::onSure), vx::objectSelector(&Opener::onCancel));
         if (dialog)
             opener->addChild(dialog, 100);
         opener->dialog = dialog;
@@ -166,11 +167,8 @@ TEST_F(DialogTest, ButtonsCallTheTargetFirstAndThenRemoveTheDialog)
         bool stays;
     };
     const Case cases[] = {
-        {true, true, true, {"sure"}, false},
-        {false, true, true, {"cancel"}, false},
-        {true, false, true, {}, false},
-        {false, false, true, {}, false},
-        {true, true, false, {"sure"}, true},
+        {true, true, true, {"sure"}, false}, {false, true, true, {"cancel"}, false}, {true, false, true, {}, false},
+        {false, false, true, {}, false},     {true, true, false, {"sure"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sure ? "sure" : "cancel") + (c.withTarget ? ", target" : ", no target") +

@@ -155,8 +155,7 @@ TEST_F(ResultFixture, ALayoutWithoutItsBarAndLabelsStillAwardsSavesAndShowsItsBu
 {
     const fs::path override = dataDir() / "override";
     fs::create_directories(override / "UI");
-    std::ofstream(override / "UI/UIGameResult.ExportJson")
-        << R"({"kind": "panel", "size": [480, 800], "children": [
+    std::ofstream(override / "UI/UIGameResult.ExportJson") << R"({"kind": "panel", "size": [480, 800], "children": [
               {"name": "again", "kind": "button", "position": [130, 140], "size": [200, 72]},
               {"name": "goMenu", "kind": "button", "position": [350, 140], "size": [200, 72]}]})";
     auto paths = vx::FileUtils::shared().getSearchPaths();

@@ -69,8 +69,14 @@ protected:
         vx::TouchDispatcher::shared().touchBegan(1, p);
         vx::TouchDispatcher::shared().touchEnded(1, p);
     }
-    vx::ui::Button* skillButton(int skill) const { return skill == 1 ? hud->getSkill1Button() : hud->getSkill2Button(); }
-    vx::ProgressTimer* skillTimer(int skill) const { return skill == 1 ? hud->getSkill1Timer() : hud->getSkill2Timer(); }
+    vx::ui::Button* skillButton(int skill) const
+    {
+        return skill == 1 ? hud->getSkill1Button() : hud->getSkill2Button();
+    }
+    vx::ProgressTimer* skillTimer(int skill) const
+    {
+        return skill == 1 ? hud->getSkill1Timer() : hud->getSkill2Timer();
+    }
     // Steps until the cool-down sweep is back at 0 % (at most `limit` frames);
     // gives the frames it took.
     int stepUntilCooled(int skill, int limit = 30 * kFramesPerSecond)
@@ -130,7 +136,8 @@ TEST_F(HudFixture, DangerWarningBlinksForTwoSecondsThenHides)
     hud->showDangerWarning(true);
     EXPECT_TRUE(warning->isVisible());
     // Five blinks of 24 frames: hidden in the first half of each.
-    const std::pair<int, bool> table[] = {{1, false}, {18, true}, {30, false}, {42, true}, {119, true}, {120, false}, {180, false}};
+    const std::pair<int, bool> table[] = {{1, false},  {18, true},   {30, false}, {42, true},
+                                          {119, true}, {120, false}, {180, false}};
     int frame = 0;
     for (const auto& [at, visible] : table) {
         step(static_cast<unsigned>(at - frame));

@@ -127,8 +127,9 @@ TEST_F(LevelChoiceTest, DifficultyRereadsLocksRecordsAndMedals)
     EXPECT_TRUE(second->isTouchEnabled());
     const char* medals[] = {"a_12da.png", "a_12da.png", "tu_huizhang.png"};
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(static_cast<vx::ui::ImageView*>(child(second, ("medal" + std::to_string(j)).c_str()))->getTextureName(),
-                  medals[j]);
+        EXPECT_EQ(
+            static_cast<vx::ui::ImageView*>(child(second, ("medal" + std::to_string(j)).c_str()))->getTextureName(),
+            medals[j]);
     EXPECT_EQ(static_cast<vx::ui::LabelAtlasWidget*>(child(second, "score"))->getStringValue(),
               std::to_string(stage->intForKey("score-2")));
 
@@ -192,7 +193,8 @@ TEST_F(LevelChoiceTest, ALayoutWithoutAWidgetStillOpensAndSaysWhichOneIsMissing)
     screen->updateLayer();
     int lines = 0;
     for (const auto& line : log.lines)
-        lines += line.text == "UI layout \"UI/UILevelChoice.ExportJson\": no widget \"smallLevel0\" of the kind the screen needs";
+        lines += line.text ==
+                 "UI layout \"UI/UILevelChoice.ExportJson\": no widget \"smallLevel0\" of the kind the screen needs";
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(screen->getLevelButton(0), nullptr);
     EXPECT_NE(screen->getLevelButton(1), nullptr);

@@ -136,7 +136,7 @@ TEST_F(PlaneChoiceTest, BuyingFighter2ChargesOnceSavesAndOpensItsPreview)
         EXPECT_EQ(child->getColor(), vx::Color3B::white());
 
     tap(details->getUpgradeButton());
-    tap(details->getUpgradeButton()); // lands on the open dialog's blocker
+    tap(details->getUpgradeButton());  // lands on the open dialog's blocker
     details->onButtonPressed(nullptr); // nor does a second press open another
     UIDialog* dialog = dialogOn(screen);
     ASSERT_NE(dialog, nullptr);

@@ -40,8 +40,8 @@ protected:
     }
     UITitle* barFor(Owner* o)
     {
-        auto* bar = dynamic_cast<UITitle*>(world()->createTitleLayer(o, vx::objectSelector(&Owner::onBack),
-                                                                     vx::objectSelector(&Owner::onNext)));
+        auto* bar = dynamic_cast<UITitle*>(
+            world()->createTitleLayer(o, vx::objectSelector(&Owner::onBack), vx::objectSelector(&Owner::onNext)));
         if (bar)
             o->addChild(bar);
         return bar;

@@ -6,8 +6,8 @@
 #include "Guarder.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
 #include "UIDialog.hpp"
-#include "UIWeaponChoice.hpp"
 #include "UITitle.hpp"
+#include "UIWeaponChoice.hpp"
 #include "engine/ui/ImageView.hpp"
 #include "support/PrepFixture.hpp"
 

@@ -61,10 +61,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    static void purgeAll()
-    {
-        ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kCatalogues);
-    }
+    static void purgeAll() { ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kCatalogues); }
     // Search paths on a folder of the test's own property lists.
     std::string useFixtureFolder()
     {

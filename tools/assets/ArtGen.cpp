@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MenuArt.hpp"
 #include "CraftArt.hpp"
+#include "MenuArt.hpp"
 #include "Paint.hpp"
 #include "PrepArt.hpp"
 
@@ -267,7 +267,8 @@ Painter shieldShell(Rgb c)
                 const double d = std::hypot(x - cx, y - cy) / r;
                 cairo_new_path(cr);
                 for (int i = 0; i < 6; ++i)
-                    cairo_line_to(cr, x + std::cos(i * M_PI / 3) * cell * 0.55, y + std::sin(i * M_PI / 3) * cell * 0.55);
+                    cairo_line_to(cr, x + std::cos(i * M_PI / 3) * cell * 0.55,
+                                  y + std::sin(i * M_PI / 3) * cell * 0.55);
                 cairo_close_path(cr);
                 setColor(cr, c, std::clamp((d - 0.45) * 1.3, 0.0, 0.8));
                 cairo_stroke(cr);
@@ -1051,7 +1052,8 @@ Group looseGroup()
     g.push_back({"UI/zi_14x23.png", 14 * 11, 23, digitAtlas("0123456789:", kYellow)});
     g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
     g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
-    g.push_back({"particle/fire.png", 32, 32, [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
+    g.push_back({"particle/fire.png", 32, 32,
+                 [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
     // Chapters 1 to 3: deep space, over a planet's clouds, a fortress
     // surface; 4 and 5 (ice and rock, lava) are spare looks.
     const Biome space{{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, 0, {}, true};
@@ -1066,9 +1068,9 @@ Group looseGroup()
 }
 
 const std::map<std::string, Group (*)()> kGroups = {
-    {"ui1", ui1Group},     {"ui2", ui2Group},   {"ui3", ui3Group},         {"ui4", ui4Group},
-    {"game", gameGroup},   {"enemy", enemyGroup}, {"bullet", bulletGroup}, {"explode", explodeGroup},
-    {"drop", dropGroup},   {"bisha", bishaGroup}, {"loose", looseGroup},
+    {"ui1", ui1Group},   {"ui2", ui2Group},     {"ui3", ui3Group},       {"ui4", ui4Group},
+    {"game", gameGroup}, {"enemy", enemyGroup}, {"bullet", bulletGroup}, {"explode", explodeGroup},
+    {"drop", dropGroup}, {"bisha", bishaGroup}, {"loose", looseGroup},
 };
 
 int render(const Group& group, const fs::path& outDir)

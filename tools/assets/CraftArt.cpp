@@ -112,7 +112,8 @@ void canopy(cairo_t* cr, double w, double h, double y, double rx, double ry, Rgb
 {
     const double cx = w / 2, cy = y * h;
     ellipse(cr, cx, cy, rx * w, ry * h);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - rx * w * 0.3, cy - ry * h * 0.4, 0, cx, cy, std::max(rx * w, ry * h));
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - rx * w * 0.3, cy - ry * h * 0.4, 0, cx, cy, std::max(rx * w, ry * h));
     const Rgb hi = lighter(tint, 0.7), lo = darker(tint, 0.7);
     cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(g, 0.5, tint.r, tint.g, tint.b);
@@ -294,8 +295,7 @@ void heavyGunship(cairo_t* cr, double w, double h, const Palette& p)
     armour(cr, w, h, p.trim);
     symmetric(cr, w, h, {{0, 0.0}, {0.14, 0.04}, {0.28, 0.26}, {0.28, 0.78}, {0.18, 0.96}, {0, 0.92}});
     armour(cr, w, h, p.body);
-    panelLines(cr, w, h, p.body,
-               {{{0.0, 0.5}, {0.22, 0.5}}, {{0.22, 0.3}, {0.22, 0.8}}, {{0.0, 0.7}, {0.18, 0.7}}});
+    panelLines(cr, w, h, p.body, {{{0.0, 0.5}, {0.22, 0.5}}, {{0.22, 0.3}, {0.22, 0.8}}, {{0.0, 0.7}, {0.18, 0.7}}});
     turret(cr, w, h, 0.38, 0.52, 0.06, p.trim, 2);
     turret(cr, w, h, 0, 0.58, 0.08, p.trim, 2);
     canopy(cr, w, h, 0.2, 0.07, 0.07);
@@ -546,8 +546,8 @@ void flyingWing(cairo_t* cr, double w, double h, const Palette& p)
 {
     for (double x : {0.12, 0.28})
         flame(cr, w, h, x, 0.8, 0.045, p.flame);
-    symmetric(cr, w, h, {{0, 0.05}, {0.2, 0.22}, {0.49, 0.62}, {0.46, 0.72}, {0.34, 0.7}, {0.24, 0.8}, {0.12, 0.72},
-                         {0, 0.82}});
+    symmetric(cr, w, h,
+              {{0, 0.05}, {0.2, 0.22}, {0.49, 0.62}, {0.46, 0.72}, {0.34, 0.7}, {0.24, 0.8}, {0.12, 0.72}, {0, 0.82}});
     armour(cr, w, h, p.body);
     panelLines(cr, w, h, p.body, {{{0.1, 0.3}, {0.4, 0.64}}, {{0.0, 0.5}, {0.2, 0.5}}});
     pair(cr, w, h, {{0.09, 0.42}, {0.15, 0.42}, {0.15, 0.74}, {0.09, 0.74}});
@@ -703,7 +703,8 @@ void boss3(cairo_t* cr, double w, double h, const Palette& p)
     panelLines(cr, w, h, p.trim, {{{0.34, 0.3}, {0.34, 0.92}}, {{0.34, 0.6}, {0.49, 0.6}}});
     symmetric(cr, w, h, {{0, 0.08}, {0.12, 0.1}, {0.24, 0.26}, {0.26, 0.88}, {0, 0.92}});
     armour(cr, w, h, p.body);
-    panelLines(cr, w, h, p.body, {{{0.0, 0.4}, {0.24, 0.4}}, {{0.0, 0.74}, {0.25, 0.74}}, {{0.12, 0.26}, {0.12, 0.88}}});
+    panelLines(cr, w, h, p.body,
+               {{{0.0, 0.4}, {0.24, 0.4}}, {{0.0, 0.74}, {0.25, 0.74}}, {{0.12, 0.26}, {0.12, 0.88}}});
     glow(cr, w / 2, h * 0.57, w * 0.09, {0.5, 1, 0.4}, 1);
     glow(cr, w / 2, h * 0.57, w * 0.035, {1, 1, 1}, 1);
     turret(cr, w, h, 0.42, 0.42, 0.032, p.body, 2);

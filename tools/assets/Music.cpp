@@ -109,8 +109,7 @@ int finish(const std::string& scorePath, const std::string& in, const std::strin
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: vexaris-music midi SCORE SOUNDFONT OUT.mid | finish SCORE IN.wav OUT.wav\n");
+    std::fprintf(stderr, "usage: vexaris-music midi SCORE SOUNDFONT OUT.mid | finish SCORE IN.wav OUT.wav\n");
     return 2;
 }
 

@@ -26,8 +26,7 @@ double Rng::next()
 
 Canvas::Canvas(int w, int h)
     : m_w(w), m_h(h), m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), m_cr(cairo_create(m_surface))
-{
-}
+{}
 
 Canvas::~Canvas()
 {

@@ -75,11 +75,10 @@ void textPath(cairo_t* cr, const std::string& text, double x, double y, double w
 // from above between the rows top and bottom. Consumes the path.
 void shadedText(cairo_t* cr, double top, double bottom, Rgb fill, Rgb outline, double outlineWidth);
 // Text centred in the box, scaled to fill it whatever the font's metrics.
-void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill,
-             Rgb outline, double outlineWidth = 2.0);
+void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill, Rgb outline,
+             double outlineWidth = 2.0);
 // A glossy rounded button with a caption (empty caption: plain).
-void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text,
-            bool highlighted);
+void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text, bool highlighted);
 // One glyph of a digit atlas ('0'..'9', ':', ';' drawn as a dash, '<', '=',
 // '>'), from the digit font, centred in its cell at the digits' height.
 void glyph(cairo_t* cr, char c, double x, double y, double w, double h, Rgb fill);

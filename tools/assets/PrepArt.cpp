@@ -199,12 +199,16 @@ Painter lifeIcon()
 
 Painter plainButton(Rgb base, bool pressed)
 {
-    return [=](cairo_t* cr, double w, double h) { button(cr, 0, 0, w, h, pressed ? darker(base, 0.2) : base, "", pressed); };
+    return [=](cairo_t* cr, double w, double h) {
+        button(cr, 0, 0, w, h, pressed ? darker(base, 0.2) : base, "", pressed);
+    };
 }
 
 Painter wordButton(Rgb base, const std::string& word, bool pressed)
 {
-    return [=](cairo_t* cr, double w, double h) { button(cr, 0, 0, w, h, pressed ? darker(base, 0.2) : base, word, pressed); };
+    return [=](cairo_t* cr, double w, double h) {
+        button(cr, 0, 0, w, h, pressed ? darker(base, 0.2) : base, word, pressed);
+    };
 }
 
 const Rgb kBlueButton{0.2, 0.45, 0.8}, kGreenButton{0.15, 0.6, 0.3}, kFireButton{0.85, 0.3, 0.1};

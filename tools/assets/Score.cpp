@@ -14,37 +14,144 @@ namespace music {
 namespace {
 
 const char* const kGeneralMidi[128] = {
-    "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano", "Electric Piano 1",
-    "Electric Piano 2", "Harpsichord", "Clavinet", "Celesta", "Glockenspiel", "Music Box", "Vibraphone", "Marimba",
-    "Xylophone", "Tubular Bells", "Dulcimer", "Drawbar Organ", "Percussive Organ", "Rock Organ", "Church Organ",
-    "Reed Organ", "Accordion", "Harmonica", "Tango Accordion", "Acoustic Guitar (nylon)", "Acoustic Guitar (steel)",
-    "Electric Guitar (jazz)", "Electric Guitar (clean)", "Electric Guitar (muted)", "Overdriven Guitar",
-    "Distortion Guitar", "Guitar Harmonics", "Acoustic Bass", "Electric Bass (finger)", "Electric Bass (pick)",
-    "Fretless Bass", "Slap Bass 1", "Slap Bass 2", "Synth Bass 1", "Synth Bass 2", "Violin", "Viola", "Cello",
-    "Contrabass", "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani", "String Ensemble 1",
-    "String Ensemble 2", "Synth Strings 1", "Synth Strings 2", "Choir Aahs", "Voice Oohs", "Synth Voice",
-    "Orchestra Hit", "Trumpet", "Trombone", "Tuba", "Muted Trumpet", "French Horn", "Brass Section", "Synth Brass 1",
-    "Synth Brass 2", "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax", "Oboe", "English Horn", "Bassoon",
-    "Clarinet", "Piccolo", "Flute", "Recorder", "Pan Flute", "Blown Bottle", "Shakuhachi", "Whistle", "Ocarina",
-    "Lead 1 (square)", "Lead 2 (sawtooth)", "Lead 3 (calliope)", "Lead 4 (chiff)", "Lead 5 (charang)",
-    "Lead 6 (voice)", "Lead 7 (fifths)", "Lead 8 (bass + lead)", "Pad 1 (new age)", "Pad 2 (warm)",
-    "Pad 3 (polysynth)", "Pad 4 (choir)", "Pad 5 (bowed)", "Pad 6 (metallic)", "Pad 7 (halo)", "Pad 8 (sweep)",
-    "FX 1 (rain)", "FX 2 (soundtrack)", "FX 3 (crystal)", "FX 4 (atmosphere)", "FX 5 (brightness)", "FX 6 (goblins)",
-    "FX 7 (echoes)", "FX 8 (sci-fi)", "Sitar", "Banjo", "Shamisen", "Koto", "Kalimba", "Bagpipe", "Fiddle", "Shanai",
-    "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock", "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal",
-    "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet", "Telephone Ring", "Helicopter", "Applause",
+    "Acoustic Grand Piano",
+    "Bright Acoustic Piano",
+    "Electric Grand Piano",
+    "Honky-tonk Piano",
+    "Electric Piano 1",
+    "Electric Piano 2",
+    "Harpsichord",
+    "Clavinet",
+    "Celesta",
+    "Glockenspiel",
+    "Music Box",
+    "Vibraphone",
+    "Marimba",
+    "Xylophone",
+    "Tubular Bells",
+    "Dulcimer",
+    "Drawbar Organ",
+    "Percussive Organ",
+    "Rock Organ",
+    "Church Organ",
+    "Reed Organ",
+    "Accordion",
+    "Harmonica",
+    "Tango Accordion",
+    "Acoustic Guitar (nylon)",
+    "Acoustic Guitar (steel)",
+    "Electric Guitar (jazz)",
+    "Electric Guitar (clean)",
+    "Electric Guitar (muted)",
+    "Overdriven Guitar",
+    "Distortion Guitar",
+    "Guitar Harmonics",
+    "Acoustic Bass",
+    "Electric Bass (finger)",
+    "Electric Bass (pick)",
+    "Fretless Bass",
+    "Slap Bass 1",
+    "Slap Bass 2",
+    "Synth Bass 1",
+    "Synth Bass 2",
+    "Violin",
+    "Viola",
+    "Cello",
+    "Contrabass",
+    "Tremolo Strings",
+    "Pizzicato Strings",
+    "Orchestral Harp",
+    "Timpani",
+    "String Ensemble 1",
+    "String Ensemble 2",
+    "Synth Strings 1",
+    "Synth Strings 2",
+    "Choir Aahs",
+    "Voice Oohs",
+    "Synth Voice",
+    "Orchestra Hit",
+    "Trumpet",
+    "Trombone",
+    "Tuba",
+    "Muted Trumpet",
+    "French Horn",
+    "Brass Section",
+    "Synth Brass 1",
+    "Synth Brass 2",
+    "Soprano Sax",
+    "Alto Sax",
+    "Tenor Sax",
+    "Baritone Sax",
+    "Oboe",
+    "English Horn",
+    "Bassoon",
+    "Clarinet",
+    "Piccolo",
+    "Flute",
+    "Recorder",
+    "Pan Flute",
+    "Blown Bottle",
+    "Shakuhachi",
+    "Whistle",
+    "Ocarina",
+    "Lead 1 (square)",
+    "Lead 2 (sawtooth)",
+    "Lead 3 (calliope)",
+    "Lead 4 (chiff)",
+    "Lead 5 (charang)",
+    "Lead 6 (voice)",
+    "Lead 7 (fifths)",
+    "Lead 8 (bass + lead)",
+    "Pad 1 (new age)",
+    "Pad 2 (warm)",
+    "Pad 3 (polysynth)",
+    "Pad 4 (choir)",
+    "Pad 5 (bowed)",
+    "Pad 6 (metallic)",
+    "Pad 7 (halo)",
+    "Pad 8 (sweep)",
+    "FX 1 (rain)",
+    "FX 2 (soundtrack)",
+    "FX 3 (crystal)",
+    "FX 4 (atmosphere)",
+    "FX 5 (brightness)",
+    "FX 6 (goblins)",
+    "FX 7 (echoes)",
+    "FX 8 (sci-fi)",
+    "Sitar",
+    "Banjo",
+    "Shamisen",
+    "Koto",
+    "Kalimba",
+    "Bagpipe",
+    "Fiddle",
+    "Shanai",
+    "Tinkle Bell",
+    "Agogo",
+    "Steel Drums",
+    "Woodblock",
+    "Taiko Drum",
+    "Melodic Tom",
+    "Synth Drum",
+    "Reverse Cymbal",
+    "Guitar Fret Noise",
+    "Breath Noise",
+    "Seashore",
+    "Bird Tweet",
+    "Telephone Ring",
+    "Helicopter",
+    "Applause",
     "Gunshot",
 };
 
-const std::map<std::string, int> kDrumKits = {{"Standard", 0}, {"Room", 8},   {"Power", 16}, {"Electronic", 24},
-                                              {"TR-808", 25},  {"Jazz", 32},  {"Brush", 40}, {"Orchestra", 48}};
+const std::map<std::string, int> kDrumKits = {{"Standard", 0}, {"Room", 8},  {"Power", 16}, {"Electronic", 24},
+                                              {"TR-808", 25},  {"Jazz", 32}, {"Brush", 40}, {"Orchestra", 48}};
 
 // Drum names of the percussion key map, for drum channels.
 const std::map<std::string, int> kDrums = {
-    {"kick", 36},    {"rim", 37},     {"snare", 38}, {"clap", 39},    {"snare2", 40}, {"tomlo", 43},
-    {"hat", 42},     {"pedal", 44},   {"tommid", 47}, {"openhat", 46}, {"tomhi", 50},  {"crash", 49},
-    {"ride", 51},    {"china", 52},   {"tamb", 54},  {"splash", 55},  {"cowbell", 56}, {"crash2", 57},
-    {"shaker", 70},
+    {"kick", 36},  {"rim", 37},    {"snare", 38},   {"clap", 39},   {"snare2", 40}, {"tomlo", 43}, {"hat", 42},
+    {"pedal", 44}, {"tommid", 47}, {"openhat", 46}, {"tomhi", 50},  {"crash", 49},  {"ride", 51},  {"china", 52},
+    {"tamb", 54},  {"splash", 55}, {"cowbell", 56}, {"crash2", 57}, {"shaker", 70},
 };
 
 constexpr int kDefaultVelocity = 96;
@@ -134,8 +241,8 @@ bool Parser::number(const Statement& s, size_t i, int lo, int hi, int& value)
     char* end = nullptr;
     const long v = std::strtol(s.words[i].c_str(), &end, 10);
     if (*end || v < lo || v > hi)
-        return fail(s.line, "\"" + s.words[i] + "\" is not a number in " + std::to_string(lo) + ".." +
-                                std::to_string(hi));
+        return fail(s.line,
+                    "\"" + s.words[i] + "\" is not a number in " + std::to_string(lo) + ".." + std::to_string(hi));
     value = static_cast<int>(v);
     return true;
 }
@@ -149,8 +256,11 @@ bool Parser::channel(const Statement& s)
     c.instrument = s.words[2];
     for (size_t i = 3; i < s.words.size(); ++i) {
         const std::string& w = s.words[i];
-        int* field = w == "volume" ? &c.volume : w == "pan" ? &c.pan : w == "reverb" ? &c.reverb
-                     : w == "chorus" ? &c.chorus : nullptr;
+        int* field = w == "volume"   ? &c.volume
+                     : w == "pan"    ? &c.pan
+                     : w == "reverb" ? &c.reverb
+                     : w == "chorus" ? &c.chorus
+                                     : nullptr;
         if (w == "drums")
             c.drums = true;
         else if (!field)
@@ -339,8 +449,9 @@ struct Event {
 
 void putTrack(std::vector<unsigned char>& file, std::vector<Event> events, uint32_t endTick)
 {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     std::vector<unsigned char> body;
     uint32_t now = 0;
     for (const Event& e : events) {
@@ -423,8 +534,10 @@ bool writeMidiFile(const Score& score, const std::string& path, std::string* err
     putBE(file, kTicksPerBeat, 2);
     const uint32_t microsPerBeat = 60000000u / static_cast<uint32_t>(score.tempo);
     std::vector<Event> conductor = {
-        {0, 0, {0xFF, 0x51, 0x03, static_cast<unsigned char>(microsPerBeat >> 16),
-                static_cast<unsigned char>(microsPerBeat >> 8), static_cast<unsigned char>(microsPerBeat)}},
+        {0,
+         0,
+         {0xFF, 0x51, 0x03, static_cast<unsigned char>(microsPerBeat >> 16),
+          static_cast<unsigned char>(microsPerBeat >> 8), static_cast<unsigned char>(microsPerBeat)}},
         {0, 0, {0xFF, 0x58, 0x04, static_cast<unsigned char>(score.meter), 2, 24, 8}},
     };
     putTrack(file, conductor, tail);
@@ -440,12 +553,9 @@ bool writeMidiFile(const Score& score, const std::string& path, std::string* err
         const auto status = [&](int kind) { return static_cast<unsigned char>(kind | ch); };
         const auto u7 = [](int v) { return static_cast<unsigned char>(v & 0x7F); };
         std::vector<Event> events = {
-            {0, 0, {status(0xB0), 0, u7(c.drums ? 0 : 0)}},
-            {0, 0, {status(0xC0), u7(c.program)}},
-            {0, 0, {status(0xB0), 7, u7(c.volume)}},
-            {0, 0, {status(0xB0), 10, u7(c.pan)}},
-            {0, 0, {status(0xB0), 91, u7(c.reverb)}},
-            {0, 0, {status(0xB0), 93, u7(c.chorus)}},
+            {0, 0, {status(0xB0), 0, u7(c.drums ? 0 : 0)}}, {0, 0, {status(0xC0), u7(c.program)}},
+            {0, 0, {status(0xB0), 7, u7(c.volume)}},        {0, 0, {status(0xB0), 10, u7(c.pan)}},
+            {0, 0, {status(0xB0), 91, u7(c.reverb)}},       {0, 0, {status(0xB0), 93, u7(c.chorus)}},
         };
         for (const Note& n : c.notes) {
             const uint32_t on = static_cast<uint32_t>(n.step) * kTicksPerStep;

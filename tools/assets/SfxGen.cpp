@@ -49,10 +49,10 @@ void grow(Buffer& b, size_t n)
 }
 
 struct Tone {
-    double f0, f1;          // pitch sweep, Hz (exponential)
+    double f0, f1; // pitch sweep, Hz (exponential)
     double gain = 0.5;
-    double attack = 0.004;  // s
-    double decay = 3.0;     // exponential decay over the length
+    double attack = 0.004;                  // s
+    double decay = 3.0;                     // exponential decay over the length
     double vibratoHz = 0, vibratoDepth = 0; // depth as a fraction of the pitch
     std::vector<double> harmonics = {1.0};  // amplitudes of partials 1, 2, 3...
 };
@@ -78,8 +78,8 @@ void tone(Buffer& b, double start, double length, const Tone& t)
 }
 
 // Noise through a one-pole low-pass whose cutoff sweeps from c0 to c1 (0..1).
-void noise(Buffer& b, double start, double length, double gain, double decay, double c0, double c1,
-           uint32_t seed = 7, double attack = 0.002)
+void noise(Buffer& b, double start, double length, double gain, double decay, double c0, double c1, uint32_t seed = 7,
+           double attack = 0.002)
 {
     Noise rng(seed);
     const size_t s0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(length * kRate);
@@ -220,10 +220,18 @@ Buffer win() // effect 12: the boss falls: a rising fanfare to a held chord
 using Maker = Buffer (*)();
 
 const std::map<std::string, Maker> kSounds = {
-    {"title", bomb},       {"warning", warning},         {"laser1", laser1},
-    {"laser2", laser2},    {"power_full", powerFull},    {"power_up", powerUp},
-    {"bullet", bullet},    {"explosion_1", explosionSmall}, {"explosion_2", explosionLarge},
-    {"button", button},    {"button_back", buttonBack},  {"coin", coin},
+    {"title", bomb},
+    {"warning", warning},
+    {"laser1", laser1},
+    {"laser2", laser2},
+    {"power_full", powerFull},
+    {"power_up", powerUp},
+    {"bullet", bullet},
+    {"explosion_1", explosionSmall},
+    {"explosion_2", explosionLarge},
+    {"button", button},
+    {"button_back", buttonBack},
+    {"coin", coin},
     {"win", win},
 };
 

@@ -27,16 +27,15 @@ constexpr int kOk = 0;
 constexpr int kFailedCheck = 1;
 constexpr int kBadInput = 2;
 
-const char* const kHelp =
-    "usage: talvor build SRC OUT\n"
-    "\n"
-    "Compiles the editor sources in the folder SRC into the game's binary files:\n"
-    "  SRC/models.json, SRC/patterns.json, SRC/traces.json -> OUT/stage/helo.pi\n"
-    "  SRC/levels/NAME.json                                -> OUT/stage/NAME.lvl\n"
-    "It fails (status 1, one line per problem, nothing written) when a source names\n"
-    "a model, pattern, trace group, trace, group link or picture that does not exist;\n"
-    "pictures are checked against the sheets already in OUT.\n"
-    "The source format is described in docs/talvor.md.\n";
+const char* const kHelp = "usage: talvor build SRC OUT\n"
+                          "\n"
+                          "Compiles the editor sources in the folder SRC into the game's binary files:\n"
+                          "  SRC/models.json, SRC/patterns.json, SRC/traces.json -> OUT/stage/helo.pi\n"
+                          "  SRC/levels/NAME.json                                -> OUT/stage/NAME.lvl\n"
+                          "It fails (status 1, one line per problem, nothing written) when a source names\n"
+                          "a model, pattern, trace group, trace, group link or picture that does not exist;\n"
+                          "pictures are checked against the sheets already in OUT.\n"
+                          "The source format is described in docs/talvor.md.\n";
 
 int fail(int status, const std::string& message)
 {

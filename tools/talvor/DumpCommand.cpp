@@ -25,13 +25,12 @@ constexpr int kJsonIndent = 2;
 constexpr float kDefaultWidth = 480;
 constexpr float kDefaultHeight = 800;
 
-const char* const kHelp =
-    "usage: talvor dump FILE [--window WxH] [--project PROJECT]\n"
-    "\n"
-    "Reads FILE, a project file or a level file (told apart by its magic), with\n"
-    "the game's loader and prints it as JSON. Trace points are converted for the\n"
-    "window size (default 480x800). For a level, --project reads that project\n"
-    "file first, so placements resolve their model IDs as in the game.\n";
+const char* const kHelp = "usage: talvor dump FILE [--window WxH] [--project PROJECT]\n"
+                          "\n"
+                          "Reads FILE, a project file or a level file (told apart by its magic), with\n"
+                          "the game's loader and prints it as JSON. Trace points are converted for the\n"
+                          "window size (default 480x800). For a level, --project reads that project\n"
+                          "file first, so placements resolve their model IDs as in the game.\n";
 
 enum class Kind { Unreadable, Project, Level, Unknown };
 

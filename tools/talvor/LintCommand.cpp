@@ -42,32 +42,31 @@ constexpr int kBadInput = 2;
 constexpr const char* kProjectFile = "stage/helo.pi";
 constexpr int kWeaponLevels = 4;
 
-const char* const kHelp =
-    "usage: talvor lint RESOURCES\n"
-    "\n"
-    "Checks the resource tree RESOURCES (as the build assembles it):\n"
-    "  - stage/helo.pi and every level are whole: not cut short, no count or\n"
-    "    text running past the data, the right magic;\n"
-    "  - every placement of every level in stage.plist names a model, pattern,\n"
-    "    trace group and trace that stage/helo.pi defines; every group link\n"
-    "    points at an object of its level;\n"
-    "  - every \"file-path\" of stage.plist exists; stage names are unique; there\n"
-    "    are 45 stages with rising medal thresholds;\n"
-    "  - chapter.plist is 3 chapters x 3 difficulties x 5 levels of stage names;\n"
-    "  - HeroDatas.plist has 3 fighters, 3 main weapons, 6 guarders and 6\n"
-    "    secondary weapons, four levels each, with every key;\n"
-    "  - every sprite sheet loaded at start-up exists with its picture, and\n"
-    "    every frame name that content uses is in one of them; a pattern's\n"
-    "    bullet picture (lasers aside) is in bullet/bullet.plist, whose batch\n"
-    "    draws the bullets and drops any other picture.\n"
-    "\n"
-    "Prints one line per problem. Exit status: 0 clean, 1 problems found, 2 a\n"
-    "missing or unreadable file.\n";
+const char* const kHelp = "usage: talvor lint RESOURCES\n"
+                          "\n"
+                          "Checks the resource tree RESOURCES (as the build assembles it):\n"
+                          "  - stage/helo.pi and every level are whole: not cut short, no count or\n"
+                          "    text running past the data, the right magic;\n"
+                          "  - every placement of every level in stage.plist names a model, pattern,\n"
+                          "    trace group and trace that stage/helo.pi defines; every group link\n"
+                          "    points at an object of its level;\n"
+                          "  - every \"file-path\" of stage.plist exists; stage names are unique; there\n"
+                          "    are 45 stages with rising medal thresholds;\n"
+                          "  - chapter.plist is 3 chapters x 3 difficulties x 5 levels of stage names;\n"
+                          "  - HeroDatas.plist has 3 fighters, 3 main weapons, 6 guarders and 6\n"
+                          "    secondary weapons, four levels each, with every key;\n"
+                          "  - every sprite sheet loaded at start-up exists with its picture, and\n"
+                          "    every frame name that content uses is in one of them; a pattern's\n"
+                          "    bullet picture (lasers aside) is in bullet/bullet.plist, whose batch\n"
+                          "    draws the bullets and drops any other picture.\n"
+                          "\n"
+                          "Prints one line per problem. Exit status: 0 clean, 1 problems found, 2 a\n"
+                          "missing or unreadable file.\n";
 
 // The sheets the game adds to the sprite-frame cache at start-up, in order,
 // and the two whole pictures it registers as frames of their own name.
 const char* const kStartupSheets[] = {
-    "ui_res/UIData1.plist", "ui_res/UIData2.plist", "ui_res/UIData3.plist",
+    "ui_res/UIData1.plist", "ui_res/UIData2.plist",  "ui_res/UIData3.plist",
     "ui_res/UIData4.plist", "ui_res/gameData.plist", "plane/enemy_plane.plist",
     "bullet/bullet.plist",  "pic/explode.plist",     "pic/dropitems.plist",
 };
@@ -77,8 +76,8 @@ const char* const kStartupPictures[] = {"beijing.png", "a_17.png"};
 constexpr const char* kBulletSheet = "bullet/bullet.plist";
 
 const char* const kWeaponKeys[] = {
-    "attack-interval", "bullet-speed", "bullet-power", "texture-name", "strip-angle", "strip-count",
-    "wave-bullet-count", "wave-interval", "power-rate", "speed-rate", "medal", "price",
+    "attack-interval",   "bullet-speed",  "bullet-power", "texture-name", "strip-angle", "strip-count",
+    "wave-bullet-count", "wave-interval", "power-rate",   "speed-rate",   "medal",       "price",
 };
 
 class Linter {
@@ -305,7 +304,8 @@ private:
             const std::string weapon = entry->stringForKey(weaponKey);
             const std::string expected = weaponPrefix + std::to_string(i + 1);
             if (weapon != expected)
-                problem(where + ": \"" + weaponKey + "\" is '" + weapon + "', not '" + expected + "' of " + weaponSection);
+                problem(where + ": \"" + weaponKey + "\" is '" + weapon + "', not '" + expected + "' of " +
+                        weaponSection);
         }
     }
 
@@ -401,8 +401,8 @@ private:
                 const auto& nodes = trace->getChildren();
                 for (size_t i = 0; i < nodes.size(); ++i)
                     if (auto* node = dynamic_cast<const TraceNode*>(nodes[i].get()))
-                        checkPattern(std::string(kProjectFile) + ": trace '" + groupName + "/" + traceName +
-                                         "' node " + std::to_string(i),
+                        checkPattern(std::string(kProjectFile) + ": trace '" + groupName + "/" + traceName + "' node " +
+                                         std::to_string(i),
                                      node->getSpecialDanmakuName());
             }
         for (const auto& model : AirframeModel::Models)
@@ -436,7 +436,7 @@ private:
     std::string m_root;
     std::vector<std::string> m_problems;
     std::set<std::string> m_frames;
-    std::set<std::string> m_bulletFrames; // the frames of kBulletSheet
+    std::set<std::string> m_bulletFrames;                       // the frames of kBulletSheet
     std::set<std::pair<std::string, std::string>> m_usedFrames; // (frame, who uses it)
     std::set<std::string> m_levels;
 };

@@ -37,34 +37,33 @@ constexpr int kOk = 0;
 constexpr int kBadInput = 2;
 constexpr float kScreenWidth = 480;
 constexpr float kScreenHeight = 800;
-constexpr float kMaxDefaultHeight = 2000;  // pixels, when --scale is not given
+constexpr float kMaxDefaultHeight = 2000; // pixels, when --scale is not given
 constexpr float kMaxScale = 8;
-constexpr int kMaxSide = 32768;             // pixels; bounds the canvas a bad level could ask for
-constexpr size_t kMaxPixels = 64u << 20;    // 256 MB of RGBA at most
-constexpr float kEnemyActivateLead = 50;    // an enemy is due 50 points before the camera reaches it
+constexpr int kMaxSide = 32768;          // pixels; bounds the canvas a bad level could ask for
+constexpr size_t kMaxPixels = 64u << 20; // 256 MB of RGBA at most
+constexpr float kEnemyActivateLead = 50; // an enemy is due 50 points before the camera reaches it
 constexpr const char* kEnemySheet = "plane/enemy_plane.plist";
 
-const char* const kHelp =
-    "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]\n"
-    "\n"
-    "Draws the level file LEVEL as a PNG: the map's width x height times S (by\n"
-    "default the largest scale up to 1 that keeps the picture at most 2000\n"
-    "pixels tall), the level's background tiled from the bottom of the map, a\n"
-    "faint line at every screen height (800 points: the activation rows), every\n"
-    "enemy placement with its picture from the enemy sheet (or a dot) and a dot\n"
-    "in its model's colour, its motion path, and every group as a line across\n"
-    "the map with thin lines to the placements it links. PROJECT is the project\n"
-    "file (e.g. resources/stage/helo.pi).\n"
-    "--resources DIR  the resource tree whose enemy sheet and backgrounds the map\n"
-    "              shows (default: the tree the build assembles beside talvor)\n"
-    "\n"
-    "Group line colours by keep type: -1 grey, 0 (timed) yellow, 1 (until its\n"
-    "enemies are gone) orange, 2 (until the screen is clear) red, other magenta.\n"
-    "A \"stageover\" group is a thick green line, a \"final_war\" group a thick\n"
-    "dashed red one.\n"
-    "\n"
-    "Exit status: 0 done, 2 a missing or unreadable file, a tree without the enemy\n"
-    "sheet or bad arguments.\n";
+const char* const kHelp = "usage: talvor map LEVEL --project PROJECT --png OUT [--scale S] [--resources DIR]\n"
+                          "\n"
+                          "Draws the level file LEVEL as a PNG: the map's width x height times S (by\n"
+                          "default the largest scale up to 1 that keeps the picture at most 2000\n"
+                          "pixels tall), the level's background tiled from the bottom of the map, a\n"
+                          "faint line at every screen height (800 points: the activation rows), every\n"
+                          "enemy placement with its picture from the enemy sheet (or a dot) and a dot\n"
+                          "in its model's colour, its motion path, and every group as a line across\n"
+                          "the map with thin lines to the placements it links. PROJECT is the project\n"
+                          "file (e.g. resources/stage/helo.pi).\n"
+                          "--resources DIR  the resource tree whose enemy sheet and backgrounds the map\n"
+                          "              shows (default: the tree the build assembles beside talvor)\n"
+                          "\n"
+                          "Group line colours by keep type: -1 grey, 0 (timed) yellow, 1 (until its\n"
+                          "enemies are gone) orange, 2 (until the screen is clear) red, other magenta.\n"
+                          "A \"stageover\" group is a thick green line, a \"final_war\" group a thick\n"
+                          "dashed red one.\n"
+                          "\n"
+                          "Exit status: 0 done, 2 a missing or unreadable file, a tree without the enemy\n"
+                          "sheet or bad arguments.\n";
 
 struct Rgb {
     uint8_t r, g, b;
@@ -91,7 +90,7 @@ constexpr float kRowAlpha = 0.25f;
 constexpr float kTraceAlpha = 0.8f;
 constexpr float kLinkAlpha = 0.6f;
 constexpr float kDisabledAlpha = 0.35f;
-constexpr float kMarkerRadius = 3;  // pixels
+constexpr float kMarkerRadius = 3; // pixels
 constexpr float kNoPictureRadius = 6;
 constexpr float kNodeRadius = 1.5f;
 constexpr float kAttackNodeRadius = 3;
@@ -182,8 +181,7 @@ public:
     Canvas(int width, int height, float mapHeight, float scale)
         : m_width(width), m_height(height), m_mapHeight(mapHeight), m_scale(scale),
           m_rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255)
-    {
-    }
+    {}
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -240,8 +238,8 @@ public:
         const int steps = std::max(1, static_cast<int>(std::ceil(len)));
         for (int s = 0; s <= steps; ++s) {
             const float t = static_cast<float>(s) / static_cast<float>(steps);
-            blend(static_cast<int>(std::floor(ax + (bx - ax) * t)), static_cast<int>(std::floor(ay + (by - ay) * t)),
-                  c, alpha);
+            blend(static_cast<int>(std::floor(ax + (bx - ax) * t)), static_cast<int>(std::floor(ay + (by - ay) * t)), c,
+                  alpha);
         }
     }
 
@@ -312,7 +310,8 @@ void drawBackground(Canvas& canvas, const vx::Texture2D& picture, float mapWidth
             const int tx = static_cast<int>(std::floor((static_cast<float>(px) + 0.5f) / s - left));
             if (tx < 0 || tx >= tw)
                 continue;
-            const uint8_t* src = &pixels[(static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)) * 4];
+            const uint8_t* src =
+                &pixels[(static_cast<size_t>(ty) * static_cast<size_t>(tw) + static_cast<size_t>(tx)) * 4];
             canvas.blendPremultiplied(px, py, src, kBackgroundDim);
         }
     }
@@ -351,13 +350,16 @@ void drawFrame(Canvas& canvas, const vx::SpriteFrame& frame, vx::Point at, float
             if (u < 0 || v < 0 || u >= rect.size.width || v >= rect.size.height)
                 continue;
             const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-            const int sxp = frame.isRotated() ? static_cast<int>(rect.origin.x) + static_cast<int>(rect.size.height) - 1 - iv
-                                               : static_cast<int>(rect.origin.x) + iu;
-            const int syp = frame.isRotated() ? static_cast<int>(rect.origin.y) + iu : static_cast<int>(rect.origin.y) + iv;
+            const int sxp = frame.isRotated()
+                                ? static_cast<int>(rect.origin.x) + static_cast<int>(rect.size.height) - 1 - iv
+                                : static_cast<int>(rect.origin.x) + iu;
+            const int syp =
+                frame.isRotated() ? static_cast<int>(rect.origin.y) + iu : static_cast<int>(rect.origin.y) + iv;
             if (sxp < 0 || syp < 0 || sxp >= sheetW || syp >= sheetH)
                 continue;
             canvas.blendPremultiplied(
-                px, py, &pixels[(static_cast<size_t>(syp) * static_cast<size_t>(sheetW) + static_cast<size_t>(sxp)) * 4],
+                px, py,
+                &pixels[(static_cast<size_t>(syp) * static_cast<size_t>(sheetW) + static_cast<size_t>(sxp)) * 4],
                 opacity);
         }
     }
@@ -368,8 +370,8 @@ void drawFrame(Canvas& canvas, const vx::SpriteFrame& frame, vx::Point at, float
 vx::Point toMap(vx::Point editor, float mapHeight) { return {editor.x, mapHeight - editor.y}; }
 
 struct Placements {
-    std::vector<const AirframeData*> enemies;      // by object index, null for groups
-    std::vector<const AirframeGroupData*> groups;  // by object index, null for enemies
+    std::vector<const AirframeData*> enemies;     // by object index, null for groups
+    std::vector<const AirframeGroupData*> groups; // by object index, null for enemies
 };
 
 Placements sortPlacements(const TalvorLevel& level)
@@ -454,9 +456,9 @@ void drawEnemy(Canvas& canvas, const AirframeData& e, float mapHeight)
     const vx::Point at = toMap(e.getPosition(), mapHeight);
     const int id = e.getModelID();
     const float opacity = e.getDontUsed() ? kDisabledAlpha : 1.0f;
-    const AirframeModel* model =
-        id >= 0 && static_cast<size_t>(id) < AirframeModel::Models.size() ? AirframeModel::Models[static_cast<size_t>(id)].get()
-                                                                          : nullptr;
+    const AirframeModel* model = id >= 0 && static_cast<size_t>(id) < AirframeModel::Models.size()
+                                     ? AirframeModel::Models[static_cast<size_t>(id)].get()
+                                     : nullptr;
     const std::string picture = model ? model->getTextureName() : std::string();
     vx::SpriteFrameCache& frames = vx::SpriteFrameCache::shared();
     if (!picture.empty() && frames.hasFrame(picture)) {
@@ -516,10 +518,7 @@ void drawMap(Canvas& canvas, const TalvorLevel& level)
             drawEnemy(canvas, *e, mapHeight);
 }
 
-void purgeAll()
-{
-    ContentLifetime::purge(ContentLifetime::kRegistries | ContentLifetime::kPictures);
-}
+void purgeAll() { ContentLifetime::purge(ContentLifetime::kRegistries | ContentLifetime::kPictures); }
 
 int run(const Options& o)
 {

@@ -19,6 +19,7 @@
 #include "BulletPool.hpp"
 #include "Commands.hpp"
 #include "Danmaku.hpp"
+#include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
 #include "Fighter.hpp"
 #include "GameContent.hpp"
@@ -28,14 +29,13 @@
 #include "TalvorLevel.hpp"
 #include "TalvorLoader.hpp"
 #include "TraceGroup.hpp"
-#include "DropGoodsPool.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/textures/TextureCache.hpp"
 #include "engine/textures/PngIO.hpp"
+#include "engine/textures/TextureCache.hpp"
 
 namespace talvor {
 namespace {

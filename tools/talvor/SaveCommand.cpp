@@ -22,23 +22,22 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kBadInput = 2;
 
-const char* const kHelp =
-    "usage: talvor save show FILE\n"
-    "       talvor save new FILE --resources DIR [--set FIELD=VALUE]...\n"
-    "\n"
-    "show  reads FILE as the game reads its save record and prints it as JSON:\n"
-    "      moneyCount, medalCount, remainHp, levelRecord, chapterLocked,\n"
-    "      levelLocked, levelPassed, levelPlayed, airframeLevel, weaponLevel,\n"
-    "      levelMedalCount, itemCount. A file of the wrong size is read as far\n"
-    "      as it goes, with a warning on stderr.\n"
-    "new   writes a new player's record to FILE (replacing it atomically); the\n"
-    "      stage catalogue in DIR (stage.plist, chapter.plist) gives the slots\n"
-    "      that start unlocked. --set changes a field of that record first:\n"
-    "      moneyCount, medalCount, remainHp, or one element of airframeLevel,\n"
-    "      weaponLevel or itemCount as NAME.INDEX (weaponLevel.3=0 owns guarder\n"
-    "      3), so that a designer or a test can start with a given purse.\n"
-    "\n"
-    "Exit status: 0 done, 2 a missing or unreadable file or bad arguments.\n";
+const char* const kHelp = "usage: talvor save show FILE\n"
+                          "       talvor save new FILE --resources DIR [--set FIELD=VALUE]...\n"
+                          "\n"
+                          "show  reads FILE as the game reads its save record and prints it as JSON:\n"
+                          "      moneyCount, medalCount, remainHp, levelRecord, chapterLocked,\n"
+                          "      levelLocked, levelPassed, levelPlayed, airframeLevel, weaponLevel,\n"
+                          "      levelMedalCount, itemCount. A file of the wrong size is read as far\n"
+                          "      as it goes, with a warning on stderr.\n"
+                          "new   writes a new player's record to FILE (replacing it atomically); the\n"
+                          "      stage catalogue in DIR (stage.plist, chapter.plist) gives the slots\n"
+                          "      that start unlocked. --set changes a field of that record first:\n"
+                          "      moneyCount, medalCount, remainHp, or one element of airframeLevel,\n"
+                          "      weaponLevel or itemCount as NAME.INDEX (weaponLevel.3=0 owns guarder\n"
+                          "      3), so that a designer or a test can start with a given purse.\n"
+                          "\n"
+                          "Exit status: 0 done, 2 a missing or unreadable file or bad arguments.\n";
 
 int fail(const std::string& message)
 {

@@ -54,8 +54,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const Subcommand subcommands[] = {
-        {"dump", talvor::runDump},   {"build", talvor::runBuild},     {"save", talvor::runSave},
-        {"lint", talvor::runLint},   {"preview", talvor::runPreview}, {"map", talvor::runMap},
+        {"dump", talvor::runDump}, {"build", talvor::runBuild},     {"save", talvor::runSave},
+        {"lint", talvor::runLint}, {"preview", talvor::runPreview}, {"map", talvor::runMap},
     };
     const talvor::Args args(argv + 2, argv + argc);
     for (const Subcommand& sub : subcommands) {

@@ -94,7 +94,8 @@ void Blade::setDrainInterval(float interval)
 {
     m_drainInterval = interval;
     if (interval > 0)
-        schedule(kDrainKey, [this](float) { pop(1); }, interval);
+        schedule(
+            kDrainKey, [this](float) { pop(1); }, interval);
     else
         unschedule(kDrainKey);
 }

@@ -119,8 +119,8 @@ TEST_F(Actions, SequenceSplitsTimeAndCarriesTheOvershootIntoTheNextPart)
 TEST_F(Actions, CallFuncInASequenceFiresExactlyOnceAtItsPlace)
 {
     startClock();
-    node->runAction(vx::Sequence::create({mark("start"), vx::DelayTime::create(0.5f), mark("middle"),
-                                          vx::DelayTime::create(0.5f), mark("end")}));
+    node->runAction(vx::Sequence::create(
+        {mark("start"), vx::DelayTime::create(0.5f), mark("middle"), vx::DelayTime::create(0.5f), mark("end")}));
     step(120);
     EXPECT_EQ(marks, (std::vector<std::string>{"start@1", "middle@30", "end@60"}));
 }
@@ -142,8 +142,9 @@ TEST_F(Actions, InstantsAloneAndBackToBackAllFireOnTheFirstStep)
 TEST_F(Actions, SpawnRunsPartsTogetherAndLastsAsLongAsTheLongest)
 {
     startClock();
-    node->runAction(vx::Spawn::create({vx::MoveBy::create(0.5f, {30, 0}),
-                                       vx::Sequence::create({vx::DelayTime::create(1.0f), mark("long")}), mark("now")}));
+    node->runAction(
+        vx::Spawn::create({vx::MoveBy::create(0.5f, {30, 0}),
+                           vx::Sequence::create({vx::DelayTime::create(1.0f), mark("long")}), mark("now")}));
     const auto x = record(60, [&] { return node->getPositionX(); });
     EXPECT_NEAR(x[14], 15, 1e-3);
     EXPECT_NEAR(x[29], 30, 1e-3);
@@ -167,10 +168,10 @@ TEST_F(Actions, RepeatForeverDoesNotDriftOverManyLoops)
     unsigned calls = 0;
     unsigned long lastFrame = 0;
     node->runAction(vx::RepeatForever::create(vx::Sequence::create({vx::CallFunc::create([&] {
-                                                                         ++calls;
-                                                                         lastFrame = frame();
-                                                                     }),
-                                                                     vx::DelayTime::create(0.5f)})));
+                                                                        ++calls;
+                                                                        lastFrame = frame();
+                                                                    }),
+                                                                    vx::DelayTime::create(0.5f)})));
     step(30 * 200);
     EXPECT_EQ(calls, 200u);
     EXPECT_EQ(lastFrame, 1u + 30 * 199) << "a call every 30 frames from frame 1";
@@ -320,7 +321,8 @@ TEST_F(Actions, ProgressToDrivesAPercentageTarget)
 TEST_F(Actions, CallFuncNHandsTheTarget)
 {
     vx::Node* got = nullptr;
-    node->runAction(vx::Sequence::create({vx::DelayTime::create(0.1f), vx::CallFuncN::create([&](vx::Node* n) { got = n; })}));
+    node->runAction(
+        vx::Sequence::create({vx::DelayTime::create(0.1f), vx::CallFuncN::create([&](vx::Node* n) { got = n; })}));
     step(6);
     EXPECT_EQ(got, node);
 }
@@ -389,8 +391,8 @@ TEST_F(Actions, StoppingTheRunningSequenceFromItsOwnCallbackIsSafe)
 TEST_F(Actions, ACallbackThatRemovesItsNodeAndItsLastOwnerIsSafe)
 {
     int destroyedBefore = static_cast<int>(vx::Ref::liveObjects());
-    node->runAction(vx::Sequence::create({vx::DelayTime::create(0.1f), vx::CallFunc::create([&] { node->removeFromParent(); }),
-                                          mark("never")}));
+    node->runAction(vx::Sequence::create(
+        {vx::DelayTime::create(0.1f), vx::CallFunc::create([&] { node->removeFromParent(); }), mark("never")}));
     node->runAction(vx::MoveBy::create(1.0f, {60, 0}));
     step(6);
     EXPECT_TRUE(marks.empty());

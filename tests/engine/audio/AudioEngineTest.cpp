@@ -91,12 +91,18 @@ TEST_F(AudioTest, SilentBackendRecordsCallsWithTheCallersNames)
     audio.unloadEffect("sfx/button.wav");
 
     const std::vector<AudioCall> expected = {
-        {"preloadEffect", "sfx/button.wav"}, {"playBackgroundMusic", "sfx/music.wav"},
-        {"playEffect", "sfx/button.wav"},    {"playEffect", "sfx/button.wav"},
-        {"pauseBackgroundMusic", ""},        {"resumeBackgroundMusic", ""},
-        {"pauseAllEffects", ""},             {"resumeAllEffects", ""},
-        {"stopAllEffects", ""},              {"stopBackgroundMusic", ""},
-        {"resumeBackgroundMusic", ""},       {"unloadEffect", "sfx/button.wav"},
+        {"preloadEffect", "sfx/button.wav"},
+        {"playBackgroundMusic", "sfx/music.wav"},
+        {"playEffect", "sfx/button.wav"},
+        {"playEffect", "sfx/button.wav"},
+        {"pauseBackgroundMusic", ""},
+        {"resumeBackgroundMusic", ""},
+        {"pauseAllEffects", ""},
+        {"resumeAllEffects", ""},
+        {"stopAllEffects", ""},
+        {"stopBackgroundMusic", ""},
+        {"resumeBackgroundMusic", ""},
+        {"unloadEffect", "sfx/button.wav"},
     };
     EXPECT_EQ(audio.recordedCalls(), expected);
     audio.clearRecordedCalls();
@@ -203,7 +209,8 @@ TEST_F(MixerTest, UndecodableFileIsOneLogLine)
     }
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_TRUE(log.lines[0].text.starts_with("AudioEngine: cannot load effect \"" + (m_dir / "sfx/broken.ogg").string()));
+    EXPECT_TRUE(
+        log.lines[0].text.starts_with("AudioEngine: cannot load effect \"" + (m_dir / "sfx/broken.ogg").string()));
     EXPECT_TRUE(log.lines[1].text.starts_with("AudioEngine: cannot load music \""));
 }
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "support/AllocationCounter.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/RecycleList.hpp"
 #include "engine/scene/Node.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace {
 

@@ -118,7 +118,8 @@ TEST_F(DirectorTest, RunWithSceneAndReplaceSceneTakeEffectAtTheNextFrame)
     EXPECT_EQ(Director::shared().getRunningScene(), a.get());
     EXPECT_EQ(Director::shared().getTargetScene(), b.get());
     EXPECT_EQ(frame({a, b}), "B");
-    EXPECT_EQ(journal, (std::vector<std::string>{"A enter", "A entered", "A leaving", "A exit", "B enter", "B entered"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A enter", "A entered", "A leaving", "A exit", "B enter", "B entered"}));
     EXPECT_FALSE(a->isRunning());
 }
 

@@ -66,7 +66,8 @@ TEST_F(KeyboardTest, DelegatesHearKeysInOrderUntilRemoved)
     keys().keyDown("x");
     keys().removeDelegate(&b);
     keys().keyDown("y");
-    EXPECT_EQ(m_log, (std::vector<std::string>{"a down:space", "b down:space", "a up:space", "b up:space", "b down:x"}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"a down:space", "b down:space", "a up:space", "b up:space", "b down:x"}));
 }
 
 TEST_F(KeyboardTest, TheLatestModalDelegateTakesKeyDownsAloneUntilRemoved)
@@ -84,9 +85,9 @@ TEST_F(KeyboardTest, TheLatestModalDelegateTakesKeyDownsAloneUntilRemoved)
     keys().keyDown("a");
     keys().removeDelegate(&dialog);
     keys().keyDown("b");
-    EXPECT_EQ(m_log, (std::vector<std::string>{"dialog down:escape", "second down:return", "screen up:return",
-                                               "dialog up:return", "second up:return", "dialog down:a",
-                                               "screen down:b"}));
+    EXPECT_EQ(m_log,
+              (std::vector<std::string>{"dialog down:escape", "second down:return", "screen up:return",
+                                        "dialog up:return", "second up:return", "dialog down:a", "screen down:b"}));
 }
 
 TEST_F(KeyboardTest, ADestroyedDelegateLeavesTheDispatcher)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/labels/LabelAtlas.hpp"
-#include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NodesSupport.hpp"
 
 using namespace vx;
 using namespace vxtest;

@@ -17,8 +17,8 @@ TEST(Rect, ContainsCountsEdgesAndIntersectsCountsTouching)
     const struct {
         vx::Rect other;
         bool hits;
-    } rects[] = {{{0, 0, 5, 5}, false}, {{40, 60, 5, 5}, true}, {{20, 30, 1, 1}, true}, {{0, 0, 100, 100}, true},
-                 {{41, 20, 5, 5}, false}, {{10, 61, 30, 1}, false}};
+    } rects[] = {{{0, 0, 5, 5}, false},    {{40, 60, 5, 5}, true},  {{20, 30, 1, 1}, true},
+                 {{0, 0, 100, 100}, true}, {{41, 20, 5, 5}, false}, {{10, 61, 30, 1}, false}};
     for (const auto& row : rects) {
         EXPECT_EQ(r.intersectsRect(row.other), row.hits);
         EXPECT_EQ(row.other.intersectsRect(r), row.hits) << "symmetric";

@@ -5,8 +5,8 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "support/AllocationCounter.hpp"
-#include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NodesSupport.hpp"
 
 using namespace vx;
 using namespace vxtest;
@@ -28,10 +28,9 @@ std::string flame(const std::string& extra = "")
 {
     return particlePlist(real("maxParticles", "20") + real("duration", "-1") + real("emissionRate", "25") +
                          real("particleLifespan", "0.25") + real("speed", "100") + real("angle", "90") +
-                         real("startParticleSize", "8") + real("finishParticleSize", "2") +
-                         real("startColorRed", "1") + real("startColorGreen", "0.5") + real("startColorAlpha", "1") +
-                         real("finishColorAlpha", "0") + real("blendFuncSource", "770") +
-                         real("blendFuncDestination", "1") +
+                         real("startParticleSize", "8") + real("finishParticleSize", "2") + real("startColorRed", "1") +
+                         real("startColorGreen", "0.5") + real("startColorAlpha", "1") + real("finishColorAlpha", "0") +
+                         real("blendFuncSource", "770") + real("blendFuncDestination", "1") +
                          "<key>textureFileName</key><string>fire.png</string>" + extra);
 }
 
@@ -82,9 +81,9 @@ TEST_F(ParticleTest, EmitsAtItsRateAndParticlesExpire)
 TEST_F(ParticleTest, DerivedRateDurationCapAndAutoRemove)
 {
     // No emissionRate: maxParticles / particleLifespan = 40 a second; the cap of 20 holds.
-    ParticleSystem* p = add(particlePlist(real("maxParticles", "20") + real("particleLifespan", "2") +
-                                          real("duration", "0.5") +
-                                          "<key>textureFileName</key><string>fire.png</string>"));
+    ParticleSystem* p =
+        add(particlePlist(real("maxParticles", "20") + real("particleLifespan", "2") + real("duration", "0.5") +
+                          "<key>textureFileName</key><string>fire.png</string>"));
     EXPECT_FLOAT_EQ(p->getEmissionRate(), 10);
     p->setAutoRemoveOnFinish(true);
     step(30);
@@ -101,8 +100,8 @@ TEST_F(ParticleTest, SameSeedSameParticlesAndNoAllocationWhileEmitting)
 {
     auto run = [&] {
         seedRandom(99);
-        ParticleSystem* p = add(flame(real("speedVariance", "50") + real("angleVariance", "30") +
-                                      real("particleLifespanVariance", "0.1")));
+        ParticleSystem* p = add(
+            flame(real("speedVariance", "50") + real("angleVariance", "30") + real("particleLifespanVariance", "0.1")));
         p->setPosition(240, 100);
         step(20);
         RecordingRenderer r;
@@ -151,8 +150,10 @@ TEST_F(ParticleTest, MissingOrMalformedFileGivesOneLineAndAnEmptySystem)
         std::string text;
     } cases[] = {
         {"not a number", flame(real("speedVariance", "fast"))},
-        {"no particles", particlePlist(real("maxParticles", "0") + "<key>textureFileName</key><string>fire.png</string>")},
-        {"too many", particlePlist(real("maxParticles", "1e9") + "<key>textureFileName</key><string>fire.png</string>")},
+        {"no particles",
+         particlePlist(real("maxParticles", "0") + "<key>textureFileName</key><string>fire.png</string>")},
+        {"too many",
+         particlePlist(real("maxParticles", "1e9") + "<key>textureFileName</key><string>fire.png</string>")},
         {"radius mode", flame(real("emitterType", "1"))},
         {"bad blend", flame(real("blendFuncSource", "12345"))},
         {"bad position type", flame(real("positionType", "7"))},
@@ -190,8 +191,8 @@ TEST_F(ParticleTest, AFileIsReadOnceUntilTheCacheIsEmptied)
     EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getGravity(), Point{});
 
     // Rewritten: the kept definition holds until the cache is emptied.
-    writeText("particle/p.plist", particlePlist(real("maxParticles", "5") +
-                                                "<key>textureFileName</key><string>fire.png</string>"));
+    writeText("particle/p.plist",
+              particlePlist(real("maxParticles", "5") + "<key>textureFileName</key><string>fire.png</string>"));
     EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getTotalParticles(), 20);
     ParticleCache::shared().removeAll();
     EXPECT_EQ(ParticleSystem::create("particle/p.plist")->getTotalParticles(), 5);

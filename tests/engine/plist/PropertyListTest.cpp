@@ -87,8 +87,8 @@ TEST(PropertyList, ToXmlRoundTrips)
     vx::PlistValue::Dict inner{{"k", vx::PlistValue::makeString("<v> & w")}};
     vx::PlistValue v = vx::PlistValue::makeDict({
         {"a", vx::PlistValue::makeString("1")},
-        {"list", vx::PlistValue::makeArray({vx::PlistValue::makeString("x"), vx::PlistValue::makeDict(inner),
-                                            vx::PlistValue::makeArray()})},
+        {"list", vx::PlistValue::makeArray(
+                     {vx::PlistValue::makeString("x"), vx::PlistValue::makeDict(inner), vx::PlistValue::makeArray()})},
         {"spaces", vx::PlistValue::makeString("  ")},
     });
     const std::string xml = v.toXml();

@@ -40,9 +40,9 @@ struct Pixels {
 {
     const auto off = [](int a, int b) { return std::abs(a - b) > kTolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-        return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                             << int(actual.b) << "), want (" << int(expected.r) << ", "
-                                             << int(expected.g) << ", " << int(expected.b) << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << "), want ("
+               << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -96,7 +96,8 @@ TEST_F(GLRendererTest, ColourLayerBlendsOverBackgroundWithEachGameBlend)
     const BlendCase cases[] = {
         {"one, one", {BlendFactor::One, BlendFactor::One}, {255, 228, 242, 255}},
         {"dst colour, one", {BlendFactor::DstColor, BlendFactor::One}, {114, 178, 230, 255}},
-        {"1-dst colour, 1-dst colour", {BlendFactor::OneMinusDstColor, BlendFactor::OneMinusDstColor},
+        {"1-dst colour, 1-dst colour",
+         {BlendFactor::OneMinusDstColor, BlendFactor::OneMinusDstColor},
          {198, 114, 60, 255}},
         {"src alpha, one", {BlendFactor::SrcAlpha, BlendFactor::One}, {164, 178, 217, 255}},
         {"one, 1-src alpha", {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}, {232, 164, 146, 255}},

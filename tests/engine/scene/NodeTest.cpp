@@ -164,7 +164,8 @@ TEST_F(NodeTest, ConversionsRoundTripThroughNestedTransforms)
         expectNear(inner->convertToNodeSpace(inner->convertToWorldSpace(p)), p, "node -> world -> node");
         expectNear(inner->convertToWorldSpaceAR(inner->convertToNodeSpaceAR(p)), p, "AR round trip");
     }
-    expectNear(inner->convertToNodeSpaceAR(inner->convertToWorldSpace({25, 20})), {0, 0}, "AR is relative to the anchor");
+    expectNear(inner->convertToNodeSpaceAR(inner->convertToWorldSpace({25, 20})), {0, 0},
+               "AR is relative to the anchor");
     expectNear(inner->convertToWorldSpaceAR({0, 0}), inner->convertToWorldSpace({25, 20}), "AR origin is the anchor");
     // The world transform is the parent's applied after the node's own.
     const vx::Point local{3, 4};

@@ -52,7 +52,13 @@ TEST_F(SchedulerTimers, AnIntervalOfKFramesFiresOnFrameKThenEveryKFrames)
         vx::Scheduler s;
         std::vector<unsigned> fired;
         std::vector<float> passed;
-        s.schedule(&a, "t", [&](float dt) { fired.push_back(0); passed.push_back(dt); }, row.k * kDt, kForever, 0, false);
+        s.schedule(
+            &a, "t",
+            [&](float dt) {
+                fired.push_back(0);
+                passed.push_back(dt);
+            },
+            row.k * kDt, kForever, 0, false);
         std::vector<unsigned> frames;
         for (unsigned f = 1; f <= 600; ++f) {
             const size_t before = fired.size();
@@ -69,7 +75,8 @@ TEST_F(SchedulerTimers, AnIntervalOfKFramesFiresOnFrameKThenEveryKFrames)
 TEST_F(SchedulerTimers, LongRunsDoNotDrift)
 {
     std::vector<unsigned> fired;
-    sched.schedule(&a, "t", [&](float) { fired.push_back(frame); }, 0.5f, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { fired.push_back(frame); }, 0.5f, kForever, 0, false);
     run(30 * 2000, fired);
     ASSERT_EQ(fired.size(), 2000u);
     EXPECT_EQ(fired.back(), 30u * 2000);
@@ -78,8 +85,10 @@ TEST_F(SchedulerTimers, LongRunsDoNotDrift)
 TEST_F(SchedulerTimers, IntervalZeroFiresEveryFrameAndShortIntervalsAtMostOncePerFrame)
 {
     std::vector<unsigned> zero, tiny;
-    sched.schedule(&a, "zero", [&](float) { zero.push_back(frame); }, 0, kForever, 0, false);
-    sched.schedule(&a, "tiny", [&](float) { tiny.push_back(frame); }, 0.0001f, kForever, 0, false);
+    sched.schedule(
+        &a, "zero", [&](float) { zero.push_back(frame); }, 0, kForever, 0, false);
+    sched.schedule(
+        &a, "tiny", [&](float) { tiny.push_back(frame); }, 0.0001f, kForever, 0, false);
     run(10, zero);
     EXPECT_EQ(zero, every(1, 1, 10));
     EXPECT_EQ(tiny, every(1, 1, 10));
@@ -89,7 +98,8 @@ TEST_F(SchedulerTimers, FractionalIntervalsCarryTheRemainder)
 {
     // 0.025 s is 1.5 frames: two calls every three frames.
     std::vector<unsigned> fired;
-    sched.schedule(&a, "t", [&](float) { fired.push_back(frame); }, 0.025f, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { fired.push_back(frame); }, 0.025f, kForever, 0, false);
     run(12, fired);
     EXPECT_EQ(fired, (std::vector<unsigned>{2, 3, 5, 6, 8, 9, 11, 12}));
 }
@@ -110,7 +120,8 @@ TEST_F(SchedulerTimers, DelayAndTimes)
     for (const auto& row : table) {
         vx::Scheduler s;
         std::vector<unsigned> fired;
-        s.schedule(&a, "t", [&](float) { fired.push_back(frame); }, row.interval, row.times, row.delay, false);
+        s.schedule(
+            &a, "t", [&](float) { fired.push_back(frame); }, row.interval, row.times, row.delay, false);
         for (frame = 1; frame <= 90; ++frame)
             s.update(kDt);
         EXPECT_EQ(fired, row.frames) << "delay " << row.delay << " interval " << row.interval << " times " << row.times;
@@ -123,9 +134,11 @@ TEST_F(SchedulerTimers, DelayAndTimes)
 TEST_F(SchedulerTimers, SchedulingTheSameKeyAgainReplacesItAndRestartsItsTiming)
 {
     std::vector<unsigned> first, second;
-    sched.schedule(&a, "t", [&](float) { first.push_back(frame); }, 10 * kDt, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { first.push_back(frame); }, 10 * kDt, kForever, 0, false);
     run(5, first);
-    sched.schedule(&a, "t", [&](float) { second.push_back(frame); }, 10 * kDt, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { second.push_back(frame); }, 10 * kDt, kForever, 0, false);
     run(20, first);
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, (std::vector<unsigned>{10, 20}));
@@ -134,14 +147,21 @@ TEST_F(SchedulerTimers, SchedulingTheSameKeyAgainReplacesItAndRestartsItsTiming)
 TEST_F(SchedulerTimers, UnscheduleOrRescheduleFromInsideTheCallback)
 {
     std::vector<unsigned> once, again;
-    sched.schedule(&a, "once", [&](float) {
-        once.push_back(frame);
-        sched.unschedule(&a, "once");
-    }, 0, kForever, 0, false);
-    sched.schedule(&b, "again", [&](float) {
-        again.push_back(frame);
-        sched.schedule(&b, "again", [&](float) { again.push_back(100 + frame); }, 2 * kDt, kForever, 0, false);
-    }, 3 * kDt, kForever, 0, false);
+    sched.schedule(
+        &a, "once",
+        [&](float) {
+            once.push_back(frame);
+            sched.unschedule(&a, "once");
+        },
+        0, kForever, 0, false);
+    sched.schedule(
+        &b, "again",
+        [&](float) {
+            again.push_back(frame);
+            sched.schedule(
+                &b, "again", [&](float) { again.push_back(100 + frame); }, 2 * kDt, kForever, 0, false);
+        },
+        3 * kDt, kForever, 0, false);
     run(7, once);
     EXPECT_EQ(once, (std::vector<unsigned>{1}));
     EXPECT_EQ(again, (std::vector<unsigned>{3, 105, 107}));
@@ -172,7 +192,8 @@ TEST_F(SchedulerTimers, WhatIsScheduledDuringATickFirstRunsInTheNextOne)
         log.push_back("a@" + std::to_string(frame));
         if (frame == 1) {
             sched.scheduleUpdate(&b, -10, false, [&](float) { log.push_back("b@" + std::to_string(frame)); });
-            sched.schedule(&c, "t", [&](float) { log.push_back("t@" + std::to_string(frame)); }, 0, kForever, 0, false);
+            sched.schedule(
+                &c, "t", [&](float) { log.push_back("t@" + std::to_string(frame)); }, 0, kForever, 0, false);
         }
         if (frame == 2)
             sched.unscheduleUpdate(&b);
@@ -186,7 +207,8 @@ TEST_F(SchedulerTimers, PauseAndResumeByTarget)
 {
     std::vector<unsigned> upd, tim, other;
     sched.scheduleUpdate(&a, 0, false, [&](float) { upd.push_back(frame); });
-    sched.schedule(&a, "t", [&](float) { tim.push_back(frame); }, 2 * kDt, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { tim.push_back(frame); }, 2 * kDt, kForever, 0, false);
     sched.scheduleUpdate(&b, 0, false, [&](float) { other.push_back(frame); });
     run(1, upd);
     sched.pauseTarget(&a);
@@ -201,7 +223,8 @@ TEST_F(SchedulerTimers, PauseAndResumeByTarget)
     EXPECT_EQ(other.size(), 7u);
     // Scheduled while its target is paused: waits for the resume.
     std::vector<unsigned> late;
-    sched.schedule(&c, "late", [&](float) { late.push_back(frame); }, 0, kForever, 0, true);
+    sched.schedule(
+        &c, "late", [&](float) { late.push_back(frame); }, 0, kForever, 0, true);
     sched.update(kDt);
     EXPECT_TRUE(late.empty());
     sched.resumeTarget(&c);
@@ -213,8 +236,10 @@ TEST_F(SchedulerTimers, UnscheduleAllForTargetLeavesOthers)
 {
     std::vector<unsigned> mine, theirs;
     sched.scheduleUpdate(&a, 0, false, [&](float) { mine.push_back(frame); });
-    sched.schedule(&a, "t", [&](float) { mine.push_back(frame); }, 0, kForever, 0, false);
-    sched.schedule(&b, "t", [&](float) { theirs.push_back(frame); }, 0, kForever, 0, false);
+    sched.schedule(
+        &a, "t", [&](float) { mine.push_back(frame); }, 0, kForever, 0, false);
+    sched.schedule(
+        &b, "t", [&](float) { theirs.push_back(frame); }, 0, kForever, 0, false);
     sched.unscheduleAllForTarget(&a);
     run(2, mine);
     EXPECT_TRUE(mine.empty());
@@ -276,7 +301,8 @@ TEST_F(NodeScheduling, ScheduleOnceAndIsScheduled)
     vx::Node* n = vx::Node::create();
     scene->addChild(n);
     int calls = 0;
-    n->scheduleOnce("once", [&](float) { ++calls; }, 0.5f);
+    n->scheduleOnce(
+        "once", [&](float) { ++calls; }, 0.5f);
     EXPECT_TRUE(n->isScheduled("once"));
     step(29);
     EXPECT_EQ(calls, 0);

@@ -3,8 +3,8 @@
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
 #include "support/AllocationCounter.hpp"
-#include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NodesSupport.hpp"
 
 using namespace vx;
 using namespace vxtest;

@@ -4,8 +4,8 @@
 
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NodesSupport.hpp"
 
 using namespace vx;
 using namespace vxtest;
@@ -15,8 +15,12 @@ namespace {
 std::string atlas(const std::string& frames, const std::string& texture = "sheet.png")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>frames</key><dict>" + frames + "</dict>"
-           "<key>metadata</key><dict><key>texture</key><string>" + texture + "</string>"
+           "<key>frames</key><dict>" +
+           frames +
+           "</dict>"
+           "<key>metadata</key><dict><key>texture</key><string>" +
+           texture +
+           "</string>"
            "<key>size</key><string>{32,32}</string></dict></dict></plist>";
 }
 
@@ -83,7 +87,8 @@ TEST_F(AtlasTest, MalformedAtlasLogsOneLineAndAddsNothing)
         const char* name;
         std::string text;
     } cases[] = {
-        {"no frames", "<plist><dict><key>metadata</key><dict><key>texture</key><string>sheet.png</string></dict></dict></plist>"},
+        {"no frames",
+         "<plist><dict><key>metadata</key><dict><key>texture</key><string>sheet.png</string></dict></dict></plist>"},
         {"root array", "<plist><array/></plist>"},
         {"no texture", "<plist><dict><key>frames</key><dict>" + good + "</dict></dict></plist>"},
         {"bad rect text", atlas(good + frame("x.png", "<key>rect</key><string>{{0,0},{4}}</string>"))},
@@ -91,15 +96,24 @@ TEST_F(AtlasTest, MalformedAtlasLogsOneLineAndAddsNothing)
         {"no rect", atlas(good + frame("x.png", "<key>offset</key><string>{0,0}</string>"))},
         {"zero size", atlas(good + frame("x.png", "<key>rect</key><string>{{0,0},{0,4}}</string>"))},
         {"negative origin", atlas(good + frame("x.png", "<key>rect</key><string>{{-1,0},{4,4}}</string>"))},
-        {"bad number", atlas(good + frame("x.png", "<key>x</key><string>a</string><key>y</key><integer>0</integer>"
-                                                    "<key>width</key><integer>2</integer><key>height</key><integer>2</integer>"))},
-        {"bad offset", atlas(good + frame("x.png", "<key>rect</key><string>{{0,0},{4,4}}</string><key>offset</key><string>1,2</string>"))},
-        {"original too small", atlas(good + frame("x.png", "<key>rect</key><string>{{0,0},{4,4}}</string><key>originalSize</key><string>{2,2}</string>"))},
-        {"bad rotated", atlas(good + frame("x.png", "<key>rect</key><string>{{0,0},{4,4}}</string><key>rotated</key><string>maybe</string>"))},
+        {"bad number",
+         atlas(good + frame("x.png", "<key>x</key><string>a</string><key>y</key><integer>0</integer>"
+                                     "<key>width</key><integer>2</integer><key>height</key><integer>2</integer>"))},
+        {"bad offset",
+         atlas(good +
+               frame("x.png", "<key>rect</key><string>{{0,0},{4,4}}</string><key>offset</key><string>1,2</string>"))},
+        {"original too small",
+         atlas(good +
+               frame("x.png",
+                     "<key>rect</key><string>{{0,0},{4,4}}</string><key>originalSize</key><string>{2,2}</string>"))},
+        {"bad rotated",
+         atlas(good + frame("x.png",
+                            "<key>rect</key><string>{{0,0},{4,4}}</string><key>rotated</key><string>maybe</string>"))},
         {"frame not a dict", atlas(good + "<key>x.png</key><string>{{0,0},{4,4}}</string>")},
         {"outside picture", atlas(good + frame("x.png", "<key>rect</key><string>{{30,0},{4,4}}</string>"))},
         // Rotated, it covers 8 x 4 sheet pixels: past the 32-pixel edge from x = 28.
-        {"rotated outside picture", atlas(good + frame("x.png", "<key>rect</key><string>{{28,0},{4,8}}</string><key>rotated</key><true/>"))},
+        {"rotated outside picture",
+         atlas(good + frame("x.png", "<key>rect</key><string>{{28,0},{4,8}}</string><key>rotated</key><true/>"))},
     };
     auto& cache = SpriteFrameCache::shared();
     for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/sprites/Sprite.hpp"
-#include "support/NodesSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NodesSupport.hpp"
 
 using namespace vx;
 using namespace vxtest;
@@ -43,24 +43,89 @@ TEST_F(SpriteTest, QuadCornersFollowAnchorScaleRotationFlipAndTrim)
         return s;
     };
     const QuadCase cases[] = {
-        {"anchor centre", [&] { return at(Sprite::createWithTexture(plain), {100, 100}); }, {96, 98}, {104, 102}, {0, 1}, {1, 0}},
-        {"anchor bottom-left", [&] { Sprite* s = at(Sprite::createWithTexture(plain), {100, 100}); s->setAnchorPoint({0, 0}); return s; },
-         {100, 100}, {108, 104}, {0, 1}, {1, 0}},
-        {"scale 2", [&] { Sprite* s = at(Sprite::createWithTexture(plain), {100, 100}); s->setScale(2); return s; },
-         {92, 96}, {108, 104}, {0, 1}, {1, 0}},
+        {"anchor centre",
+         [&] {
+             return at(Sprite::createWithTexture(plain), {100, 100});
+         },
+         {96, 98},
+         {104, 102},
+         {0, 1},
+         {1, 0}},
+        {"anchor bottom-left",
+         [&] {
+             Sprite* s = at(Sprite::createWithTexture(plain), {100, 100});
+             s->setAnchorPoint({0, 0});
+             return s;
+         },
+         {100, 100},
+         {108, 104},
+         {0, 1},
+         {1, 0}},
+        {"scale 2",
+         [&] {
+             Sprite* s = at(Sprite::createWithTexture(plain), {100, 100});
+             s->setScale(2);
+             return s;
+         },
+         {92, 96},
+         {108, 104},
+         {0, 1},
+         {1, 0}},
         // Clockwise quarter turn: (x, y) about the anchor goes to (y, -x).
-        {"rotation 90", [&] { Sprite* s = at(Sprite::createWithTexture(plain), {100, 100}); s->setRotation(90); return s; },
-         {98, 104}, {102, 96}, {0, 1}, {1, 0}},
-        {"flip x", [&] { Sprite* s = at(Sprite::createWithTexture(plain), {100, 100}); s->setFlipX(true); return s; },
-         {96, 98}, {104, 102}, {1, 1}, {0, 0}},
-        {"flip y", [&] { Sprite* s = at(Sprite::createWithTexture(plain), {100, 100}); s->setFlipY(true); return s; },
-         {96, 98}, {104, 102}, {0, 0}, {1, 1}},
-        {"trimmed", [&] { return Sprite::createWithSpriteFrame(trimmed); }, {-2, -6}, {4, 2}, {2.f / 16, 12.f / 16}, {8.f / 16, 4.f / 16}},
+        {"rotation 90",
+         [&] {
+             Sprite* s = at(Sprite::createWithTexture(plain), {100, 100});
+             s->setRotation(90);
+             return s;
+         },
+         {98, 104},
+         {102, 96},
+         {0, 1},
+         {1, 0}},
+        {"flip x",
+         [&] {
+             Sprite* s = at(Sprite::createWithTexture(plain), {100, 100});
+             s->setFlipX(true);
+             return s;
+         },
+         {96, 98},
+         {104, 102},
+         {1, 1},
+         {0, 0}},
+        {"flip y",
+         [&] {
+             Sprite* s = at(Sprite::createWithTexture(plain), {100, 100});
+             s->setFlipY(true);
+             return s;
+         },
+         {96, 98},
+         {104, 102},
+         {0, 0},
+         {1, 1}},
+        {"trimmed",
+         [&] { return Sprite::createWithSpriteFrame(trimmed); },
+         {-2, -6},
+         {4, 2},
+         {2.f / 16, 12.f / 16},
+         {8.f / 16, 4.f / 16}},
         // Flipping mirrors the trimmed box inside the content box: x from 10 - (3 + 6) = 1.
-        {"trimmed flip x", [&] { Sprite* s = Sprite::createWithSpriteFrame(trimmed); s->setFlipX(true); return s; },
-         {-4, -6}, {2, 2}, {8.f / 16, 12.f / 16}, {2.f / 16, 4.f / 16}},
+        {"trimmed flip x",
+         [&] {
+             Sprite* s = Sprite::createWithSpriteFrame(trimmed);
+             s->setFlipX(true);
+             return s;
+         },
+         {-4, -6},
+         {2, 2},
+         {8.f / 16, 12.f / 16},
+         {2.f / 16, 4.f / 16}},
         // Stored a quarter turn clockwise: covers 8 x 6 sheet pixels from (2, 4).
-        {"rotated in sheet", [&] { return Sprite::createWithSpriteFrame(rotated); }, {-3, -4}, {3, 4}, {2.f / 16, 4.f / 16}, {10.f / 16, 10.f / 16}},
+        {"rotated in sheet",
+         [&] { return Sprite::createWithSpriteFrame(rotated); },
+         {-3, -4},
+         {3, 4},
+         {2.f / 16, 4.f / 16},
+         {10.f / 16, 10.f / 16}},
     };
     for (const QuadCase& c : cases) {
         Sprite* s = c.make();

@@ -72,7 +72,7 @@ TEST_F(LayoutReaderTest, GoodFileBuildsEveryKindWithItsFields)
     ASSERT_NE(sure, nullptr);
     EXPECT_EQ(sure->getTag(), 7);
     EXPECT_TRUE(sure->isPressedActionEnabled());
-    EXPECT_TRUE(sure->isTouchEnabled()); // buttons take touches unless told otherwise
+    EXPECT_TRUE(sure->isTouchEnabled());      // buttons take touches unless told otherwise
     EXPECT_EQ(sure->getSize(), Size(40, 20)); // follows the normal picture
     EXPECT_EQ(sure->getColor(), (Color3B{166, 166, 166}));
     EXPECT_NE(sure->getPressedRenderer(), nullptr);
@@ -127,7 +127,7 @@ TEST_F(LayoutReaderTest, MissingPictureLogsOneLineAndTheWidgetStaysWithout)
     Widget* root = loadLayout(path);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"UI widget \"title\": sprite frame \"nope.png\" not found",
-                                                    "UI widget \"bigLevel0\": sprite frame \"gone.png\" not found"}));
+                                                     "UI widget \"bigLevel0\": sprite frame \"gone.png\" not found"}));
     auto* title = dynamic_cast<ImageView*>(seekWidgetByName(root, "title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getRenderer(), nullptr);
@@ -165,8 +165,10 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndOneLineNamingTheFileAndReason)
         {R"({"kind": "panel", "color": [255, 0, 300]})",
          "widget \"(root)\": \"color\" must be an array of 3 integers from 0 to 255"},
         {R"({"kind": "panel", "opacity": 1.5})", "widget \"(root)\": \"opacity\" must be an integer from 0 to 255"},
-        {R"({"kind": "panel", "scale": "big"})", "widget \"(root)\": \"scale\" must be a number or an array of 2 numbers"},
-        {R"({"kind": "image", "pictureType": "url"})", "widget \"(root)\": \"pictureType\" must be \"frame\" or \"file\""},
+        {R"({"kind": "panel", "scale": "big"})",
+         "widget \"(root)\": \"scale\" must be a number or an array of 2 numbers"},
+        {R"({"kind": "image", "pictureType": "url"})",
+         "widget \"(root)\": \"pictureType\" must be \"frame\" or \"file\""},
         {R"({"kind": "button", "normal": ["btn.png"]})", "widget \"(root)\": \"normal\" must be a string"},
         {R"({"name": "l", "kind": "labelAtlas", "glyphSize": [11, 19]})", "widget \"l\": \"charMap\" is missing"},
         {R"({"kind": "labelAtlas", "charMap": "d.png"})", "widget \"(root)\": \"glyphSize\" is missing"},
@@ -178,8 +180,10 @@ TEST_F(LayoutReaderTest, BadFilesGiveNullAndOneLineNamingTheFileAndReason)
         {R"({"kind": "panel", "children": [{"kind": "widget"}, 3]})", "widget \"(root)/[1]\" is not an object"},
         {tooDeep, "widget tree deeper than 32 levels"},
         // Numbers no float holds are refused, not converted.
-        {R"({"kind": "panel", "position": [1e300, 0]})", "widget \"(root)\": \"position\" must be an array of 2 numbers"},
-        {R"({"kind": "panel", "scale": -1e39})", "widget \"(root)\": \"scale\" must be a number or an array of 2 numbers"},
+        {R"({"kind": "panel", "position": [1e300, 0]})",
+         "widget \"(root)\": \"position\" must be an array of 2 numbers"},
+        {R"({"kind": "panel", "scale": -1e39})",
+         "widget \"(root)\": \"scale\" must be a number or an array of 2 numbers"},
         {R"({"kind": "panel", "tag": -8E888})",
          "malformed JSON: [json.exception.out_of_range.406] number overflow parsing '-8E888'"},
     };
@@ -213,8 +217,8 @@ TEST_F(LayoutReaderTest, DocumentedExampleLoadsWithTheDialogWidgets)
     vxtest::LogCapture log; // the example's pictures are not in this test's cache
     Widget* root = loadLayoutFromText(text.substr(begin + 8, end - begin - 8), "docs example");
     ASSERT_NE(root, nullptr);
-    for (const char* name : {"bg", "touchbg", "sure", "cancel", "title", "message", "message2", "info", "medalAtlas",
-                             "moneyAtlas"})
+    for (const char* name :
+         {"bg", "touchbg", "sure", "cancel", "title", "message", "message2", "info", "medalAtlas", "moneyAtlas"})
         EXPECT_NE(seekWidgetByName(root, name), nullptr) << name;
     EXPECT_FALSE(log.containsSubstring("UI layout"));
 }

@@ -56,7 +56,7 @@ TEST_F(HeadlessRunTest, RunLengthComesFromFramesThenTheScriptThenTheDefault)
         {{}, nullptr, Options::kDefaultFrames},
         {frames, nullptr, 120},
         {{}, "wait 30\ntap 240 150\n", 31},
-        {frames, "wait 30\n", 120},           // --frames asks for more
+        {frames, "wait 30\n", 120},                     // --frames asks for more
         {frames, "wait 200\nexpect frames 200\n", 200}, // the script still runs to its end
     };
     for (const auto& c : cases) {

@@ -39,11 +39,21 @@ TEST(Replay, BadFilesAreRefusedWithTheLineAndTheReason)
         std::string error; // after "PATH"
     } cases[] = {
         {"", ": an empty file is no replay"},
-        {R"({"vexaris-replay":2})" "\n", ":1: not a replay of format 1"},
-        {header + "\n" + R"({"f":3,"e":"touch-began","id":0,"x":1,"y":2})" "\n",
+        {R"({"vexaris-replay":2})"
+         "\n",
+         ":1: not a replay of format 1"},
+        {header + "\n" +
+             R"({"f":3,"e":"touch-began","id":0,"x":1,"y":2})"
+             "\n",
          ": the replay has no end (the recording was cut short)"},
-        {header + "\n" + R"({"f":3,"e":"jump"})" "\n" + R"({"end":9})" "\n", ":2: an unknown event"},
-        {R"({"vexaris-replay":1,"files":{"../x":"00"}})" "\n",
+        {header + "\n" +
+             R"({"f":3,"e":"jump"})"
+             "\n" +
+             R"({"end":9})"
+             "\n",
+         ":2: an unknown event"},
+        {R"({"vexaris-replay":1,"files":{"../x":"00"}})"
+         "\n",
          ":1: the file ../x is not a plain name with hexadecimal bytes"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -55,9 +65,12 @@ TEST(Replay, BadFilesAreRefusedWithTheLineAndTheReason)
 
     const std::string good = (dir / "good").string();
     std::ofstream(good) << header << "\n"
-                        << R"({"f":3,"e":"key-down","key":"left"})" "\n"
-                        << R"({"f":60,"hash":"ab","state":{"score":1}})" "\n"
-                        << R"({"end":90})" "\n";
+                        << R"({"f":3,"e":"key-down","key":"left"})"
+                           "\n"
+                        << R"({"f":60,"hash":"ab","state":{"score":1}})"
+                           "\n"
+                        << R"({"end":90})"
+                           "\n";
     vxhost::ReplayFile file;
     ASSERT_EQ(vxhost::loadReplay(good, file), "");
     EXPECT_EQ(file.seed, 7);

@@ -108,7 +108,7 @@ TEST_F(ScriptPlayerTest, DragInterpolatesOneMovePerFrameAndTapLastsOneFrame)
     const auto result = play("drag 0 0 100 200 4\ntap 7 8\n");
     EXPECT_EQ(result.status, vxhost::kExitOk) << result.failure;
     const std::vector<Event> expected{
-        {"down", 0, {0, 0}},   {"move", 1, {25, 50}},   {"move", 2, {50, 100}}, {"move", 3, {75, 150}},
+        {"down", 0, {0, 0}},     {"move", 1, {25, 50}}, {"move", 2, {50, 100}}, {"move", 3, {75, 150}},
         {"move", 4, {100, 200}}, {"up", 4, {100, 200}}, {"down", 4, {7, 8}},    {"up", 5, {7, 8}},
     };
     EXPECT_EQ(recorder->events, expected);
@@ -219,7 +219,8 @@ TEST_F(ScriptPlayerTest, WaitForRetriesEachFrameUntilItsCheckHoldsOrItsFramesRun
     result = play("wait-for 3 node ghost exists\nwait 10\n");
     EXPECT_EQ(result.status, vxhost::kExitFailed);
     EXPECT_EQ(result.frames, 3u);
-    EXPECT_EQ(result.failure, "t.vxs:1: still after 3 frames: expect node ghost exists failed: node 'ghost' is missing");
+    EXPECT_EQ(result.failure,
+              "t.vxs:1: still after 3 frames: expect node ghost exists failed: node 'ghost' is missing");
     vx::Scheduler::shared().unscheduleUpdate(this);
 }
 
@@ -247,7 +248,11 @@ TEST_F(ScriptPlayerTest, DumpWritesTheSceneTree)
         {"position", {240.5, 100.0}},
         {"visible", true},
         {"children",
-         {{{"class", "Node"}, {"name", ""}, {"tag", -1}, {"position", {0.0, 0.0}}, {"visible", false},
+         {{{"class", "Node"},
+           {"name", ""},
+           {"tag", -1},
+           {"position", {0.0, 0.0}},
+           {"visible", false},
            {"children", nlohmann::json::array()}}}},
     };
     EXPECT_EQ(root["children"][0], expectedShip);

@@ -57,8 +57,8 @@ TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndStepsKeepTheirLines)
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const auto& steps = parsed.script.steps;
     const std::vector<std::pair<Kind, int>> expected = {
-        {Kind::Wait, 4},      {Kind::TouchDown, 5}, {Kind::Wait, 5}, {Kind::TouchUp, 5},
-        {Kind::KeyDown, 6},   {Kind::Wait, 6},      {Kind::KeyUp, 6},
+        {Kind::Wait, 4},    {Kind::TouchDown, 5}, {Kind::Wait, 5},  {Kind::TouchUp, 5},
+        {Kind::KeyDown, 6}, {Kind::Wait, 6},      {Kind::KeyUp, 6},
     };
     ASSERT_EQ(steps.size(), expected.size());
     for (size_t i = 0; i < steps.size(); ++i) {

@@ -91,8 +91,8 @@ TEST_F(DesktopHostTest, AFocusChangeReachesTheWorldAndAWindowCloseSavesTheRecord
     vxhost::DesktopOptions desktop;
     desktop.width = 240;
     EXPECT_EQ(vxhost::runDesktopHost(*app, desktop), 0);
-    EXPECT_EQ(soundOps(), (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects",
-                                                    "resumeBackgroundMusic", "resumeAllEffects"}));
+    EXPECT_EQ(soundOps(), (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeBackgroundMusic",
+                                                    "resumeAllEffects"}));
     std::error_code ec;
     EXPECT_EQ(fs::file_size(RecordStore::recordPath(PlayerDatas::kRecordName), ec), 562u) << ec.message();
     EXPECT_FALSE(GameWorld::exists()) << "the world is shut down";

@@ -16,10 +16,14 @@ TEST(InputNamesTest, KeysMapToTheSharedNames)
         SDL_Keycode key;
         const char* name;
     } cases[] = {
-        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},         {SDLK_DOWN, "down"},
-        {SDLK_a, "a"},           {SDLK_m, "m"},           {SDLK_z, "z"},           {SDLK_0, "0"},
-        {SDLK_5, "5"},           {SDLK_9, "9"},           {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},
-        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_F11, "f11"},
+        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},
+        {SDLK_UP, "up"},         {SDLK_DOWN, "down"},
+        {SDLK_a, "a"},           {SDLK_m, "m"},
+        {SDLK_z, "z"},           {SDLK_0, "0"},
+        {SDLK_5, "5"},           {SDLK_9, "9"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_SPACE, "space"},
+        {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"},
+        {SDLK_F11, "f11"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nameOr(vxhost::keyName(c.key)), c.name) << "keycode " << c.key;
@@ -28,8 +32,8 @@ TEST(InputNamesTest, KeysMapToTheSharedNames)
 TEST(InputNamesTest, KeysTheGameDoesNotUseHaveNoName)
 {
     // Neighbours of the mapped ranges catch off-by-one ranges.
-    const SDL_Keycode unused[] = {SDLK_a - 1, SDLK_z + 1, SDLK_0 - 1, SDLK_9 + 1, SDLK_F10,     SDLK_F12,
-                                  SDLK_TAB,   SDLK_LSHIFT, SDLK_KP_5, SDLK_BACKSPACE, SDLK_UNKNOWN};
+    const SDL_Keycode unused[] = {SDLK_a - 1, SDLK_z + 1,  SDLK_0 - 1, SDLK_9 + 1,     SDLK_F10,    SDLK_F12,
+                                  SDLK_TAB,   SDLK_LSHIFT, SDLK_KP_5,  SDLK_BACKSPACE, SDLK_UNKNOWN};
     for (SDL_Keycode key : unused)
         EXPECT_EQ(vxhost::keyName(key), nullptr) << "keycode " << key;
 }
@@ -64,9 +68,15 @@ TEST(InputNamesTest, StickAxesAreScaledClampedAndDeadNearRest)
         Sint16 value;
         float axis;
     } cases[] = {
-        {0, 0.0f},           {6000, 0.0f},       {-6000, 0.0f},        // inside the dead zone
-        {32767, 1.0f},       {-32767, -1.0f},    {-32768, -1.0f},      // full deflection, clamped
-        {7000, 7000.0f / 32767.0f}, {16384, 0.5f}, {-16384, -0.5f},     // scaled, sign kept
+        {0, 0.0f},
+        {6000, 0.0f},
+        {-6000, 0.0f}, // inside the dead zone
+        {32767, 1.0f},
+        {-32767, -1.0f},
+        {-32768, -1.0f}, // full deflection, clamped
+        {7000, 7000.0f / 32767.0f},
+        {16384, 0.5f},
+        {-16384, -0.5f}, // scaled, sign kept
     };
     for (const auto& c : cases)
         EXPECT_NEAR(vxhost::stickAxis(c.value), c.axis, 1e-3f) << "value " << c.value;

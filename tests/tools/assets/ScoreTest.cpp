@@ -26,11 +26,10 @@ const std::string kHeader = "tempo 120\nmeter 4\nbars 2\nchannel lead \"Flute\"\
 
 TEST(Score, PatternsRepeatTransposeAndFillThePiece)
 {
-    const fs::path p = writeFile("good", kHeader +
-                                             "def up = C4:4 E4+G4:4@80   # a comment; F#4 is a note, not one\n"
-                                             "track lead = up up^2 | r:8\n"
-                                             "  F#4:8\n"
-                                             "track kit = kick+hat:16 snare:16\n");
+    const fs::path p = writeFile("good", kHeader + "def up = C4:4 E4+G4:4@80   # a comment; F#4 is a note, not one\n"
+                                                   "track lead = up up^2 | r:8\n"
+                                                   "  F#4:8\n"
+                                                   "track kit = kick+hat:16 snare:16\n");
     std::string error;
     const auto score = music::parseScore(p.string(), &error);
     ASSERT_TRUE(score) << error;
@@ -142,7 +141,7 @@ TEST(Score, MidiFileHoldsTheTempoTheProgramsAndATailToRingOut)
     std::ifstream in(out, std::ios::binary);
     const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(d.substr(0, 4), "MThd");
-    EXPECT_EQ(d[11], 3); // conductor + two channels
+    EXPECT_EQ(d[11], 3);                                                              // conductor + two channels
     EXPECT_NE(d.find(std::string("\xFF\x51\x03\x07\xA1\x20", 6)), std::string::npos); // 500000 us a beat
     EXPECT_NE(d.find(std::string("\xC0\x49", 2)), std::string::npos);                 // flute on channel 1
     EXPECT_NE(d.find(std::string("\x99\x24", 2)), std::string::npos);                 // kick on the drum channel

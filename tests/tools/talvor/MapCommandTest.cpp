@@ -119,7 +119,8 @@ TEST_F(MapTest, FilesOutsideAResourceTreeUseTheShippedPictures)
     for (const char* file : {"level01.lvl", "helo.pi"})
         std::filesystem::copy_file(stageFile(file), m_dir / file);
     const std::string level = (m_dir / "level01.lvl").string(), project = (m_dir / "helo.pi").string();
-    for (const std::string& resources : {std::string(), "--resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
+    for (const std::string& resources :
+         {std::string(), "--resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
         const vx::Image image = drawn(resources, level, project);
         EXPECT_TRUE(image.rgba == inTree.rgba) << "the same pictures " << resources;
     }
@@ -144,7 +145,8 @@ TEST_F(MapTest, BadArgumentsFailWithOneLine)
         {level + " --project " + project + " --png " + (m_dir / "no" / "dir.png").string(), "cannot write"},
         {level + " --project " + project + out + " --resources", "--resources needs a value"},
         {level + " --project " + project + out + " --resources " + m_dir.string(),
-         "no enemy sheet plane/enemy_plane.plist in " + m_dir.string() + " (name the resource tree with --resources DIR)"},
+         "no enemy sheet plane/enemy_plane.plist in " + m_dir.string() +
+             " (name the resource tree with --resources DIR)"},
     };
     for (const auto& [arguments, expected] : cases) {
         const ToolRun run = map(arguments);

@@ -47,7 +47,8 @@ protected:
     // The frames of a --json run; fails the test when the tool does.
     nlohmann::json frames(const std::string& pattern, int count) const
     {
-        const ToolRun run = preview(project() + " --pattern " + pattern + " --frames " + std::to_string(count) + " --json");
+        const ToolRun run =
+            preview(project() + " --pattern " + pattern + " --frames " + std::to_string(count) + " --json");
         EXPECT_EQ(run.status, 0) << run.err;
         const nlohmann::json doc = nlohmann::json::parse(run.out, nullptr, false);
         EXPECT_TRUE(doc.is_object() && doc.contains("frames")) << run.out.substr(0, 200);
@@ -174,7 +175,8 @@ TEST_F(PreviewTest, AProjectOutsideAResourceTreeUsesTheShippedSheets)
 {
     const std::filesystem::path copy = m_dir / "helo.pi";
     std::filesystem::copy_file(project(), copy);
-    for (const std::string& resources : {std::string(), " --resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
+    for (const std::string& resources :
+         {std::string(), " --resources " + std::string(VEXARIS_BINARY_DIR) + "/resources"}) {
         const ToolRun run = preview(copy.string() + " --pattern fan5 --frames 30 --json" + resources);
         ASSERT_EQ(run.status, 0) << run.err;
         const nlohmann::json doc = nlohmann::json::parse(run.out, nullptr, false);

@@ -87,9 +87,9 @@ TEST_F(ToolTest, SaveNewSetsTheFieldsItIsGiven)
 {
     const std::string file = dir + "/set_db";
     const ToolRun made = runTalvor("save new " + file + " --resources " + staticContentDir() +
-                                    " --set moneyCount=1234 --set medalCount=9 --set remainHp=3"
-                                    " --set airframeLevel.2=1 --set weaponLevel.5=3 --set itemCount.0=4",
-                                dir);
+                                       " --set moneyCount=1234 --set medalCount=9 --set remainHp=3"
+                                       " --set airframeLevel.2=1 --set weaponLevel.5=3 --set itemCount.0=4",
+                                   dir);
     ASSERT_EQ(made.status, 0) << made.err;
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(runTalvor("save show " + file, dir).out);
     EXPECT_EQ(j["moneyCount"], 1234);
@@ -107,7 +107,8 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
         std::string message;
     };
     for (const Case& c : std::vector<Case>{
-             {"save show " + dir + "/absent", "talvor save: cannot read " + dir + "/absent: No such file or directory\n"},
+             {"save show " + dir + "/absent",
+              "talvor save: cannot read " + dir + "/absent: No such file or directory\n"},
              {"save new " + dir + "/x --resources " + dir, "talvor save: cannot read stage.plist in " + dir + "\n"},
              {"save new " + dir + "/x", "talvor save: new takes FILE and --resources DIR (see talvor save --help)\n"},
              {"save rename", "talvor save: unknown action 'rename' (see talvor save --help)\n"},
@@ -212,14 +213,15 @@ TEST_F(ToolTest, BuildRefusesAndLintReportsEveryBrokenReferenceOnItsOwnLine)
              lv + "object 4 '" + name(4) + "' event 0 command 0: pattern 'no_script_pattern' is not in stage/helo.pi",
              lv + groupName + " links to object 999, which does not exist",
              std::string("stage.plist: stage 1 'chapter1-stage1-normal': file-path stage/level09.lvl missing"),
-             std::string("chapter.plist: chapter 1 difficulty 2 level 2: 'chapter9-stage3-hard' is no stage of stage.plist"),
+             std::string(
+                 "chapter.plist: chapter 1 difficulty 2 level 2: 'chapter9-stage3-hard' is no stage of stage.plist"),
              std::string("HeroDatas.plist: main-weapons mw1 level 0 lacks \"wave-interval\""),
              std::string("HeroDatas.plist: guarders guarder4: frame guarder_9.png is in no start-up sprite sheet"),
              "stage/helo.pi: pattern '" + pattern["name"].get<std::string>() +
                  "': bullet picture point.png is not a frame of bullet/bullet.plist, so the bullet batch drops it",
          })
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
-                                                                              << run.out;
+                                                                                << run.out;
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
 }
@@ -251,13 +253,17 @@ TEST_F(ToolTest, BuildRefusesMissingPicturesAndTraceNodePatterns)
     const std::string model = models["models"][0]["name"];
     const std::string pattern = patterns["danmakus"][0]["name"];
     const std::string bullet = patterns["danmakus"][0]["bulletModels"][0]["name"];
-    const std::string traceName = traces["groups"][0]["name"].get<std::string>() + "/" + trace["name"].get<std::string>();
+    const std::string traceName =
+        traces["groups"][0]["name"].get<std::string>() + "/" + trace["name"].get<std::string>();
     for (const std::string& expected : {
-             "talvor build: models.json: model '" + model + "': picture 'enemy_99.png' is not in plane/enemy_plane.plist",
+             "talvor build: models.json: model '" + model +
+                 "': picture 'enemy_99.png' is not in plane/enemy_plane.plist",
              "talvor build: patterns.json: pattern '" + pattern + "' model '" + bullet +
                  "': picture 'bullet_99.png' is not in bullet/bullet.plist",
-             "talvor build: traces.json: trace '" + traceName + "' node 0: pattern 'no_node_pattern' is not in patterns.json",
-             "talvor build: " + editor + "/levels/c1s1_easy.json: background picture 'bg/no_such.png' is not in the tree",
+             "talvor build: traces.json: trace '" + traceName +
+                 "' node 0: pattern 'no_node_pattern' is not in patterns.json",
+             "talvor build: " + editor +
+                 "/levels/c1s1_easy.json: background picture 'bg/no_such.png' is not in the tree",
          })
         EXPECT_NE(built.err.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\n" << built.err;
 }
@@ -323,8 +329,8 @@ TEST_F(ToolTest, HelpDescribesEveryCommandAndAMissingValueIsNamed)
     EXPECT_EQ(help.out.find("preview ..."), std::string::npos) << "each command says what it does";
 
     const std::string level = binaryDir() + "/resources/stage/c1s1_easy.lvl";
-    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{{"--window", "WxH"},
-                                                                                        {"--project", "PROJECT"}}) {
+    for (const auto& [option, value] :
+         std::vector<std::pair<std::string, std::string>>{{"--window", "WxH"}, {"--project", "PROJECT"}}) {
         const ToolRun run = runTalvor("dump " + level + " " + option, dir);
         EXPECT_EQ(run.status, 2) << option;
         EXPECT_EQ(run.err, "talvor dump: " + option + " needs a value: " + value + "\n");

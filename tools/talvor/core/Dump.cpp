@@ -52,7 +52,7 @@ json modelToJson(const AirframeModel& m)
 template <class Command>
 json commandToJson(const Command& c)
 {
-    return {{"dataType", c.getDataType()},   {"operator", c.getOperator()},     {"valueType", c.getValueType()},
+    return {{"dataType", c.getDataType()},   {"operator", c.getOperator()},         {"valueType", c.getValueType()},
             {"value", number(c.getValue())}, {"duration", number(c.getDuration())}, {"methodType", c.getMethodType()},
             {"times", c.getTimes()}};
 }
@@ -148,7 +148,8 @@ json traceGroupsToJson()
             json nodes = json::array();
             for (const auto& child : trace->getChildren())
                 nodes.push_back(traceNodeToJson(static_cast<const TraceNode&>(*child)));
-            traces[traceName] = {{"name", trace->getName()}, {"position", point(trace->getPosition())}, {"nodes", nodes}};
+            traces[traceName] = {
+                {"name", trace->getName()}, {"position", point(trace->getPosition())}, {"nodes", nodes}};
         }
         groups[name] = {{"name", group->getName()}, {"traces", traces}};
     }
@@ -164,7 +165,8 @@ json operand(const AirframeEventOperand& o)
 
 json airframeCommandToJson(const AirframeEventCommand& c)
 {
-    json out = {{"commandType", c.getCommandType()}, {"duration", number(c.getDuration())}, {"relative", c.getRelative()}};
+    json out = {
+        {"commandType", c.getCommandType()}, {"duration", number(c.getDuration())}, {"relative", c.getRelative()}};
     if (auto* move = dynamic_cast<const AirframeEventCommandMove*>(&c)) {
         out["operandX"] = operand(move->getOperandX());
         out["operandY"] = operand(move->getOperandY());

@@ -78,8 +78,7 @@ class LevelCheck {
 public:
     LevelCheck(const Names& names, const json& level, std::string file, const PictureSets& pictures)
         : m_names(names), m_level(level), m_file(std::move(file)), m_pictures(pictures)
-    {
-    }
+    {}
 
     std::vector<std::string> run()
     {
@@ -88,8 +87,8 @@ public:
         for (size_t i = 0; i < objects.size(); ++i) {
             const json& o = objects[i];
             const int type = o.value("type", -1);
-            const std::string where = (type == kGroup ? "group " : "object ") + std::to_string(i) + " " +
-                                      quoted(text(o, "name"));
+            const std::string where =
+                (type == kGroup ? "group " : "object ") + std::to_string(i) + " " + quoted(text(o, "name"));
             if (type == kPlacement)
                 checkPlacement(where, o);
             else if (type == kGroup)
@@ -99,7 +98,10 @@ public:
     }
 
 private:
-    void problem(const std::string& where, const std::string& what) { m_problems.push_back(m_file + ": " + where + ": " + what); }
+    void problem(const std::string& where, const std::string& what)
+    {
+        m_problems.push_back(m_file + ": " + where + ": " + what);
+    }
 
     void checkBackground()
     {
@@ -190,8 +192,8 @@ std::vector<std::string> projectReferences(const ProjectSources& sources, const 
             for (const json& b : list(d, "bulletModels"))
                 if (!pictures.bulletFrames->count(text(b, "bulletTextureName")))
                     problems.push_back("patterns.json: pattern " + quoted(text(d, "name")) + " model " +
-                                       quoted(text(b, "name")) + ": picture " +
-                                       quoted(text(b, "bulletTextureName")) + " is not in " + kBulletSheet);
+                                       quoted(text(b, "name")) + ": picture " + quoted(text(b, "bulletTextureName")) +
+                                       " is not in " + kBulletSheet);
     for (const json& g : list(sources.traces, "groups"))
         for (const json& t : list(g, "traces")) {
             const json& nodes = list(t, "nodes");

@@ -70,12 +70,8 @@ TEST_F(BladeFixture, AGapIsFilledWithEvenPointsAndTheStripTapersFromTheHead)
         vx::Point texCoord;
     };
     const Vertex expected[] = {
-        {{25, 0}, {0, 0.5f}},
-        {{50.0f / 3, -6}, {0.25f, 1}},
-        {{50.0f / 3, 6}, {0.25f, 0}},
-        {{25.0f / 3, -4}, {0.5f, 1}},
-        {{25.0f / 3, 4}, {0.5f, 0}},
-        {{0, 0}, {0.75f, 0.5f}},
+        {{25, 0}, {0, 0.5f}},         {{50.0f / 3, -6}, {0.25f, 1}}, {{50.0f / 3, 6}, {0.25f, 0}},
+        {{25.0f / 3, -4}, {0.5f, 1}}, {{25.0f / 3, 4}, {0.5f, 0}},   {{0, 0}, {0.75f, 0.5f}},
     };
     ASSERT_EQ(blade->getDrawnVertexCount(), 6u);
     vx::TrailStrip* strip = stripOf(blade);
@@ -209,7 +205,8 @@ TEST_F(BladeFixture, APointLimitBelowThreeIsReported)
     vxtest::LogCapture log;
     Blade* blade = addBlade(8, 2);
     ASSERT_NE(blade, nullptr);
-    EXPECT_TRUE(log.contains("Assert failed: point limit should be >= POINT_LIMIT_MIN")) << ::testing::PrintToString(log.texts());
+    EXPECT_TRUE(log.contains("Assert failed: point limit should be >= POINT_LIMIT_MIN"))
+        << ::testing::PrintToString(log.texts());
     // Pushing into it stays within its arrays.
     for (int i = 0; i < 10; ++i)
         blade->push({0, static_cast<float>(i) * 30});

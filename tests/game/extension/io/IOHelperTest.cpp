@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "engine/platform/FileUtils.hpp"
@@ -17,11 +17,11 @@ using vxtest::MemFile;
 TEST(IOHelperTest, ReadsLittleEndianPrimitivesAndTheirWidths)
 {
     const Bytes bytes = Bytes()
-                            .raw({0x78, 0x56, 0x34, 0x12})  // int 0x12345678
-                            .raw({0xff, 0xff, 0xff, 0xff})  // int -1
-                            .raw({0x00, 0x00, 0xc0, 0x3f})  // float 1.5
-                            .raw({0x02})                    // bool: any non-zero byte is true
-                            .raw({0x00})                    // bool false
+                            .raw({0x78, 0x56, 0x34, 0x12}) // int 0x12345678
+                            .raw({0xff, 0xff, 0xff, 0xff}) // int -1
+                            .raw({0x00, 0x00, 0xc0, 0x3f}) // float 1.5
+                            .raw({0x02})                   // bool: any non-zero byte is true
+                            .raw({0x00})                   // bool false
                             .raw({0x03, 0, 0, 0, 'a', 'b', 'c'});
     MemFile f(bytes);
     EXPECT_EQ(IOHelper::readInt(f), 0x12345678);
@@ -180,12 +180,14 @@ TEST(IOHelperTest, AFailedCopyNeverTruncatesTheGoodCopyAndSaysWhy)
     const std::vector<Case> cases = {
         {"the packaged file is missing", [&] { fs::remove(shipped); }, "",
          "cannot copy stage/helo.pi: the packaged file cannot be read; its copy is left as it was"},
-        {"the copy cannot replace what is there", [&] {
+        {"the copy cannot replace what is there",
+         [&] {
              fs::remove(copy);
              fs::create_directories(copy + "/keep");
          },
          shipped, "cannot copy stage/helo.pi to " + copy + " (cannot rename"},
-        {"there is no writable directory", [&] {
+        {"there is no writable directory",
+         [&] {
              std::ofstream(root / "plain");
              files.setWritablePath((root / "plain" / "sub").string());
          },

@@ -49,7 +49,10 @@ JNIEXPORT void JNICALL Java_vexaris_test_Natives_startLogCapture(JNIEnv*, jclass
     vx::setLogSink([](vx::LogLevel, const std::string& line) { g_log.push_back(line); });
 }
 
-JNIEXPORT jobjectArray JNICALL Java_vexaris_test_Natives_capturedLog(JNIEnv* env, jclass) { return toArray(env, g_log); }
+JNIEXPORT jobjectArray JNICALL Java_vexaris_test_Natives_capturedLog(JNIEnv* env, jclass)
+{
+    return toArray(env, g_log);
+}
 
 JNIEXPORT jobjectArray JNICALL Java_vexaris_test_Natives_audioCalls(JNIEnv* env, jclass)
 {
@@ -59,9 +62,18 @@ JNIEXPORT jobjectArray JNICALL Java_vexaris_test_Natives_audioCalls(JNIEnv* env,
     return toArray(env, ops);
 }
 
-JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isMusicEnable(JNIEnv*, jclass) { return JniMethods::isMusicEnable(); }
-JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isEnterLogoScene(JNIEnv*, jclass) { return JniMethods::isEnterLogoScene(); }
-JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isShowMoreGame(JNIEnv*, jclass) { return JniMethods::isShowMoreGame(); }
+JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isMusicEnable(JNIEnv*, jclass)
+{
+    return JniMethods::isMusicEnable();
+}
+JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isEnterLogoScene(JNIEnv*, jclass)
+{
+    return JniMethods::isEnterLogoScene();
+}
+JNIEXPORT jboolean JNICALL Java_vexaris_test_Natives_isShowMoreGame(JNIEnv*, jclass)
+{
+    return JniMethods::isShowMoreGame();
+}
 JNIEXPORT void JNICALL Java_vexaris_test_Natives_exitGame(JNIEnv*, jclass) { JniMethods::exitGame(); }
 JNIEXPORT void JNICALL Java_vexaris_test_Natives_showAD(JNIEnv*, jclass, jint code) { JniMethods::showAD(code); }
 

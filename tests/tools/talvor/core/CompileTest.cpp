@@ -149,13 +149,15 @@ TEST_F(RoundTripTest, SchemaErrorsNameTheRecordAndField)
         json level;
         std::string error;
     } cases[] = {
-        {{{"objects", {{{"type", 0}, {"name", "a"}, {"HP", "lots"}}}}}, "objects[0 \"a\"].HP: must be an integer from -2147483648 to 2147483647"},
+        {{{"objects", {{{"type", 0}, {"name", "a"}, {"HP", "lots"}}}}},
+         "objects[0 \"a\"].HP: must be an integer from -2147483648 to 2147483647"},
         {{{"objects", {{{"type", 1}, {"position", {1}}}}}}, "objects[0].position: must be an array of 2 integers"},
         {{{"objects", {{{"type", 1}, {"property", {{"stageover", 1}}}}}}},
          "objects[0].property.stageover: property values must be strings"},
         {{{"width", 1.5}}, "level.width: must be an integer from -2147483648 to 2147483647"},
         // Numbers an int or a float cannot hold are refused, not converted.
-        {{{"backgroundScrollSpeed", 6e13}}, "level.backgroundScrollSpeed: must be an integer from -2147483648 to 2147483647"},
+        {{{"backgroundScrollSpeed", 6e13}},
+         "level.backgroundScrollSpeed: must be an integer from -2147483648 to 2147483647"},
         {{{"width", 4294967296LL}}, "level.width: must be an integer from -2147483648 to 2147483647"},
         {{{"objects", {{{"type", 0}, {"speed", 1e39}}}}}, "objects[0].speed: must be a number a float can hold"},
         {{{"objects", {{{"type", 1}, {"links", {4294967296LL}}}}}}, "objects[0].links: links must be integers"},
@@ -189,9 +191,9 @@ TEST(TalvorCommandTest, ExitStatuses)
     EXPECT_EQ(run("build /no/such/dir " + out.string()), 2);
     ASSERT_EQ(run("build " + kEditor + " " + out.string()), 0);
     EXPECT_EQ(run("dump " + (out / "stage" / "helo.pi").string() + " --window 720x1280"), 0);
-    EXPECT_EQ(run("dump " + (out / "stage" / "level01.lvl").string() + " --project " +
-                  (out / "stage" / "helo.pi").string()),
-              0);
+    EXPECT_EQ(
+        run("dump " + (out / "stage" / "level01.lvl").string() + " --project " + (out / "stage" / "helo.pi").string()),
+        0);
     EXPECT_EQ(run("dump " + (out / "stage" / "helo.pi").string() + " --window wide"), 2);
     fs::remove_all(out);
 }

@@ -24,6 +24,7 @@
 #include "engine/base/RefPtr.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/scene/Scene.hpp"
 #include "extension/io/IOHelper.hpp"
 
@@ -46,10 +47,11 @@ bool setUp()
     vx::setLogSink([](vx::LogLevel, const std::string&) {});
     vx::FileUtils& files = vx::FileUtils::shared();
     files.setSearchPaths({VEXARIS_SOURCE_DIR "/content/static", resourceTree()});
-    static char writable[] = "/tmp/vexaris-game-fuzz-XXXXXX";
-    if (!mkdtemp(writable))
+    // The copies and saves of every input land here; it goes when the fuzzer exits.
+    static const vx::ScratchDir writable("vexaris-game-fuzz-");
+    if (!writable.ok())
         std::abort();
-    files.setWritablePath(writable);
+    files.setWritablePath(writable.path());
     vx::Clock::fix({1, 0}); // every input plays the same way every time
     vx::Director& director = vx::Director::shared();
     director.setAnimationInterval(kFrameInterval);

@@ -27,6 +27,7 @@ constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxReplayBytes = 256u << 20;
 constexpr const char* kSaveName = "_db";
+constexpr const char* kScratchPrefix = "vexaris-replay-";
 
 uint64_t fnv1a(const std::string& text, uint64_t h = kFnvOffset)
 {
@@ -255,12 +256,12 @@ void applyReplayOptions(const ReplayFile& replay, Options& options)
     options.frames = replay.frames;
 }
 
-std::string prepareReplayData(const ReplayFile& replay, Options& options)
+std::string prepareReplayData(const ReplayFile& replay, Options& options, std::optional<vx::ScratchDir>& folder)
 {
-    char pattern[] = "/tmp/vexaris-replay-XXXXXX";
-    if (!mkdtemp(pattern))
-        return std::string("cannot make a data folder for the replay: ") + std::strerror(errno);
-    options.dataDir = pattern;
+    folder.emplace(kScratchPrefix);
+    if (!folder->ok())
+        return "cannot make a data folder for the replay: " + folder->error();
+    options.dataDir = folder->path();
     for (const auto& [name, bytes] : replay.files) {
         const std::string path = options.dataDir + "/" + name;
         std::ofstream out(path, std::ios::binary);

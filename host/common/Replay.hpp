@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/InputJournal.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "host/common/Options.hpp"
 
 namespace vxhost {
@@ -67,8 +68,10 @@ std::string loadReplay(const std::string& path, ReplayFile& out);
 // --mute: the sound flag is part of the state); the run lasts the recorded frames.
 void applyReplayOptions(const ReplayFile& replay, Options& options);
 // Puts the replay's starting files into a fresh writable directory of its
-// own (the player's save is never touched); empty error on success.
-std::string prepareReplayData(const ReplayFile& replay, Options& options);
+// own under the system's temporary directory (the player's save is never
+// touched); `folder` holds it and removes it when it goes, so keep it for the
+// whole run. Empty error on success.
+std::string prepareReplayData(const ReplayFile& replay, Options& options, std::optional<vx::ScratchDir>& folder);
 
 // Hooks of a frame loop: before each frame's update and after it is drawn.
 class FrameHooks {

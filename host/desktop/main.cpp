@@ -67,6 +67,8 @@ int runHeadless(const vxhost::Options& options, vx::Application& app, vxhost::Sc
 // the command line; a recording without --seed gets one, so that it can be
 // played back. Empty on success, else the reason and the exit status.
 struct ReplaySetup {
+    // A replay's writable directory: removed when the run is over, whatever its end.
+    std::optional<vx::ScratchDir> folder;
     std::unique_ptr<vxhost::FrameHooks> hooks;
     vxhost::ReplayPlayer* player = nullptr;
     std::string error;
@@ -97,7 +99,7 @@ ReplaySetup prepareReplay(vxhost::Options& options)
         if (verify && file.checkpoints.empty())
             return fail(replay + ": no states to compare (record it with --verify)", vxhost::kExitUsage);
         vxhost::applyReplayOptions(file, options);
-        if (std::string why = vxhost::prepareReplayData(file, options); !why.empty())
+        if (std::string why = vxhost::prepareReplayData(file, options, setup.folder); !why.empty())
             return fail(why, vxhost::kExitFailed);
         auto player = std::make_unique<vxhost::ReplayPlayer>(std::move(file), verify);
         setup.player = player.get();

@@ -27,6 +27,7 @@
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/plist/PropertyList.hpp"
 #include "tools/talvor/Commands.hpp"
 
@@ -441,28 +442,6 @@ private:
     std::set<std::string> m_levels;
 };
 
-// The project and level loaders copy their files into the writable
-// directory; a scratch one keeps the user's data directory untouched.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        char pattern[] = "/tmp/talvor-lint-XXXXXX";
-        if (mkdtemp(pattern))
-            m_path = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 void releaseRegistries()
 {
     ContentLifetime::purge(ContentLifetime::kCatalogues | ContentLifetime::kRegistries | ContentLifetime::kPictures);
@@ -486,9 +465,11 @@ int runLint(const Args& args)
         std::fprintf(stderr, "talvor lint: cannot read %s: not a folder\n", root.c_str());
         return kBadInput;
     }
-    ScratchDirectory scratch;
-    if (scratch.path().empty()) {
-        std::fputs("talvor lint: cannot make a scratch folder in /tmp\n", stderr);
+    // The project and level loaders copy their files into the writable
+    // directory; a scratch one keeps the user's data directory untouched.
+    const vx::ScratchDir scratch("talvor-lint-");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "talvor lint: cannot make a scratch folder: %s\n", scratch.error().c_str());
         return kBadInput;
     }
     vx::FileUtils::shared().setSearchPaths({root});

@@ -148,9 +148,6 @@ bool Bullet::init()
     m_commandActions.reserve(kReservedCommands);
     runningActions().reserve(kReservedActions);
     m_children.reserve(kReservedChildren);
-    // The pool keeps every bullet alive until it is purged, and die() holds
-    // the bullet while it leaves its layer.
-    schedulePooledUpdate([](void* self, float dt) { static_cast<Bullet*>(static_cast<vx::Node*>(self))->update(dt); });
     return true;
 }
 
@@ -367,7 +364,7 @@ void Bullet::die()
         VX_ASSERT(false, "error");
     m_died = true;
     m_state = BulletStates::Dead;
-    // Without clean-up: the per-frame update stays registered for the next shot.
+    // Without clean-up: the bullet's actions are its own until the next shot.
     const vx::RefPtr<Bullet> keep(this);
     removeFromParentAndCleanup(false);
     BulletPool::shared()->freeBullet(this);

@@ -68,11 +68,13 @@ public:
 
     static Bullet* create();
     bool init() override;
+    // One frame of flight; the pool calls it for every bullet in a layer.
     void update(float dt) override;
-    // Cleans up the children only: the bullet's own actions and per-frame
-    // update survive its trips in and out of layers.
+    // Cleans up the children only: the bullet's own actions survive its
+    // trips in and out of layers.
     void cleanup() override;
-    // Keeps the pool's set of free (parentless) bullets exact.
+    // Keeps the pool's set of free (parentless) bullets and its list of
+    // bullets in flight exact.
     void parentChanged() override;
 
     // Fires the bullet; see docs/bullets.md for the order of the steps.
@@ -240,4 +242,6 @@ private:
     float m_weaveTimer = 0;
     float m_weaveHalfPeriod = 0;
     ExplodeActions m_explodeActions;
+    int m_flightSlot = -1; // in the pool's list of bullets in flight; -1: at rest
+    friend class BulletPool;
 };

@@ -1,18 +1,28 @@
 #include "BulletPool.hpp"
 
+#include <algorithm>
+
 #include "Bullet.hpp"
 #include "BulletTail.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scheduler/Scheduler.hpp"
+
+bool BulletPool::init()
+{
+    vx::Scheduler::shared().scheduleUpdate(
+        this, kFlightPriority, false, [](void* pool, float dt) { static_cast<BulletPool*>(pool)->updateFlying(dt); });
+    return BasePool::init();
+}
 
 void BulletPool::purgeData()
 {
     if (!exists())
         return;
     shared()->clear();
+    vx::Scheduler::shared().unscheduleUpdate(shared());
     destroyShared<Bullet>([](Bullet* bullet) {
         bullet->setModel(nullptr);
         bullet->dropEvents();
-        bullet->unscheduleUpdate();
         bullet->stopAllActions();
     });
     EventShell::purgeFreeList();
@@ -58,6 +68,11 @@ vx::Ref* BulletPool::createNewObject(int index)
     Bullet* bullet = Bullet::create();
     bullet->setIndex(index);
     setFree(index, bullet->getParent() == nullptr);
+    // Room for every bullet twice (the ones stepped this frame and the ones
+    // joining during it), made while the pool grows, not while they fly.
+    const size_t room = 2 * (static_cast<size_t>(index) + 1);
+    if (m_flying.capacity() < room)
+        m_flying.reserve(std::max(room, 2 * m_flying.capacity()));
     return bullet;
 }
 
@@ -72,7 +87,7 @@ void BulletPool::setFree(int index, bool free)
     m_freeBits[word] = free ? m_freeBits[word] | bit : m_freeBits[word] & ~bit;
 }
 
-void BulletPool::noteParent(const Bullet* bullet)
+void BulletPool::noteParent(Bullet* bullet)
 {
     const int index = bullet->getIndex();
     const auto& objects = getArray();
@@ -81,7 +96,80 @@ void BulletPool::noteParent(const Bullet* bullet)
     if (index < 0 || static_cast<size_t>(index) >= objects.size() ||
         objects[static_cast<size_t>(index)].get() != bullet)
         return;
-    setFree(index, bullet->getParent() == nullptr);
+    const bool free = bullet->getParent() == nullptr;
+    setFree(index, free);
+    if (free)
+        stopFlying(bullet);
+    else
+        startFlying(bullet);
+}
+
+void BulletPool::startFlying(Bullet* bullet)
+{
+    if (bullet->m_flightSlot >= 0)
+        return;
+    // Like a per-frame update scheduled now: put in a layer during a frame,
+    // a bullet takes its first step in the next; between frames, in the next.
+    const vx::Scheduler& scheduler = vx::Scheduler::shared();
+    if (scheduler.inTick() && m_joinTick != scheduler.ticks()) {
+        m_joinTick = scheduler.ticks();
+        m_joinFrom = m_flying.size();
+    }
+    bullet->m_flightSlot = static_cast<int>(m_flying.size());
+    m_flying.push_back(bullet);
+}
+
+void BulletPool::stopFlying(Bullet* bullet)
+{
+    const int slot = bullet->m_flightSlot;
+    if (slot < 0)
+        return;
+    // A hole, closed by the next step: removing in place would move every
+    // later bullet for each death.
+    m_flying[static_cast<size_t>(slot)] = nullptr;
+    bullet->m_flightSlot = -1;
+    ++m_holes;
+}
+
+size_t BulletPool::flyingCount() const { return m_flying.size() - m_holes; }
+
+void BulletPool::updateFlying(float dt)
+{
+    // Bullets keep their order: the survivors close up the holes as they
+    // are stepped. Those put in a layer earlier in this frame join behind,
+    // unstepped: a bullet is seen where it was fired before it moves.
+    const bool joining = m_joinTick == vx::Scheduler::shared().ticks();
+    const size_t count = joining ? std::min(m_joinFrom, m_flying.size()) : m_flying.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Bullet* bullet = m_flying[i];
+        if (!bullet) {
+            --m_holes;
+            continue;
+        }
+        if (bullet->isRunning())
+            bullet->update(dt);
+        if (m_flying[i] != bullet)
+            continue; // left its layer in its step
+        keep(bullet, i, kept++);
+    }
+    for (size_t i = count; i < m_flying.size(); ++i) {
+        if (Bullet* bullet = m_flying[i])
+            keep(bullet, i, kept++);
+        else
+            --m_holes;
+    }
+    // What is left in m_holes are deaths behind the survivors, this frame.
+    m_flying.resize(kept);
+}
+
+void BulletPool::keep(Bullet* bullet, size_t from, size_t to)
+{
+    if (from == to)
+        return;
+    m_flying[from] = nullptr;
+    m_flying[to] = bullet;
+    bullet->m_flightSlot = static_cast<int>(to);
 }
 
 int BulletPool::freeOffsetFrom(int start)

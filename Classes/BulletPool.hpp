@@ -2,6 +2,12 @@
 // The pool every bullet comes from.
 //
 // Ownership: the pool owns every bullet from creation to purgeData().
+//
+// It also runs them: the bullets that have a layer are kept in the order
+// they were put in one, and one per-frame update of the pool, after the
+// game's own updates, steps each of them that is running (in a scene that
+// is not paused). A bullet at rest in the pool costs the frame nothing.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +26,19 @@ public:
     // Kills every bullet still in play (the stage leaving, the previews).
     void clear();
 
+    // After the game's per-frame updates (priority 0): bullets test where
+    // the fighter and the enemies are in this frame. A bullet fired during a
+    // frame takes its first step in the next.
+    static constexpr int kFlightPriority = 1;
+
     // A pooled bullet gained or lost its parent (Bullet::parentChanged).
-    void noteParent(const Bullet* bullet);
+    void noteParent(Bullet* bullet);
+    // The bullets in flight, in the order they were put in a layer (holes
+    // of this frame's deaths are null until the next step).
+    const std::vector<Bullet*>& getFlying() const { return m_flying; }
+    size_t flyingCount() const;
+    // One frame of every bullet that was in flight at the previous one.
+    void updateFlying(float dt);
     // The search that asks every bullet in turn, which the kept set of
     // free bullets must answer like (the tests compare them).
     int freeOffsetByAsking(int start) { return BasePool::freeOffsetFrom(start); }
@@ -36,10 +53,19 @@ protected:
 
 private:
     BulletPool() = default;
+    bool init();
     void setFree(int index, bool free);
+    void startFlying(Bullet* bullet);
+    void stopFlying(Bullet* bullet);
+    void keep(Bullet* bullet, size_t from, size_t to);
 
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;
+    std::vector<Bullet*> m_flying; // weak: the pool owns them
+    size_t m_holes = 0;
+    // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.
+    unsigned long m_joinTick = 0;
+    size_t m_joinFrom = 0;
     friend class vx::Ref;
     friend class SharedPool<BulletPool>;
 };

@@ -35,7 +35,8 @@ Node::~Node()
         }
     m_actions.clear();
     ActionManager::shared().removeTarget(this);
-    Scheduler::shared().removeTarget(this);
+    if (m_usesScheduler)
+        Scheduler::shared().removeTarget(this);
 }
 
 // ---- hierarchy ----------------------------------------------------------------
@@ -565,6 +566,7 @@ unsigned Node::numberOfRunningActions() const
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
+    m_usesScheduler = true;
     // Held for the call: an update may remove the node from its last owner.
     Scheduler::shared().scheduleUpdate(static_cast<void*>(this), priority, !m_running, [](void* target, float dt) {
         Node* node = static_cast<Node*>(target);
@@ -573,15 +575,11 @@ void Node::scheduleUpdateWithPriority(int priority)
     });
 }
 
-void Node::schedulePooledUpdate(UpdateThunk thunk)
-{
-    Scheduler::shared().scheduleUpdate(static_cast<void*>(this), 0, !m_running, thunk);
-}
-
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, unsigned times, float delay)
 {
+    m_usesScheduler = true;
     Scheduler::shared().schedule(
         this, key,
         [this, fn = std::move(fn)](float dt) {
@@ -604,13 +602,15 @@ void Node::unscheduleAllSelectors() { Scheduler::shared().unscheduleAllForTarget
 
 void Node::pauseSchedulerAndActions()
 {
-    Scheduler::shared().pauseTarget(this);
+    if (m_usesScheduler)
+        Scheduler::shared().pauseTarget(this);
     m_actionsPaused = true;
 }
 
 void Node::resumeSchedulerAndActions()
 {
-    Scheduler::shared().resumeTarget(this);
+    if (m_usesScheduler)
+        Scheduler::shared().resumeTarget(this);
     m_actionsPaused = false;
 }
 

@@ -199,12 +199,6 @@ public:
     // Calls update(dt) every frame; lower priorities run first.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
-    // The same for an object kept alive by a pool for all its updates: the
-    // per-frame call does not hold a reference around update(), and is
-    // `thunk(this, dt)`, so that a final class can have its update called
-    // directly.
-    using UpdateThunk = void (*)(void* self, float dt);
-    void schedulePooledUpdate(UpdateThunk thunk);
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Interval callback under `key`; scheduling the same key replaces it.
@@ -288,6 +282,9 @@ protected:
     uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
     bool m_running = false;
+    // Set by the first schedule: entering and leaving the scene then pause
+    // and resume it; the many nodes that never schedule skip the scheduler.
+    bool m_usesScheduler = false;
 
     mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     unsigned long m_orderOfArrival = 0;

@@ -255,6 +255,7 @@ void Scheduler::runTimer(TimerEntry& timer, float dt)
 void Scheduler::update(float dt)
 {
     m_inTick = true;
+    ++m_ticks;
     // Timers scheduled by this tick's updates wait for the next tick too.
     const size_t timerCountAtStart = m_timers.size();
     const size_t updateCountAtStart = m_updates.size();

@@ -58,6 +58,9 @@ public:
     bool isTargetPaused(const void* target) const;
 
     void update(float dt);
+    // True while update() runs; ticks counts the calls of update() begun.
+    bool inTick() const { return m_inTick; }
+    unsigned long ticks() const { return m_ticks; }
 
     size_t updateCount() const;
 
@@ -113,6 +116,7 @@ private:
     std::vector<TimerEntry*> m_timers;                     // in scheduling order
     std::unordered_map<const void*, TargetInfo> m_targets; // lookup only, never iterated
     unsigned long m_nextOrder = 0;
+    unsigned long m_ticks = 0;
     bool m_inTick = false;
     bool m_hasDead = false;
     size_t m_deadCount = 0;

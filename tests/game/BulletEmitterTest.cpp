@@ -192,6 +192,31 @@ TEST_F(EmitterFixture, BulletsAppearRadiusPointsOutAlongTheirOwnDirectionsFromTh
     }
 }
 
+// Wherever a bullet sits in the pool, one fired during a frame is seen
+// where it was fired at the end of that frame and takes its first step in
+// the next, as a per-frame update scheduled during a frame would. (The pool
+// was grown after the emitter was made, which used to make these bullets
+// move in the frame they were fired and earlier ones a frame later.)
+TEST_F(EmitterFixture, EveryBulletFiredDuringAFrameTakesItsFirstStepInTheNext)
+{
+    for (int i = 0; i < 100; ++i)
+        fire(plainModel(), {0, 0}, 90);
+    BulletPool::shared()->clear();
+    BulletModel* model = makeModel(0, 1, 10, 100);
+    model->setBulletSpeed(60); // one point a frame
+    model->setEmitterRange(0);
+    emitter->shoot(nullptr, model);
+    const vx::Point origin = kLayerOffset + kEmitterAt;
+    step();
+    const std::vector<Bullet*> fired = bullets();
+    ASSERT_EQ(fired.size(), 100u);
+    for (Bullet* b : fired)
+        ASSERT_NEAR(b->getPositionY(), origin.y, kTolerance) << "bullet " << b->getIndex();
+    step();
+    for (Bullet* b : fired)
+        ASSERT_NEAR(b->getPositionY(), origin.y - 1, kTolerance) << "bullet " << b->getIndex();
+}
+
 TEST_F(EmitterFixture, AnEventOnTheStripCountTruncatesTowardsZero)
 {
     BulletModel* model = makeModel(0, 1, 0.5f, 5);

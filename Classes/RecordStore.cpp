@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 
 namespace {
@@ -17,32 +19,48 @@ RecordStore::CommitHook& commitHook()
     return hook;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A rename is only durable once the directory entry itself is on disk.
-void syncDirectory(const std::string& path)
-{
-    const std::string dir = directoryOf(path);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        VX_LOG_WARN("RecordStore: cannot open %s to sync it: %s", dir.c_str(), std::strerror(errno));
-        return;
+// The writes opened with RMS_WRITE and not yet committed or abandoned, by
+// their stream: the FILE* is the caller's handle, the write is kept here.
+class PendingWrites {
+public:
+    FILE* open(const std::string& path)
+    {
+        auto write = std::make_unique<vx::FileReplacement>(path, RecordStore::kTempSuffix);
+        FILE* file = write->file();
+        if (!file) {
+            VX_LOG_ERROR("RecordStore: cannot open a save of %s: %s", path.c_str(), write->error().c_str());
+            return nullptr;
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_writes[file] = std::move(write);
+        return file;
     }
-    if (::fsync(fd) != 0)
-        VX_LOG_WARN("RecordStore: cannot sync %s: %s", dir.c_str(), std::strerror(errno));
-    ::close(fd);
+    // Hands the write of `file` over to the caller; null when there is none.
+    std::unique_ptr<vx::FileReplacement> take(FILE* file)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_writes.find(file);
+        if (it == m_writes.end())
+            return nullptr;
+        std::unique_ptr<vx::FileReplacement> write = std::move(it->second);
+        m_writes.erase(it);
+        return write;
+    }
+
+private:
+    std::mutex m_mutex; // tools and tests save from more than one thread
+    std::map<FILE*, std::unique_ptr<vx::FileReplacement>> m_writes;
+};
+
+PendingWrites& pendingWrites()
+{
+    static PendingWrites writes;
+    return writes;
 }
 
-bool fail(const std::string& path, const std::string& temp, const char* step, int err)
+bool fail(const std::string& path, const std::string& why)
 {
-    VX_LOG_ERROR("RecordStore: cannot save %s (%s): %s", path.c_str(), step, std::strerror(err));
-    std::remove(temp.c_str());
+    VX_LOG_ERROR("RecordStore: cannot save %s: %s", path.c_str(), why.c_str());
     return false;
 }
 
@@ -56,7 +74,10 @@ std::string RecordStore::recordPath(const char* name)
     return dir + name + kSuffix;
 }
 
-std::string RecordStore::tempPathFor(const std::string& path) { return path + kTempSuffix; }
+std::vector<std::string> RecordStore::strayTempFiles(const std::string& path)
+{
+    return vx::FileReplacement::strays(path, kTempSuffix);
+}
 
 bool RecordStore::isExisPath(const std::string& path)
 {
@@ -85,10 +106,11 @@ FILE* RecordStore::openPath(const std::string& path, RMS_Operator op)
         VX_LOG_ERROR("RecordStore: no writable directory for the record");
         return nullptr;
     }
-    const std::string target = op == RMS_WRITE ? tempPathFor(path) : path;
-    FILE* file = std::fopen(target.c_str(), op == RMS_WRITE ? "wb" : "rb");
+    if (op == RMS_WRITE)
+        return pendingWrites().open(path);
+    FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        VX_LOG_ERROR("RecordStore: cannot open %s: %s", target.c_str(), std::strerror(errno));
+        VX_LOG_ERROR("RecordStore: cannot open %s: %s", path.c_str(), std::strerror(errno));
     return file;
 }
 
@@ -101,37 +123,35 @@ FILE* RecordStore::openRecordStore(const char* name, RMS_Operator op)
 
 bool RecordStore::commitPath(const std::string& path, FILE* file)
 {
-    const std::string temp = tempPathFor(path);
-    if (!file)
-        return fail(path, temp, "no file", EBADF);
-    if (std::ferror(file)) {
-        std::fclose(file);
-        return fail(path, temp, "write", EIO);
+    const std::unique_ptr<vx::FileReplacement> write = pendingWrites().take(file);
+    if (!write) {
+        if (file)
+            std::fclose(file);
+        return fail(path, "no save of it was opened");
     }
-    if (std::fflush(file) != 0 || ::fsync(fileno(file)) != 0) {
-        const int err = errno;
-        std::fclose(file);
-        return fail(path, temp, "sync", err);
-    }
-    if (std::fclose(file) != 0)
-        return fail(path, temp, "close", errno);
-    if (commitHook() && !commitHook()(temp)) {
+    bool stopped = false;
+    const auto beforeRename = [&stopped](const std::string& temp) {
+        const CommitHook& hook = commitHook();
+        stopped = hook && !hook(temp);
+        return !stopped;
+    };
+    if (write->commit(true, beforeRename))
+        return true;
+    if (stopped) {
         VX_LOG_WARN("RecordStore: save of %s interrupted before the rename", path.c_str());
         return false;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(path, temp, "rename", errno);
-    syncDirectory(path);
-    return true;
+    return fail(path, write->error());
 }
 
 bool RecordStore::commitRecordStore(const char* name, FILE* file) { return commitPath(recordPath(name), file); }
 
-void RecordStore::abandonPath(const std::string& path, FILE* file)
+void RecordStore::abandonPath(const std::string& /*path*/, FILE* file)
 {
-    if (file)
+    if (std::unique_ptr<vx::FileReplacement> write = pendingWrites().take(file))
+        write->abandon();
+    else if (file)
         std::fclose(file);
-    std::remove(tempPathFor(path).c_str());
 }
 
 void RecordStore::setCommitHook(CommitHook hook) { commitHook() = std::move(hook); }

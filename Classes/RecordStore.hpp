@@ -3,17 +3,21 @@
 //
 // The record of a name lives at <writable path><name>"_db". A write never
 // touches that file directly: openRecordStore(name, RMS_WRITE) opens a
-// temporary file beside it (the same name plus ".tmp"), and
-// commitRecordStore flushes and syncs it, renames it over the record and
-// syncs the directory. A crash or power loss at any point therefore leaves
-// either the old record or the new one, never a torn mix. A temporary file
-// left by an interrupted save is never read and is overwritten by the next.
+// temporary file of that write's own beside it (the record's name plus
+// ".tmp-<pid>-<n>", see vx::FileReplacement), and commitRecordStore flushes
+// and syncs it, renames it over the record and syncs the directory. A crash
+// or power loss at any point therefore leaves either the old record or the
+// new one, never a torn mix, and two processes saving the same record (two
+// game instances, the game and `talvor save`) never write into one
+// temporary file. A temporary file left by an interrupted save is never read
+// and is removed by the next save of that record.
 //
 // The caller owns every FILE* returned here; commitRecordStore and
-// abandonRecordStore close it.
+// abandonPath close one opened for writing.
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum RMS_Operator {
     RMS_READ = 0,
@@ -38,7 +42,9 @@ public:
     // The same by path, for tools that name the file themselves.
     static bool isExisPath(const std::string& path);
     static FILE* openPath(const std::string& path, RMS_Operator op);
-    static std::string tempPathFor(const std::string& path);
+    // The temporary files of saves of the record at `path` that were not
+    // renamed over it (a save under way, or one a crash cut short).
+    static std::vector<std::string> strayTempFiles(const std::string& path);
 
     // Finishes a write opened with RMS_WRITE: flush, fsync, close, rename
     // over the record, fsync the directory. Closes `file` in every case.

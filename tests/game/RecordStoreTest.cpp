@@ -10,6 +10,7 @@
 
 #include "extension/io/IOHelper.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RacingWriters.hpp"
 #include "support/RecordsFixture.hpp"
 
 using namespace recordstest;
@@ -44,6 +45,31 @@ void fillDistinct(PlayerDatas& p)
 } // namespace
 
 using SaveFileTest = RecordsTest;
+
+// Two records that differ in every field, each saved once: b first, then a,
+// which is on disk after save().
+struct TwoRecords {
+    PlayerDatas a;
+    PlayerDatas b;
+    std::vector<uint8_t> aBytes;
+    std::vector<uint8_t> bBytes;
+
+    bool save(const std::string& path)
+    {
+        a.init();
+        a.setMoneyCount(1111, true);
+        b.init();
+        fillDistinct(b);
+        if (!b.saveRecord())
+            return false;
+        bBytes = readBytes(path);
+        if (!a.saveRecord())
+            return false;
+        aBytes = readBytes(path);
+        return true;
+    }
+    bool isOneOf(const std::vector<uint8_t>& bytes) const { return bytes == aBytes || bytes == bBytes; }
+};
 
 TEST_F(SaveFileTest, DefaultsHaveTheseExactBytes)
 {
@@ -218,14 +244,18 @@ TEST_F(SaveFileTest, InterruptedSaveLeavesTheOldRecordWhole)
     EXPECT_EQ(reloaded.getMoneyCount(), 123456);
 }
 
-TEST_F(SaveFileTest, StaleTemporaryFileIsNeverRead)
+TEST_F(SaveFileTest, StaleTemporaryFileIsNeverReadAndTheNextSaveRemovesIt)
 {
-    writeBytes(recordPath() + ".tmp", std::vector<uint8_t>(562, 0xFF));
+    // As a save that died before its rename leaves it (another process's pid).
+    const std::string stray = recordPath() + RecordStore::kTempSuffix + "-99999-0";
+    writeBytes(stray, std::vector<uint8_t>(562, 0xFF));
     PlayerDatas p;
     p.init();
     p.loadRecord();
     EXPECT_TRUE(p.isFirstPlay());
     EXPECT_EQ(p.getMoneyCount(), 60000);
+    ASSERT_TRUE(p.saveRecord());
+    EXPECT_FALSE(fs::exists(stray));
 }
 
 TEST_F(SaveFileTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory)
@@ -259,7 +289,7 @@ TEST_F(SaveFileTest, FailedSaveIsLoggedAndKeepsTheRecordInMemory)
         EXPECT_FALSE(p.saveRecord()) << c.what;
         EXPECT_TRUE(log.containsSubstring("the record was not saved")) << c.what;
         EXPECT_EQ(p.getMoneyCount(), 4242 + (&c - cases.data()) + 1) << c.what;
-        EXPECT_FALSE(fs::exists(recordPath() + ".tmp")) << c.what;
+        EXPECT_TRUE(RecordStore::strayTempFiles(recordPath()).empty()) << c.what;
     }
 }
 
@@ -337,16 +367,10 @@ TEST_F(SaveFileTest, KilledDuringSavesLeavesAWholeRecord)
     constexpr int kKills = 300;
     constexpr auto kBudget = std::chrono::seconds(20);
     constexpr int kMaxDelayMicros = 4000;
-    PlayerDatas a;
-    a.init();
-    a.setMoneyCount(1111, true);
-    PlayerDatas b;
-    b.init();
-    fillDistinct(b);
-    ASSERT_TRUE(b.saveRecord());
-    const std::vector<uint8_t> bBytes = readBytes(recordPath());
-    ASSERT_TRUE(a.saveRecord());
-    const std::vector<uint8_t> aBytes = readBytes(recordPath());
+    TwoRecords records;
+    ASSERT_TRUE(records.save(recordPath()));
+    PlayerDatas& a = records.a;
+    PlayerDatas& b = records.b;
 
     std::mt19937 random(12345);
     const auto start = std::chrono::steady_clock::now();
@@ -364,10 +388,9 @@ TEST_F(SaveFileTest, KilledDuringSavesLeavesAWholeRecord)
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        midSave += fs::exists(recordPath() + ".tmp") ? 1 : 0;
+        midSave += RecordStore::strayTempFiles(recordPath()).empty() ? 0 : 1;
         const std::vector<uint8_t> now = readBytes(recordPath());
-        ASSERT_TRUE(now == aBytes || now == bBytes)
-            << "kill " << kills << ": a torn record of " << now.size() << " bytes";
+        ASSERT_TRUE(records.isOneOf(now)) << "kill " << kills << ": a torn record of " << now.size() << " bytes";
     }
     RecordProperty("kills", kills);
     RecordProperty("killsDuringASave", midSave);
@@ -379,7 +402,25 @@ TEST_F(SaveFileTest, KilledDuringSavesLeavesAWholeRecord)
     reloaded.loadRecord();
     EXPECT_TRUE(reloaded.getMoneyCount() == 1111 || reloaded.getMoneyCount() == 123456);
     ASSERT_TRUE(reloaded.saveRecord());
-    EXPECT_FALSE(fs::exists(recordPath() + ".tmp"));
+    EXPECT_TRUE(RecordStore::strayTempFiles(recordPath()).empty());
+}
+
+// Two processes saving different records into one data directory (two game
+// instances, or the game and `talvor save`) never write into each other's
+// temporary file: every save succeeds and the record is always one of the
+// two, whole.
+TEST_F(SaveFileTest, TwoProcessesSavingAtOnceLeaveAWholeRecord)
+{
+    constexpr int kSavesEach = 200;
+    TwoRecords records;
+    ASSERT_TRUE(records.save(recordPath()));
+
+    const vxtest::RaceOutcome race =
+        vxtest::raceTwoWriters([&] { return records.a.saveRecord(); }, [&] { return records.b.saveRecord(); },
+                               [&] { return records.isOneOf(readBytes(recordPath())); }, kSavesEach);
+    EXPECT_EQ(race.tornReads, 0) << "of " << race.reads << " reads";
+    EXPECT_EQ(race.failedWriters, 0) << "a save failed";
+    EXPECT_TRUE(RecordStore::strayTempFiles(recordPath()).empty());
 }
 
 // A full disk: the save fails with the path and the system's reason, the
@@ -417,7 +458,7 @@ TEST_F(SaveFileTest, AFullDiskKeepsTheOldRecordAndSaysWhy)
     EXPECT_TRUE(log.containsSubstring("cannot save " + recordPath(mountPoint))) << "the path is named";
     EXPECT_TRUE(log.containsSubstring(std::strerror(ENOSPC))) << "and the system's reason";
     EXPECT_EQ(readBytes(recordPath(mountPoint)), before);
-    EXPECT_FALSE(fs::exists(recordPath(mountPoint) + ".tmp"));
+    EXPECT_TRUE(RecordStore::strayTempFiles(recordPath(mountPoint)).empty());
     EXPECT_EQ(p.getMoneyCount(), 888) << "the record in memory is kept";
 
     const std::string shipped = vx::FileUtils::shared().fullPathForFilename(StageDatas::kStageFile);

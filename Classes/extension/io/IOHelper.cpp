@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 
 namespace {
@@ -26,32 +27,17 @@ bool readBytes(FILE* pfile, uint8_t* out, size_t size)
     return false;
 }
 
-// Writes the whole file at `path` through a temporary file renamed over it;
-// empty on success, else the failing step and the system's reason.
+// Writes the whole file at `path` through a temporary file of this write's
+// own renamed over it (two processes copying into one data directory never
+// share one); empty on success, else the failing step and the system's reason.
 std::string writeWhole(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temp = path + kCopyTempSuffix;
-    FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return std::string("cannot create ") + temp + ": " + std::strerror(errno);
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int writeErr = errno;
-    const bool flushed = written && std::fflush(out) == 0;
-    const int flushErr = errno;
-    const bool closed = std::fclose(out) == 0;
-    const int closeErr = errno;
-    std::string why;
-    if (!written)
-        why = std::string("cannot write ") + temp + ": " + std::strerror(writeErr);
-    else if (!flushed)
-        why = std::string("cannot write ") + temp + ": " + std::strerror(flushErr);
-    else if (!closed)
-        why = std::string("cannot close ") + temp + ": " + std::strerror(closeErr);
-    else if (std::rename(temp.c_str(), path.c_str()) != 0)
-        why = std::string("cannot rename ") + temp + " to " + path + ": " + std::strerror(errno);
-    if (!why.empty())
-        std::remove(temp.c_str());
-    return why;
+    vx::FileReplacement out(path, kCopyTempSuffix);
+    if (!out.file())
+        return out.error();
+    out.write(bytes.data(), bytes.size()); // a short write is what commit reports
+    // A copy is made again at every start: no sync to the disk for it.
+    return out.commit(false) ? std::string() : out.error();
 }
 
 uint32_t readLE32(FILE* pfile)

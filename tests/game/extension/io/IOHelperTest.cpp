@@ -6,10 +6,12 @@
 #include <functional>
 #include <unistd.h>
 
+#include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "extension/io/IOHelper.hpp"
 #include "support/FormatsSupport.hpp"
 #include "support/LogCapture.hpp"
+#include "support/RacingWriters.hpp"
 
 using vxtest::Bytes;
 using vxtest::MemFile;
@@ -205,8 +207,49 @@ TEST(IOHelperTest, AFailedCopyNeverTruncatesTheGoodCopyAndSaysWhy)
         if (fs::is_regular_file(copy)) {
             EXPECT_EQ(readText(copy), "good copy") << c.what;
         }
-        EXPECT_FALSE(fs::exists(copy + ".part")) << c.what;
+        EXPECT_TRUE(vx::FileReplacement::strays(copy, ".part").empty()) << c.what;
     }
+    files.setSearchPaths(oldPaths);
+    files.setWritablePath("");
+    fs::remove_all(root);
+}
+
+// Two processes copying different content into one data directory: every
+// copy lands, and the copy is always one content, whole.
+TEST(IOHelperTest, TwoProcessesCopyingAtOnceLeaveAWholeCopy)
+{
+    namespace fs = std::filesystem;
+    constexpr int kCopiesEach = 150;
+    constexpr size_t kBytes = 256 * 1024; // many writes each, so that a shared temporary file would tear
+    const fs::path root = fs::temp_directory_path() / ("vx-iohelper-race-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string contents[2] = {std::string(kBytes, 'a'), std::string(kBytes, 'b')};
+    for (int i = 0; i < 2; ++i) {
+        fs::create_directories(root / ("res" + std::to_string(i)) / "stage");
+        std::ofstream(root / ("res" + std::to_string(i)) / "stage" / "helo.pi", std::ios::binary) << contents[i];
+    }
+    fs::create_directories(root / "data");
+    vx::FileUtils& files = vx::FileUtils::shared();
+    const auto oldPaths = files.getSearchPaths();
+    files.setWritablePath((root / "data").string() + "/");
+    const std::string copy = (root / "data" / "stage_helo.pi").string();
+    auto copyFrom = [&](int i) {
+        files.setSearchPaths({(root / ("res" + std::to_string(i))).string() + "/"});
+        return IOHelper::copyData2WriteablePath("stage/helo.pi") == copy;
+    };
+    ASSERT_TRUE(copyFrom(0));
+
+    const vxtest::RaceOutcome race =
+        vxtest::raceTwoWriters([&] { return copyFrom(0); }, [&] { return copyFrom(1); },
+                               [&] {
+                                   std::ifstream in(copy, std::ios::binary);
+                                   const std::string now(std::istreambuf_iterator<char>(in), {});
+                                   return now == contents[0] || now == contents[1];
+                               },
+                               kCopiesEach);
+    EXPECT_EQ(race.tornReads, 0) << "of " << race.reads << " reads";
+    EXPECT_EQ(race.failedWriters, 0) << "a copy fell back to the shipped file";
+    EXPECT_TRUE(vx::FileReplacement::strays(copy, ".part").empty());
     files.setSearchPaths(oldPaths);
     files.setWritablePath("");
     fs::remove_all(root);

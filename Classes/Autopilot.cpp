@@ -10,6 +10,7 @@
 #include "DropGoodsPool.hpp"
 #include "Fighter.hpp"
 #include "MathHelper.hpp"
+#include "ObjectLayer.hpp"
 #include "StageScene.hpp"
 #include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
@@ -44,7 +45,7 @@ std::array<vx::Point, Autopilot::kCandidateCount> makeCandidates()
     return moves;
 }
 
-const std::vector<vx::RefPtr<vx::Node>> kNoChildren;
+const std::vector<Airframe*> kNoEnemies;
 
 // Sample s lies 1 + 2s frames ahead.
 constexpr float sampleFrames(int s) { return static_cast<float>(1 + s * Autopilot::kFramesPerSample); }
@@ -205,12 +206,11 @@ vx::Point Autopilot::chooseGoal(const StageScene& stage, vx::Point from) const
     // The weakest enemy first (it dies soonest; a boss's escorts before the
     // boss), the lowest among equals. Enemies just above the screen count
     // too: the fighter's shots fly on until 50 units beyond the top edge.
-    const vx::Layer* objects = stage.getObjectLayer();
+    const ObjectLayer* objects = stage.getObjectLayer();
     const float reachTop = m_window.height + Bullet::kOffScreenMargin;
     const Airframe* target = nullptr;
-    for (const auto& child : objects ? objects->getChildren() : kNoChildren) {
-        const auto* enemy = dynamic_cast<const Airframe*>(child.get());
-        if (!enemy || enemy->isDead())
+    for (const Airframe* enemy : objects ? objects->getEnemies() : kNoEnemies) {
+        if (enemy->isDead())
             continue;
         const vx::Point p = enemy->getPosition();
         if (p.x < 0 || p.x > m_window.width || p.y > reachTop)

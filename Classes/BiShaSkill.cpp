@@ -1,6 +1,7 @@
 #include "BiShaSkill.hpp"
 
 #include "Airframe.hpp"
+#include "ObjectLayer.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "engine/actions/Action.hpp"
@@ -129,12 +130,12 @@ void BiShaSkill::skillEffect()
 {
     killEnemyBullets();
     StageScene* stage = StageScene::current();
-    vx::Layer* objects = stage ? stage->getObjectLayer() : nullptr;
+    ObjectLayer* objects = stage ? stage->getObjectLayer() : nullptr;
     if (!objects)
         return;
-    // Gathered first: a dying enemy may leave the layer we walk.
-    for (const auto& child : objects->getChildren())
-        if (auto* enemy = dynamic_cast<Airframe*>(child.get()); enemy && !enemy->isDead())
+    // Gathered first: a dying enemy may leave the layer, and so the list.
+    for (Airframe* enemy : objects->getEnemies())
+        if (!enemy->isDead())
             m_struckEnemies.emplace_back(enemy);
     for (auto& enemy : m_struckEnemies)
         enemy->hurtByPower(kPower);

@@ -531,16 +531,13 @@ void Airframe::update(float dt)
 
 bool Airframe::isHurt(Bullet* /*bullet*/, const vx::Point& point)
 {
-    for (const auto& rect : m_hitRects) {
-        const vx::Point local = rect->convertToNodeSpace(point);
-        const vx::Size size = rect->getContentSize();
-        if (local.x > 0 && local.x < size.width && local.y > 0 && local.y < size.height)
+    for (const auto& rect : m_hitRects)
+        if (const std::optional<HitRect> r = HitRect::of(*rect); r && r->contains(point))
             return true;
-    }
     return false;
 }
 
-vx::Rect Airframe::getHitBounds() const
+vx::Rect Airframe::collectHitRects(std::vector<HitRect>& out) const
 {
     // A unit of slack: the corners go through the world transform, the test
     // through its inverse, and the two may round a point on an edge apart.
@@ -549,8 +546,12 @@ vx::Rect Airframe::getHitBounds() const
     bool any = false;
     for (const auto& rect : m_hitRects) {
         rect->watchTransform();
+        const std::optional<HitRect> r = HitRect::of(*rect);
+        if (!r)
+            continue;
+        out.push_back(*r);
         const vx::AffineTransform toWorld = rect->nodeToWorldTransform();
-        const vx::Size size = rect->getContentSize();
+        const vx::Size size = r->size;
         for (const vx::Point corner : {vx::Point{0, 0}, vx::Point{size.width, 0}, vx::Point{0, size.height},
                                        vx::Point{size.width, size.height}}) {
             const vx::Point p = toWorld.apply(corner);

@@ -17,6 +17,7 @@
 
 #include "AirframeData.hpp"
 #include "AirframeModel.hpp"
+#include "HitRect.hpp"
 #include "HitTarget.hpp"
 #include "IActivateProtocol.hpp"
 #include "NodeExtension.hpp"
@@ -148,10 +149,12 @@ public:
     bool isHurt(Bullet* bullet, const vx::Point& point) final;
     // Bullets test every enemy: no bound to skip them by.
     float getHitReach() const final { return kReachAnywhere; }
-    // The world rectangle outside which isHurt never holds (kNowhere: none).
-    // It stays good while vx::Node::watchedChanges() stands: the enemy
-    // watches what it depends on (the player's shots' hit grid keeps it).
-    vx::Rect getHitBounds() const;
+    // Appends the hit rectangles as isHurt tests them (HitRect: what it
+    // reads, copied out) and returns the world rectangle outside which
+    // isHurt never holds (kNowhere: none). Both stay good while
+    // vx::Node::watchedChanges() stands: the enemy watches what they depend
+    // on (the player's shots' hit grid keeps them).
+    vx::Rect collectHitRects(std::vector<HitRect>& out) const;
     static constexpr vx::Rect kNowhere{0, 0, -1, -1}; // contains no point
     void hurtByBullet(Bullet* bullet) final;
     void hurtByPower(int power);

@@ -46,12 +46,9 @@ const std::vector<Airframe*>& ObjectLayer::getEnemies() const
     return m_enemies;
 }
 
-Airframe* ObjectLayer::enemyHurtAt(Bullet* bullet, const vx::Point& world)
+Airframe* ObjectLayer::walkHurtAt(Bullet* bullet, const vx::Point& world)
 {
-    const std::vector<Airframe*>& enemies = getEnemies();
-    if (m_broadPhase)
-        return m_grid.enemyHurtAt(enemies, m_version, bullet, world);
-    for (Airframe* enemy : enemies)
+    for (Airframe* enemy : getEnemies())
         if (enemy->isHurt(bullet, world))
             return enemy;
     return nullptr;

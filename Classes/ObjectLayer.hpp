@@ -29,7 +29,16 @@ public:
     uint64_t getEnemiesVersion() const { return m_version; }
 
     // The first enemy, in child order, whose isHurt(bullet, world) holds.
-    Airframe* enemyHurtAt(Bullet* bullet, const vx::Point& world);
+    // Inline: every player shot asks it twice a frame; while nothing watched
+    // has moved it reads the grid alone.
+    Airframe* enemyHurtAt(Bullet* bullet, const vx::Point& world)
+    {
+        if (!m_broadPhase)
+            return walkHurtAt(bullet, world);
+        if (!m_grid.isFresh(m_version))
+            m_grid.refresh(getEnemies(), m_version);
+        return m_grid.enemyHurtAt(world);
+    }
     HitGrid& getHitGrid() { return m_grid; }
     // Off: every enemy is asked in turn, the walk the grid must answer
     // like (the tests play a stage both ways and compare the hits).
@@ -41,6 +50,8 @@ private:
     // Room for a busy screen, so that activations during play do not allocate.
     static constexpr size_t kReservedEnemies = 128;
 
+    // Asks every enemy in turn.
+    Airframe* walkHurtAt(Bullet* bullet, const vx::Point& world);
     void childrenChanged()
     {
         m_stale = true;

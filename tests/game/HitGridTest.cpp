@@ -129,6 +129,27 @@ TEST_F(HitGridFixture, AnswersEveryPointAsAskingEachEnemyInChildOrder)
     EXPECT_GT(hits, 1000) << "the points must reach the enemies";
 }
 
+// A scale of 0 (a trace leg may shrink an enemy by 1 from 1) flattens the
+// rectangles to no area: they hurt nowhere, rather than wherever the
+// world's own first rectangle would be when their inverse fails.
+TEST_F(HitGridFixture, AnEnemySquashedFlatIsHurtNowhere)
+{
+    Airframe* enemy = addAt({240, 400});
+    const vx::Point middle{240, 400};
+    ASSERT_EQ(layer->enemyHurtAt(nullptr, middle), enemy);
+    const vx::Point flat[] = {{0, 0}, {0, 1}, {1, 0}};
+    for (const vx::Point scale : flat) {
+        enemy->setScaleX(scale.x);
+        enemy->setScaleY(scale.y);
+        for (const vx::Point p : {middle, vx::Point{10, 10}, vx::Point{1, 1}}) {
+            EXPECT_FALSE(enemy->isHurt(nullptr, p)) << scale.x << " x " << scale.y << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(layer->enemyHurtAt(nullptr, p), nullptr) << scale.x << " x " << scale.y;
+        }
+    }
+    enemy->setScale(1);
+    EXPECT_EQ(layer->enemyHurtAt(nullptr, middle), enemy);
+}
+
 TEST_F(HitGridFixture, TheEnemyListFollowsTheChildren)
 {
     Airframe* a = addAt({100, 100});

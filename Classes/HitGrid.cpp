@@ -20,7 +20,6 @@ void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version)
     if (isFresh(version))
         return;
     build(enemies, vx::Director::shared().getWinSize());
-    m_built = true;
     m_version = version;
     m_watched = vx::Node::watchedChanges();
     ++m_builds;
@@ -75,9 +74,23 @@ void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window)
     m_cellStart[0] = 0;
 }
 
+Airframe* HitGrid::cellEnemyHurtAt(const vx::Point& world) const
+{
+    const size_t cell = cellOf(world);
+    for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+        const Entry& e = m_cellEntries[k];
+        if (e.bounds.outside(world))
+            continue;
+        for (uint32_t r = e.firstRect; r < e.endRect; ++r)
+            if (m_rects[r].contains(world))
+                return e.enemy;
+    }
+    return nullptr;
+}
+
 size_t HitGrid::candidatesAt(const vx::Point& world) const
 {
-    if (!m_built)
+    if (m_version == kNeverBuilt)
         return 0;
     const size_t cell = cellOf(world);
     return m_cellStart[cell + 1] - m_cellStart[cell];

@@ -31,10 +31,7 @@ public:
 
     // Whether the grid answers for the list named `version` (it changes
     // whenever the list does) as it stands now.
-    bool isFresh(uint64_t version) const
-    {
-        return m_built && version == m_version && vx::Node::watchedChanges() == m_watched;
-    }
+    bool isFresh(uint64_t version) const { return version == m_version && vx::Node::watchedChanges() == m_watched; }
     // Rebuilds now when stale.
     void refresh(const std::vector<Airframe*>& enemies, uint64_t version);
 
@@ -45,16 +42,7 @@ public:
     {
         if (m_all.outside(world))
             return nullptr;
-        const size_t cell = cellOf(world);
-        for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-            const Entry& e = m_cellEntries[k];
-            if (e.bounds.outside(world))
-                continue;
-            for (uint32_t r = e.firstRect; r < e.endRect; ++r)
-                if (m_rects[r].contains(world))
-                    return e.enemy;
-        }
-        return nullptr;
+        return cellEnemyHurtAt(world);
     }
 
     // Enemies the cell of `world` lists, for tests.
@@ -63,6 +51,8 @@ public:
     uint64_t builds() const { return m_builds; }
 
 private:
+    // No list is named so: the grid is stale until its first build.
+    static constexpr uint64_t kNeverBuilt = ~uint64_t{0};
     struct Bounds {
         float minX, minY, maxX, maxY;
         // Written so that bounds that are not numbers never rule a point out.
@@ -73,6 +63,7 @@ private:
         uint32_t firstRect, endRect; // its rectangles in m_rects
         Airframe* enemy;             // weak: the list's owner keeps it
     };
+    Airframe* cellEnemyHurtAt(const vx::Point& world) const;
     void build(const std::vector<Airframe*>& enemies, vx::Size window);
     static int cellIndex(float v, int count, int ifUnknown)
     {
@@ -89,8 +80,7 @@ private:
         return static_cast<size_t>(row(p.y)) * static_cast<size_t>(m_columns) + static_cast<size_t>(column(p.x));
     }
 
-    bool m_built = false;
-    uint64_t m_version = 0;
+    uint64_t m_version = kNeverBuilt;
     uint64_t m_watched = 0;
     uint64_t m_builds = 0;
     int m_columns = 0;

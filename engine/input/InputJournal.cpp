@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/input/Keyboard.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/touch/Touch.hpp"
 
 namespace vx {
@@ -15,8 +16,9 @@ std::function<void(const InputEvent&)>& listener()
     return l;
 }
 
-constexpr const char* kKindNames[] = {"touch-began", "touch-moved", "touch-ended", "touch-cancelled",
-                                      "key-down",    "key-up",      "stick"};
+constexpr const char* kKindNames[] = {"touch-began",  "touch-moved", "touch-ended", "touch-cancelled",
+                                      "key-down",     "key-up",      "stick",       "focus-lost",
+                                      "focus-gained", "background",  "foreground"};
 
 } // namespace
 
@@ -28,8 +30,35 @@ void reportInput(const InputEvent& event)
         listener()(event);
 }
 
-void dispatchInput(const InputEvent& event)
+bool isWindowEvent(InputEvent::Kind kind)
 {
+    return kind == InputEvent::Kind::FocusLost || kind == InputEvent::Kind::FocusGained ||
+           kind == InputEvent::Kind::Background || kind == InputEvent::Kind::Foreground;
+}
+
+void dispatchWindowEvent(Application& app, InputEvent::Kind kind)
+{
+    if (!isWindowEvent(kind))
+        return;
+    InputEvent event;
+    event.kind = kind;
+    reportInput(event);
+    switch (kind) {
+    case InputEvent::Kind::FocusLost: app.applicationDidChangeFocus(false); return;
+    case InputEvent::Kind::FocusGained: app.applicationDidChangeFocus(true); return;
+    case InputEvent::Kind::Background: app.applicationDidEnterBackground(); return;
+    case InputEvent::Kind::Foreground: app.applicationWillEnterForeground(); return;
+    default: return;
+    }
+}
+
+void dispatchInput(const InputEvent& event, Application* app)
+{
+    if (isWindowEvent(event.kind)) {
+        if (app)
+            dispatchWindowEvent(*app, event.kind);
+        return;
+    }
     TouchDispatcher& touches = TouchDispatcher::shared();
     KeyboardDispatcher& keys = KeyboardDispatcher::shared();
     switch (event.kind) {
@@ -40,6 +69,7 @@ void dispatchInput(const InputEvent& event)
     case InputEvent::Kind::KeyDown: keys.keyDown(event.key); return;
     case InputEvent::Kind::KeyUp: keys.keyUp(event.key); return;
     case InputEvent::Kind::Stick: keys.setStick(event.point); return;
+    default: return; // the window's changes: above
     }
 }
 

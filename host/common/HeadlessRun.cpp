@@ -114,6 +114,8 @@ HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptP
     vx::Director& director = vx::Director::shared();
     if (renderer)
         director.setRenderer(renderer);
+    if (hooks)
+        hooks->attach(app);
     HeadlessResult result;
     if (!app.applicationDidFinishLaunching()) {
         result.status = kExitFailed;

@@ -108,6 +108,8 @@ std::vector<std::string> playFiles() { return {std::string(PlayerDatas::kRecordN
 json eventToJson(unsigned long frame, const vx::InputEvent& e)
 {
     json line = {{"f", frame}, {"e", vx::inputKindName(e.kind)}};
+    if (vx::isWindowEvent(e.kind))
+        return line; // the kind says it all
     switch (e.kind) {
     case vx::InputEvent::Kind::KeyDown:
     case vx::InputEvent::Kind::KeyUp: line["key"] = e.key; break;
@@ -130,6 +132,8 @@ std::string eventFromJson(const json& line, RecordedEvent& out)
     if (!line.contains("e") || !line["e"].is_string() || !vx::inputKindFromName(line["e"], out.event.kind))
         return "an unknown event";
     out.frame = line["f"].get<unsigned long>();
+    if (vx::isWindowEvent(out.event.kind))
+        return {};
     if (out.event.kind == vx::InputEvent::Kind::KeyDown || out.event.kind == vx::InputEvent::Kind::KeyUp) {
         out.event.key = line.at("key").get<std::string>();
         return {};
@@ -358,7 +362,7 @@ ReplayPlayer::ReplayPlayer(ReplayFile replay, bool verify) : m_replay(std::move(
 bool ReplayPlayer::beforeFrame(unsigned long frame)
 {
     while (m_nextEvent < m_replay.events.size() && m_replay.events[m_nextEvent].frame <= frame)
-        vx::dispatchInput(m_replay.events[m_nextEvent++].event);
+        vx::dispatchInput(m_replay.events[m_nextEvent++].event, m_app);
     return true;
 }
 

@@ -2,10 +2,10 @@
 // Replays: a run's input recorded frame by frame and played back.
 //
 // `--record FILE` writes, as JSON lines, a header (the replay format, the
-// game's version, the seed, the options that shape play, and the save the
-// settings the run started from), then every input event with the frame it arrived before
-// (touches, keys and pad buttons, the pad's stick), then the frame count at
-// the end. `--replay FILE` starts from the same save and options and feeds
+// game's version, the seed, the options that shape play, and the save and
+// the settings the run started from), then every input event with the frame
+// it arrived before (touches, keys and pad buttons, the pad's stick, the
+// window's focus and background changes), then the frame count at the end. `--replay FILE` starts from the same save and options and feeds
 // the same events before the same frames, headless or in a window, with no
 // input of its own. With `--verify` both runs hash the game's state every 60
 // frames and at the last frame of a run the game ends (the state file's
@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/InputJournal.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "host/common/Options.hpp"
 
@@ -77,6 +78,8 @@ std::string prepareReplayData(const ReplayFile& replay, Options& options, std::o
 class FrameHooks {
 public:
     virtual ~FrameHooks() = default;
+    // The application the run drives, before its launch (it outlives the run).
+    virtual void attach(vx::Application& /*app*/) {}
     // False stops the run; failure() says why.
     virtual bool beforeFrame(unsigned long frame) = 0;
     virtual bool afterFrame(unsigned long frame) = 0;
@@ -113,6 +116,8 @@ private:
 class ReplayPlayer final : public FrameHooks {
 public:
     ReplayPlayer(ReplayFile replay, bool verify);
+    // The recorded window changes (focus, background) go to it.
+    void attach(vx::Application& app) override { m_app = &app; }
     bool beforeFrame(unsigned long frame) override;
     bool afterFrame(unsigned long frame) override;
     bool isFinished(unsigned long frame) const override { return frame >= m_replay.frames; }
@@ -124,6 +129,7 @@ public:
 private:
     ReplayFile m_replay;
     bool m_verify;
+    vx::Application* m_app = nullptr;
     size_t m_nextEvent = 0;
     size_t m_nextCheckpoint = 0;
     size_t m_matched = 0;

@@ -85,6 +85,13 @@ const ExpectSubject* findExpectSubject(const std::string& subject)
 
 // ---- parsing ----
 
+const std::pair<const char*, Kind> kWindowCommands[] = {
+    {"focus-lost", Kind::FocusLost},
+    {"focus-gained", Kind::FocusGained},
+    {"minimise", Kind::Minimise},
+    {"restore", Kind::Restore},
+};
+
 Words splitWords(std::string_view line)
 {
     line = line.substr(0, line.find('#'));
@@ -301,6 +308,13 @@ std::string parseLine(const LineParser& p)
         return parseExpect(p);
     if (command == "wait-for")
         return parseWaitFor(p);
+    for (const auto& [name, kind] : kWindowCommands)
+        if (command == name) {
+            std::string error = p.arity(0, name);
+            if (error.empty())
+                p.add(kind);
+            return error;
+        }
     return "unknown command '" + command + "'";
 }
 
@@ -385,7 +399,36 @@ ParsedScript loadScript(const std::string& path)
     return parseScript(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path);
 }
 
-ScriptPlayer::ScriptPlayer(Script script) : m_script(std::move(script)) {}
+ScriptPlayer::ScriptPlayer(Script script, vx::Application* app) : m_script(std::move(script))
+{
+    if (app)
+        m_window.emplace(*app);
+}
+
+void ScriptPlayer::touch(vx::InputEvent::Kind kind, vx::Point point)
+{
+    m_touching = kind == vx::InputEvent::Kind::TouchBegan || kind == vx::InputEvent::Kind::TouchMoved;
+    m_touchPoint = point;
+    vx::dispatchInput({kind, kTouchId, point, {}});
+}
+
+std::string ScriptPlayer::windowStep(const ScriptStep& step)
+{
+    if (!m_window)
+        return "there is no window: no application runs";
+    switch (step.kind) {
+    case Kind::FocusLost:
+        // As the window does: the touch under way ends with the focus.
+        if (m_window->isFocused() && m_touching)
+            touch(vx::InputEvent::Kind::TouchCancelled, m_touchPoint);
+        m_window->setFocused(false);
+        return {};
+    case Kind::FocusGained: m_window->setFocused(true); return {};
+    case Kind::Minimise: m_window->setMinimised(true); return {};
+    case Kind::Restore: m_window->setMinimised(false); return {};
+    default: return {};
+    }
+}
 
 bool ScriptPlayer::runDue()
 {
@@ -420,18 +463,18 @@ bool ScriptPlayer::runDue()
 
 bool ScriptPlayer::dragFrame(const ScriptStep& step)
 {
-    vx::TouchDispatcher& touches = vx::TouchDispatcher::shared();
+    using Event = vx::InputEvent::Kind;
     if (m_dragMoves == 0) {
-        touches.touchBegan(kTouchId, step.point);
+        touch(Event::TouchBegan, step.point);
     } else {
         const float t = static_cast<float>(m_dragMoves) / static_cast<float>(step.frames);
-        touches.touchMoved(kTouchId, m_dragMoves == step.frames ? step.to : step.point + (step.to - step.point) * t);
+        touch(Event::TouchMoved, m_dragMoves == step.frames ? step.to : step.point + (step.to - step.point) * t);
     }
     if (m_dragMoves < step.frames) {
         ++m_dragMoves;
         return false;
     }
-    touches.touchEnded(kTouchId, step.to);
+    touch(Event::TouchEnded, step.to);
     m_dragMoves = 0;
     return true;
 }
@@ -443,30 +486,34 @@ bool ScriptPlayer::isFinished() const
 
 std::string ScriptPlayer::execute(const ScriptStep& step)
 {
-    vx::TouchDispatcher& touches = vx::TouchDispatcher::shared();
+    using Event = vx::InputEvent::Kind;
     vx::KeyboardDispatcher& keys = vx::KeyboardDispatcher::shared();
     switch (step.kind) {
     case Kind::Wait:
     case Kind::Drag: // walked by runDue
         return {};
-    case Kind::TouchDown: touches.touchBegan(kTouchId, step.point); return {};
-    case Kind::TouchMove: touches.touchMoved(kTouchId, step.point); return {};
-    case Kind::TouchUp: touches.touchEnded(kTouchId, step.point); return {};
+    case Kind::TouchDown: touch(Event::TouchBegan, step.point); return {};
+    case Kind::TouchMove: touch(Event::TouchMoved, step.point); return {};
+    case Kind::TouchUp: touch(Event::TouchEnded, step.point); return {};
     case Kind::TapNameDown: {
         const auto point = findTapTarget(step.text);
         if (!point)
             return "no visible widget named '" + step.text + "'";
         m_tapPoint = *point;
-        touches.touchBegan(kTouchId, m_tapPoint);
+        touch(Event::TouchBegan, m_tapPoint);
         return {};
     }
-    case Kind::TapNameUp: touches.touchEnded(kTouchId, m_tapPoint); return {};
+    case Kind::TapNameUp: touch(Event::TouchEnded, m_tapPoint); return {};
     case Kind::KeyDown: keys.keyDown(step.text); return {};
     case Kind::KeyUp: keys.keyUp(step.text); return {};
     case Kind::Dump: return writeDump(step.text);
     case Kind::Screenshot: return writeScreenshot(step.text);
     case Kind::Expect: return expect(step);
     case Kind::WaitFor: return {}; // run by waitFor()
+    case Kind::FocusLost:
+    case Kind::FocusGained:
+    case Kind::Minimise:
+    case Kind::Restore: return windowStep(step);
     }
     return {};
 }

@@ -10,11 +10,14 @@
 // are at most kMaxFrameCount (a day); a leading UTF-8 byte-order mark is skipped.
 // `wait-for` is one step that the player retries once a frame until its
 // check holds or its frames run out.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputJournal.hpp"
 #include "engine/math/Types.hpp"
+#include "engine/platform/WindowFocus.hpp"
 
 namespace vxhost {
 
@@ -33,6 +36,10 @@ struct ScriptStep {
         Screenshot,  // text: path
         Expect,      // text: subject; args
         WaitFor,     // frames: the most to wait; text: subject; args
+        FocusLost,   // the window's focus goes (a touch under way is cancelled)
+        FocusGained, // and comes back
+        Minimise,    // the window is minimised
+        Restore,     // and restored
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -60,11 +67,14 @@ ParsedScript loadScript(const std::string& path);
 // The key names `key` accepts (those of engine/input/Keyboard.hpp).
 bool isKnownKeyName(const std::string& name);
 
-// Plays a script against the director, the touch and keyboard dispatchers.
-// Call runDue() before every frame's update; the steps due at that frame run.
+// Plays a script against the director, the touch and keyboard dispatchers,
+// and the application's window (focus and minimising, as the desktop window
+// tells them: vx::WindowFocus). Call runDue() before every frame's update;
+// the steps due at that frame run.
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(Script script);
+    // Without an application the window's steps fail.
+    explicit ScriptPlayer(Script script, vx::Application* app = nullptr);
 
     // False when a step failed (an expectation or a command that could not be
     // carried out); failure() says why as "FILE:LINE: reason". Nothing runs after.
@@ -82,11 +92,17 @@ private:
     std::string expect(const ScriptStep& step) const;
     // True when the step is done (its check holds, or it failed for good).
     bool waitFor(const ScriptStep& step, unsigned long now);
+    std::string windowStep(const ScriptStep& step);
+    // The script's one touch, kept so that a focus loss can cancel it.
+    void touch(vx::InputEvent::Kind kind, vx::Point point);
 
     Script m_script;
     size_t m_next = 0;
     unsigned long m_resumeAt = 0; // director frame count at which the next step is due
+    std::optional<vx::WindowFocus> m_window;
     vx::Point m_tapPoint;
+    bool m_touching = false;
+    vx::Point m_touchPoint;
     unsigned long m_dragMoves = 0; // moves of the current drag made so far
     std::string m_failure;
     bool m_waiting = false;        // a wait-for is under way

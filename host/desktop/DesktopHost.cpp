@@ -11,6 +11,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/platform/StopRequest.hpp"
+#include "engine/platform/WindowFocus.hpp"
 #include "engine/render/GLRenderer.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "engine/touch/Touch.hpp"
@@ -34,13 +35,15 @@ constexpr const char* kTitle = "Vexaris";
 // Owns SDL, the window, its context and the renderer for one run.
 class DesktopHost {
 public:
-    DesktopHost(vx::Application& app, const DesktopOptions& options) : m_app(app), m_options(options) {}
+    DesktopHost(vx::Application& app, const DesktopOptions& options) : m_app(app), m_options(options), m_focus(app) {}
     ~DesktopHost() { shutdown(); }
 
     int run()
     {
         if (!open())
             return 1;
+        if (m_options.hooks)
+            m_options.hooks->attach(m_app);
         if (!m_app.applicationDidFinishLaunching()) {
             VX_LOG_ERROR("Desktop host: the application did not launch");
             m_status = 1;
@@ -148,7 +151,7 @@ private:
             pumpEvents();
             if (stopping())
                 break;
-            if (!director.isAnimating()) {
+            if (!animating()) {
                 SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
                 last = SDL_GetPerformanceCounter();
                 pending = 0;
@@ -164,10 +167,13 @@ private:
             }
             m_renderer->setDesignSize(director.getWinSize());
             updateViewport();
-            while (pending >= step && !stopping() && director.isAnimating()) {
+            while (pending >= step && !stopping() && animating()) {
                 if (!beforeFrame())
                     break;
-                director.mainLoop();
+                if (replaying())
+                    director.drawFrame(static_cast<float>(step));
+                else
+                    director.mainLoop();
                 pending -= step;
                 afterFrame();
             }
@@ -176,6 +182,12 @@ private:
     }
 
     bool stopping() const { return m_quit || vx::Director::shared().isEnded() || vx::stopRequested(); }
+
+    // A replay plays its recorded input, the window's focus changes included.
+    bool replaying() const { return m_options.ignoreInput; }
+    // A replay runs its frames whatever the recording did to the frame loop:
+    // a headless recording went on drawing through a focus loss.
+    bool animating() const { return replaying() || vx::Director::shared().isAnimating(); }
 
     unsigned long framesRun() const { return vx::Director::shared().getTotalFrames() - m_startFrame; }
 
@@ -291,7 +303,7 @@ private:
         case SDL_WINDOWEVENT: handleWindow(e.window); break;
         default: break;
         }
-        if (!m_options.ignoreInput)
+        if (!replaying())
             handleInput(e);
     }
 
@@ -425,46 +437,30 @@ private:
     void handleWindow(const SDL_WindowEvent& w)
     {
         switch (w.event) {
-        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: setFocused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: setFocused(false); break;
+        case SDL_WINDOWEVENT_CLOSE: m_quit = true; return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateViewport(); return;
+        default: break;
+        }
+        if (replaying())
+            return;
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focus.setFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: loseFocus(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: setMinimised(true); break;
+        case SDL_WINDOWEVENT_HIDDEN: m_focus.setMinimised(true); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: setMinimised(false); break;
+        case SDL_WINDOWEVENT_SHOWN: m_focus.setMinimised(false); break;
         default: break;
         }
     }
 
-    void setFocused(bool focused)
+    // The touch under way ends first: its up would go to a window without the focus.
+    void loseFocus()
     {
-        if (m_focused == focused)
+        if (!m_focus.isFocused())
             return;
-        m_focused = focused;
-        if (!focused)
-            touchCancel();
-        updateBackground();
-        m_app.applicationDidChangeFocus(focused);
-    }
-
-    void setMinimised(bool minimised)
-    {
-        m_minimised = minimised;
-        updateBackground();
-    }
-
-    // Background while minimised or unfocused; each change reaches the application once.
-    void updateBackground()
-    {
-        const bool background = m_minimised || !m_focused;
-        if (background == m_background)
-            return;
-        m_background = background;
-        if (background)
-            m_app.applicationDidEnterBackground();
-        else
-            m_app.applicationWillEnterForeground();
+        touchCancel();
+        m_focus.setFocused(false);
     }
 
     vx::Application& m_app;
@@ -480,10 +476,8 @@ private:
     int m_status = 0;
     bool m_quit = false;
     bool m_fullscreen = false;
-    // Without a window manager (Xvfb) no focus event may ever come: start focused.
-    bool m_focused = true;
-    bool m_minimised = false;
-    bool m_background = false;
+    // Without a window manager (Xvfb) no focus event may ever come: it starts focused.
+    vx::WindowFocus m_focus;
     bool m_touching = false;
     SDL_FingerID m_finger = 0;
     vx::Point m_lastTouch;

@@ -25,7 +25,9 @@ struct DesktopOptions {
     std::function<void(bool)> onFullscreenChanged;
     // A replay's recorder or player, around every frame (may be null).
     FrameHooks* hooks = nullptr;
-    // A replay plays its own input: the mouse, touches, keys and pads are not read.
+    // A replay plays its own input: the mouse, touches, keys, pads and the
+    // window's focus and minimising are not read, and the frames run on
+    // whatever background the recording put the game in.
     bool ignoreInput = false;
 };
 

@@ -159,7 +159,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", script.error.c_str());
             return vxhost::kExitUsage;
         }
-        player.emplace(std::move(script.script));
+        player.emplace(std::move(script.script), app.get());
     }
     int status = vxhost::kExitOk;
     if (!options.headless) {

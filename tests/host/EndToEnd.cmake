@@ -73,3 +73,14 @@ foreach(flow main_menu pause)
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay-verify-${flow}
       "-DARGS=${flow_args}" -P ${replay_verify})
 endforeach()
+# A stage that loses the window's focus: its pause is replayed from the
+# recorded focus changes, headless and (where Xvfb is, outside the
+# sanitizers, whose software GL hangs) in a window.
+find_program(XVFB Xvfb)
+set(focus_window "")
+if(XVFB AND NOT VEXARIS_SANITIZE)
+  set(focus_window -DWINDOW=${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
+endif()
+add_test(NAME vexaris_replay_verify_focus
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay-verify-focus
+    "-DARGS=--script;${menu_scripts}/focus.vxs;--stage;0:0:0" -DFOCUS=ON ${focus_window} -P ${replay_verify})

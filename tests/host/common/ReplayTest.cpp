@@ -67,6 +67,8 @@ TEST(Replay, BadFilesAreRefusedWithTheLineAndTheReason)
     std::ofstream(good) << header << "\n"
                         << R"({"f":3,"e":"key-down","key":"left"})"
                            "\n"
+                        << R"({"f":4,"e":"focus-lost"})"
+                           "\n"
                         << R"({"f":60,"hash":"ab","state":{"score":1}})"
                            "\n"
                         << R"({"end":90})"
@@ -74,9 +76,11 @@ TEST(Replay, BadFilesAreRefusedWithTheLineAndTheReason)
     vxhost::ReplayFile file;
     ASSERT_EQ(vxhost::loadReplay(good, file), "");
     EXPECT_EQ(file.seed, 7);
-    ASSERT_EQ(file.events.size(), 1u);
+    ASSERT_EQ(file.events.size(), 2u);
     EXPECT_EQ(file.events[0].frame, 3u);
     EXPECT_EQ(file.events[0].event.key, "left");
+    EXPECT_EQ(file.events[1].frame, 4u);
+    EXPECT_EQ(file.events[1].event.kind, vx::InputEvent::Kind::FocusLost);
     ASSERT_EQ(file.checkpoints.size(), 1u);
     EXPECT_EQ(file.frames, 90u);
     fs::remove_all(dir);

@@ -6,6 +6,7 @@
 
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 #include "engine/touch/Touch.hpp"
@@ -122,6 +123,39 @@ TEST_F(ScriptPlayerTest, KeysGoDownForOneFrame)
     const std::vector<Event> expected{
         {"down space", 0, {}}, {"up space", 1, {}}, {"down pad-a", 1, {}}, {"up pad-a", 2, {}}};
     EXPECT_EQ(recorder->events, expected);
+}
+
+// The application's calls a window makes, by their names in a replay file.
+class WindowCalls : public vx::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.emplace_back("background"); }
+    void applicationWillEnterForeground() override { calls.emplace_back("foreground"); }
+    void applicationDidChangeFocus(bool focused) override
+    {
+        calls.emplace_back(focused ? "focus-gained" : "focus-lost");
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ScriptPlayerTest, WindowStepsTellTheApplicationAsTheWindowWouldAndEndATouch)
+{
+    WindowCalls app;
+    const auto parsed = vxhost::parseScript("touch-down 10 20\nwait 1\nfocus-lost\nminimise\nwait 1\nrestore\n"
+                                            "focus-gained\nfocus-gained\nminimise\nrestore\n",
+                                            "t.vxs");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    vxhost::ScriptPlayer player(parsed.script, &app);
+    const auto result = vxhost::runFrames({}, &player);
+    EXPECT_EQ(result.status, vxhost::kExitOk) << result.failure;
+    // In the background until both the focus is back and the window restored; a repeated focus tells nothing.
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "focus-lost", "foreground", "focus-gained",
+                                                   "background", "foreground"}));
+    const std::vector<Event> expected{{"down", 0, {10, 20}}, {"up", 1, {10, 20}}}; // cancelled with the focus
+    EXPECT_EQ(recorder->events, expected);
+
+    const auto alone = play("focus-lost\n");
+    EXPECT_EQ(alone.failure, "t.vxs:1: there is no window: no application runs");
 }
 
 TEST_F(ScriptPlayerTest, TapByNameAsksTheFindersThenTheShownNodes)

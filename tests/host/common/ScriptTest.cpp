@@ -28,6 +28,7 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"tap 1 2 3", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
         {"tap 1 x", "s.vxs:1: 'x' is not a number"},
         {"key", "s.vxs:1: key takes 1 argument: key NAME"},
+        {"focus-lost now", "s.vxs:1: focus-lost takes 0 arguments: focus-lost"},
         {"key warp", "s.vxs:1: unknown key 'warp'"},
         {"dump", "s.vxs:1: dump takes 1 argument: dump PATH"},
         {"screenshot a.png b.png", "s.vxs:1: screenshot takes 1 argument: screenshot PATH"},

@@ -15,6 +15,7 @@
 #include "PlayerDatas.hpp"
 #include "RecordStore.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/input/InputJournal.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameApp.hpp"
 #include "host/desktop/DesktopHost.hpp"
@@ -45,6 +46,19 @@ std::vector<std::string> soundOps()
     return ops;
 }
 
+// The window's changes the input journal is told of, by their names in a replay file.
+struct WindowEventsHeard {
+    WindowEventsHeard()
+    {
+        vx::setInputListener([this](const vx::InputEvent& e) {
+            if (vx::isWindowEvent(e.kind))
+                kinds.emplace_back(vx::inputKindName(e.kind));
+        });
+    }
+    ~WindowEventsHeard() { vx::setInputListener({}); }
+    std::vector<std::string> kinds;
+};
+
 class DesktopHostTest : public vxtest::GameTest {
 protected:
     void SetUp() override
@@ -68,6 +82,28 @@ protected:
     {
         vx::Scheduler::shared().scheduleUpdate(&m_hook, 0, false, [this, f](float) { f(++m_frames); });
     }
+    // The game in a small window: `focusEvents` come at kFocusFrame (with the
+    // sound on: muted runs load with sound off, which resumes nothing), the
+    // window closes at kCloseFrame. Returns the host's status.
+    int runGame(const std::vector<SDL_WindowEventID>& focusEvents, bool replaying)
+    {
+        vxhost::Options options;
+        options.mute = true;
+        const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+        eachFrame([focusEvents](unsigned long frame) {
+            if (frame == kFocusFrame) {
+                GameWorld::shared()->setSoundOn(true);
+                for (const SDL_WindowEventID id : focusEvents)
+                    pushWindowEvent(id);
+            }
+            if (frame == kCloseFrame)
+                pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        });
+        vxhost::DesktopOptions desktop;
+        desktop.width = 240;
+        desktop.ignoreInput = replaying;
+        return vxhost::runDesktopHost(*app, desktop);
+    }
 
 private:
     char m_hook = 0;
@@ -76,26 +112,26 @@ private:
 
 TEST_F(DesktopHostTest, AFocusChangeReachesTheWorldAndAWindowCloseSavesTheRecord)
 {
-    vxhost::Options options;
-    options.mute = true;
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
-    eachFrame([](unsigned long frame) {
-        if (frame == kFocusFrame) {
-            GameWorld::shared()->setSoundOn(true); // muted runs load with sound off, which resumes nothing
-            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-            pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        }
-        if (frame == kCloseFrame)
-            pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    });
-    vxhost::DesktopOptions desktop;
-    desktop.width = 240;
-    EXPECT_EQ(vxhost::runDesktopHost(*app, desktop), 0);
+    const WindowEventsHeard heard;
+    EXPECT_EQ(runGame({SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, false), 0);
     EXPECT_EQ(soundOps(), (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects", "resumeBackgroundMusic",
                                                     "resumeAllEffects"}));
+    // What a recording keeps, and a replay calls again in this order.
+    EXPECT_EQ(heard.kinds, (std::vector<std::string>{"background", "focus-lost", "foreground", "focus-gained"}));
     std::error_code ec;
     EXPECT_EQ(fs::file_size(RecordStore::recordPath(PlayerDatas::kRecordName), ec), 562u) << ec.message();
     EXPECT_FALSE(GameWorld::exists()) << "the world is shut down";
+}
+
+// A replay plays the recorded focus changes: the window's own (the player
+// clicking elsewhere while it plays) reach neither the game nor the journal.
+TEST_F(DesktopHostTest, AReplaysWindowKeepsItsOwnFocusChangesFromTheGame)
+{
+    const WindowEventsHeard heard;
+    EXPECT_EQ(runGame({SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, true), 0)
+        << "the frames ran on to the close";
+    EXPECT_TRUE(soundOps().empty());
+    EXPECT_TRUE(heard.kinds.empty());
 }
 
 } // namespace

@@ -145,7 +145,7 @@ bool Bullet::init()
     if (!vx::Sprite::init())
         return false;
     m_eventShells.reserve(kReservedShells);
-    m_commandActions.reserve(kReservedCommands);
+    m_commands.reserve(kReservedCommands);
     runningActions().reserve(kReservedActions);
     m_children.reserve(kReservedChildren);
     return true;
@@ -166,7 +166,7 @@ void Bullet::cleanup()
 void Bullet::dropEvents()
 {
     bullet_events::dropShells(m_eventShells);
-    bullet_events::dropCommandActions(m_commandActions);
+    m_commands.clear();
 }
 
 void Bullet::setLockTarget(Airframe* target) { m_lockTarget = target; }
@@ -507,8 +507,8 @@ void Bullet::update(float dt)
     case kKindPattern:
         if (m_elapsed >= m_eventWake)
             updateEvent();
-        if (!m_commandActions.empty())
-            updateCommandActions(dt);
+        if (!m_commands.empty())
+            updateCommands(dt);
         break;
     case kKindWeave: weave(dt); break;
     case kKindMissile:
@@ -746,7 +746,7 @@ bool Bullet::checkValue(int dataType, int op, int valueType, float value) const
 
 void Bullet::excuteEvent(EventShell* shell)
 {
-    bullet_events::excuteEvent(this, shell, shell->getBulletEvent(), m_commandActions);
+    bullet_events::excuteEvent(*this, shell, shell->getBulletEvent(), m_commands);
 }
 
-void Bullet::updateCommandActions(float dt) { bullet_events::updateCommandActions(m_commandActions, dt); }
+void Bullet::updateCommands(float dt) { bullet_events::updateCommands(*this, m_commands, dt); }

@@ -5,12 +5,11 @@
 //  - BulletPool::shared() owns every bullet from creation to purgeData(). A
 //    bullet in play is also retained by the layer it flies in; it returns to
 //    the pool by leaving that layer (`die`).
-//  - A bullet retains its model, its event shells, its running command
-//    actions, its tail, its trail and its lock target until its next reset.
-//  - Command actions point back at their owner without retaining it: the
-//    owner's list is the only thing holding a running action.
-//  - Shells and command actions are recycled through free lists (obtain /
-//    recycle), so a warm game fires events without allocating.
+//  - A bullet retains its model, its event shells, its tail, its trail and
+//    its lock target until its next reset. Its running commands are values
+//    in a list of its own (room for an event's worth made with the bullet).
+//  - Shells are recycled through a free list (obtain / recycle), so a warm
+//    game fires events without allocating.
 #include <cstddef>
 #include <vector>
 
@@ -61,7 +60,8 @@ public:
     static constexpr int kPlayerBulletZ = -1;
     static constexpr int kBulletBatchTag = 1;
     static constexpr size_t kReservedShells = 8;
-    static constexpr size_t kReservedCommands = 8;
+    // The most commands one event of the shipped patterns starts.
+    static constexpr size_t kReservedCommands = 4;
     static constexpr size_t kReservedActions = 4;
     // The tail, the one child a bullet may get: adding it never allocates.
     static constexpr size_t kReservedChildren = 1;
@@ -95,7 +95,7 @@ public:
     bool checkEvent(EventShell* shell);
     bool checkValue(int dataType, int op, int valueType, float value) const;
     void excuteEvent(EventShell* shell);
-    void updateCommandActions(float dt);
+    void updateCommands(float dt);
 
     Airframe* searchLockTarget();
 
@@ -147,7 +147,7 @@ public:
     float getWeaveTimer() const { return m_weaveTimer; }
     float getWeaveHalfPeriod() const { return m_weaveHalfPeriod; }
     const std::vector<vx::RefPtr<EventShell>>& getEventShells() const { return m_eventShells; }
-    const std::vector<vx::RefPtr<BulletCommandAction>>& getCommandActions() const { return m_commandActions; }
+    const std::vector<CommandProgress>& getCommands() const { return m_commands; }
 
     // Drops shells and command actions back to their free lists (reset and purge).
     void dropEvents();
@@ -227,7 +227,7 @@ private:
     // direction depends on the direction before the step only.
     float m_steadyDirection = kNoValue;
     float m_steadyResultDirection = 0;
-    std::vector<vx::RefPtr<BulletCommandAction>> m_commandActions;
+    std::vector<CommandProgress> m_commands; // running, in the order they started
     vx::RefPtr<Airframe> m_lockTarget;
     vx::RefPtr<Blade> m_trail; // read for streaks only
 

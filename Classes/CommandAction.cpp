@@ -7,17 +7,10 @@
 
 namespace {
 
-constexpr int kOperatorMinus = 0;
-constexpr int kOperatorPlus = 1;
-
-float targetOf(int op, float start, float value)
-{
-    if (op == kOperatorMinus)
-        return start - value;
-    if (op == kOperatorPlus)
-        return start + value;
-    return value;
-}
+// What an unbound action applies its progress to: nothing.
+struct NoOwner {
+    void setValue(int, float) {}
+};
 
 // A free list of recycled actions; obtain() takes, recycle() gives back.
 template <class Action>
@@ -44,46 +37,40 @@ void CommandActionBase<Owner, Command>::initWithTarget(Owner* owner, Command* co
             return;
     }
     m_bindObject = owner;
-    m_duration = command->getDuration();
-    m_excuteType = command->getMethodType();
-    m_dataType = command->getDataType();
-    m_elapsed = 0;
-    if (!owner)
-        return;
-    m_startValue = owner->getValue(m_dataType);
-    const float value = owner->parseValue(command->getValueType(), command->getValue());
-    m_delta = targetOf(command->getOperator(), m_startValue, value) - m_startValue;
+    if (owner)
+        m_progress.start(*owner, *command);
+    else
+        m_progress.startUnbound(*command);
 }
 
 template <class Owner, class Command>
 void CommandActionBase<Owner, Command>::update(float dt)
 {
-    m_elapsed += dt;
-    float t = m_elapsed / m_duration;
-    if (t > 1)
-        t = 1;
-    updateAction(t);
+    if (m_bindObject) {
+        m_progress.step(*m_bindObject, dt);
+        return;
+    }
+    // Unbound: the clock and the range check run, nothing is applied.
+    NoOwner nobody;
+    m_progress.step(nobody, dt);
 }
 
 template <class Owner, class Command>
 void CommandActionBase<Owner, Command>::updateAction(float t)
 {
-    if (!(t >= 0 && t <= 1))
-        VX_ASSERT(false, "error!");
-    if (m_bindObject)
-        m_bindObject->setValue(m_dataType, m_startValue + t * m_delta);
+    if (m_bindObject) {
+        m_progress.apply(*m_bindObject, t);
+        return;
+    }
+    NoOwner nobody;
+    m_progress.apply(nobody, t);
 }
 
 template <class Owner, class Command>
 void CommandActionBase<Owner, Command>::clearState()
 {
     m_bindObject = nullptr;
-    m_excuteType = 0;
-    m_duration = 0;
-    m_elapsed = 0;
-    m_startValue = 0;
-    m_delta = 0;
-    m_dataType = 0;
+    m_progress = CommandProgress();
 }
 
 template class CommandActionBase<Bullet, BulletEventCommand>;

@@ -15,23 +15,27 @@
 #include "engine/base/Ref.hpp"
 #include "engine/base/RefPtr.hpp"
 
+#include "engine/base/Log.hpp"
+
 class Bullet;
 class BulletEmitter;
 
-template <class Owner, class Command>
-class CommandActionBase : public vx::Ref {
+// One running command as a plain value: the start, the change and the clock.
+// An action keeps one for its owner; a bullet keeps them in a list of its
+// own, next to its other state, without an object per command.
+class CommandProgress {
 public:
-    bool init() { return true; }
     // Starts the command on the owner: start value, target and delta.
-    void initWithTarget(Owner* owner, Command* command);
+    template <class Owner, class Command>
+    void start(const Owner& owner, const Command& command);
     // Advances by dt and applies the progress.
-    void update(float dt);
-    bool isDone() const { return m_duration <= m_elapsed; }
+    template <class Owner>
+    void step(Owner& owner, float dt);
     // Applies the progress t in [0, 1].
-    void updateAction(float t);
+    template <class Owner>
+    void apply(Owner& owner, float t) const;
+    bool isDone() const { return m_duration <= m_elapsed; }
 
-    Owner* getBindObject() const { return m_bindObject; }
-    void setBindObject(Owner* owner) { m_bindObject = owner; }
     int getExcuteType() const { return m_excuteType; }
     void setExcuteType(int type) { m_excuteType = type; }
     float getDuration() const { return m_duration; }
@@ -41,16 +45,96 @@ public:
     float getDelta() const { return m_delta; }
     int getDataType() const { return m_dataType; }
 
-protected:
-    void clearState();
+    // The command's fields without an owner to read a start value from.
+    template <class Command>
+    void startUnbound(const Command& command);
 
-    Owner* m_bindObject = nullptr; // weak, see above
+private:
+    static constexpr int kOperatorMinus = 0;
+    static constexpr int kOperatorPlus = 1;
+    static float targetOf(int op, float start, float value)
+    {
+        if (op == kOperatorMinus)
+            return start - value;
+        if (op == kOperatorPlus)
+            return start + value;
+        return value;
+    }
+
     int m_excuteType = 0;
     float m_duration = 0;
     float m_elapsed = 0;
     float m_startValue = 0;
     float m_delta = 0;
     int m_dataType = 0;
+};
+
+template <class Command>
+void CommandProgress::startUnbound(const Command& command)
+{
+    m_duration = command.getDuration();
+    m_excuteType = command.getMethodType();
+    m_dataType = command.getDataType();
+    m_elapsed = 0;
+    m_startValue = 0;
+    m_delta = 0;
+}
+
+template <class Owner, class Command>
+void CommandProgress::start(const Owner& owner, const Command& command)
+{
+    startUnbound(command);
+    m_startValue = owner.getValue(m_dataType);
+    const float value = owner.parseValue(command.getValueType(), command.getValue());
+    m_delta = targetOf(command.getOperator(), m_startValue, value) - m_startValue;
+}
+
+template <class Owner>
+void CommandProgress::step(Owner& owner, float dt)
+{
+    m_elapsed += dt;
+    float t = m_elapsed / m_duration;
+    if (t > 1)
+        t = 1;
+    apply(owner, t);
+}
+
+template <class Owner>
+void CommandProgress::apply(Owner& owner, float t) const
+{
+    if (!(t >= 0 && t <= 1))
+        VX_ASSERT(false, "error!");
+    owner.setValue(m_dataType, m_startValue + t * m_delta);
+}
+
+template <class Owner, class Command>
+class CommandActionBase : public vx::Ref {
+public:
+    bool init() { return true; }
+    // Starts the command on the owner: start value, target and delta.
+    void initWithTarget(Owner* owner, Command* command);
+    // Advances by dt and applies the progress.
+    void update(float dt);
+    bool isDone() const { return m_progress.isDone(); }
+    // Applies the progress t in [0, 1].
+    void updateAction(float t);
+
+    Owner* getBindObject() const { return m_bindObject; }
+    void setBindObject(Owner* owner) { m_bindObject = owner; }
+    int getExcuteType() const { return m_progress.getExcuteType(); }
+    void setExcuteType(int type) { m_progress.setExcuteType(type); }
+    float getDuration() const { return m_progress.getDuration(); }
+    void setDuration(float duration) { m_progress.setDuration(duration); }
+    float getElapsed() const { return m_progress.getElapsed(); }
+    float getStartValue() const { return m_progress.getStartValue(); }
+    float getDelta() const { return m_progress.getDelta(); }
+    int getDataType() const { return m_progress.getDataType(); }
+
+protected:
+    void clearState();
+
+    Owner* m_bindObject = nullptr; // weak, see above
+    CommandProgress m_progress;
 };
 
 class BulletCommandAction : public CommandActionBase<Bullet, BulletEventCommand> {

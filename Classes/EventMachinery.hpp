@@ -7,7 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "CommandAction.hpp"
 #include "EventShell.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/base/RefPtr.hpp"
 
 namespace bullet_events {
@@ -95,6 +97,37 @@ void excuteEvent(Owner* owner, EventShell* shell, Event* event, std::vector<vx::
         vx::RefPtr<Action> action = Action::obtain();
         action->initWithTarget(owner, command.get());
         actions.push_back(std::move(action));
+    }
+}
+
+// The same with the commands kept as values in the owner's own list.
+template <class Owner, class Event>
+void excuteEvent(const Owner& owner, EventShell* shell, Event* event, std::vector<CommandProgress>& commands)
+{
+    shell->setLoopCount(shell->getLoopCount() + 1);
+    if (!event)
+        return;
+    for (const auto& command : event->getCommands()) {
+        if (!command) {
+            VX_ASSERT(false, "target or cmd is null!");
+            continue;
+        }
+        commands.emplace_back().start(owner, *command);
+    }
+}
+
+// Steps every running command in order (a later one on the same property
+// wins) and drops the finished ones, keeping the order of the rest.
+template <class Owner>
+void updateCommands(Owner& owner, std::vector<CommandProgress>& commands, float dt)
+{
+    size_t i = 0;
+    while (i < commands.size()) {
+        commands[i].step(owner, dt);
+        if (commands[i].isDone())
+            commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
     }
 }
 

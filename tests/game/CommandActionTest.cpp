@@ -73,7 +73,7 @@ TEST_F(CommandActionFixture, TheTargetComesFromTheOperatorAndTheValueSource)
         Bullet* b = fireWith({makeCommand<BulletEventCommand>(c.dataType, c.op, c.value, 0, c.valueType)});
         step();
         EXPECT_NEAR(b->getValue(c.dataType), c.result, kTolerance);
-        EXPECT_TRUE(b->getCommandActions().empty()) << "duration 0 ends in its first step";
+        EXPECT_TRUE(b->getCommands().empty()) << "duration 0 ends in its first step";
         b->die();
     }
 }
@@ -91,7 +91,7 @@ TEST_F(CommandActionFixture, ASpeedCommandOfPlus100OverTwoSecondsAdds50ASecondTh
         frame = row.frame;
         EXPECT_NEAR(b->getSpeed(), row.speed, 1e-2) << "frame " << row.frame;
     }
-    EXPECT_TRUE(b->getCommandActions().empty());
+    EXPECT_TRUE(b->getCommands().empty());
 
     // The move of a frame uses the speed the commands left at the end of the frame before.
     const float y = b->getPositionY();
@@ -104,10 +104,10 @@ TEST_F(CommandActionFixture, TheLaterOfTwoCommandsOnOnePropertyWins)
     Bullet* b = fireWith({makeCommand<BulletEventCommand>(4, 2, 0, 1), makeCommand<BulletEventCommand>(4, 2, 200, 1)});
     step(30);
     EXPECT_NEAR(b->getSpeed(), 150, 1e-2);
-    ASSERT_EQ(b->getCommandActions().size(), 2u);
-    EXPECT_FLOAT_EQ(b->getCommandActions()[0]->getStartValue(), 100);
-    EXPECT_FLOAT_EQ(b->getCommandActions()[0]->getDelta(), -100);
-    EXPECT_FLOAT_EQ(b->getCommandActions()[1]->getDelta(), 100);
+    ASSERT_EQ(b->getCommands().size(), 2u);
+    EXPECT_FLOAT_EQ(b->getCommands()[0].getStartValue(), 100);
+    EXPECT_FLOAT_EQ(b->getCommands()[0].getDelta(), -100);
+    EXPECT_FLOAT_EQ(b->getCommands()[1].getDelta(), 100);
 }
 
 TEST_F(CommandActionFixture, AStripCountCommandTo8Point5PassesThroughEveryWholeCount)
@@ -142,7 +142,7 @@ TEST_F(CommandActionFixture, ANegativeDurationIsReportedAndAppliesOneExtrapolate
     step();
     EXPECT_TRUE(log.contains("Assert failed: error!")) << ::testing::PrintToString(log.texts());
     EXPECT_NEAR(b->getSpeed(), 100 - 100 * kDt, kTolerance);
-    EXPECT_TRUE(b->getCommandActions().empty());
+    EXPECT_TRUE(b->getCommands().empty());
 }
 
 TEST_F(CommandActionFixture, StartingWithoutOwnerOrCommandIsReported)
@@ -172,11 +172,11 @@ TEST_F(CommandActionFixture, AResetBulletDropsItsRunningCommands)
 {
     Bullet* b = fireWith({makeCommand<BulletEventCommand>(4, 1, 100, 10)});
     step(5);
-    ASSERT_EQ(b->getCommandActions().size(), 1u);
+    ASSERT_EQ(b->getCommands().size(), 1u);
     b->die();
     Bullet* again = fireWith({}, 40);
     ASSERT_EQ(again, b);
-    EXPECT_TRUE(again->getCommandActions().empty());
+    EXPECT_TRUE(again->getCommands().empty());
     step(30);
     EXPECT_FLOAT_EQ(again->getSpeed(), 40) << "nothing of the old command runs on";
 }

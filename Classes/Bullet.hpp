@@ -70,6 +70,26 @@ public:
     bool init() override;
     // One frame of flight; the pool calls it for every bullet in a layer.
     void update(float dt) override;
+    // Asks for the memory a step reads, some bullets ahead of the step: with
+    // tens of thousands in flight each bullet's lines are cold, and waiting
+    // for them one bullet at a time is most of the frame.
+    void prefetchStep() const
+    {
+        const char* node = reinterpret_cast<const char*>(this);
+        for (int line = 0; line < kNodeHotLines; ++line)
+            __builtin_prefetch(node + line * kCacheLine);
+        const char* hot = reinterpret_cast<const char*>(&m_textureBaseAngle);
+        const char* hotEnd = reinterpret_cast<const char*>(&m_accelerationHeading + 1);
+        for (; hot < hotEnd; hot += kCacheLine)
+            __builtin_prefetch(hot);
+        __builtin_prefetch(hotEnd - 1);
+    }
+    // The second stage, nearer the step: what the bullet's lines point to.
+    void prefetchCommands() const
+    {
+        if (!m_commands.empty())
+            __builtin_prefetch(m_commands.data());
+    }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
     void cleanup() override;
@@ -200,6 +220,8 @@ private:
         void update(float direction);
     };
     static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
+    static constexpr int kCacheLine = 64;
+    static constexpr int kNodeHotLines = 3; // the node's fields a step reads or writes
 
     // What every frame of flight reads comes first: with the node's first
     // lines, these make up all a flying bullet touches (tens of thousands

@@ -142,6 +142,10 @@ void BulletPool::updateFlying(float dt)
     const size_t count = joining ? std::min(m_joinFrom, m_flying.size()) : m_flying.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count && m_flying[i + kPrefetchAhead])
+            m_flying[i + kPrefetchAhead]->prefetchStep();
+        if (i + kPrefetchNear < count && m_flying[i + kPrefetchNear])
+            m_flying[i + kPrefetchNear]->prefetchCommands();
         Bullet* bullet = m_flying[i];
         if (!bullet) {
             --m_holes;

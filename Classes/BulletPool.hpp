@@ -61,6 +61,10 @@ private:
 
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;
+    // How many bullets ahead of the step their memory is asked for: far
+    // enough for it to arrive, near enough to stay in the cache.
+    static constexpr size_t kPrefetchAhead = 8;
+    static constexpr size_t kPrefetchNear = 4;
     std::vector<Bullet*> m_flying; // weak: the pool owns them
     size_t m_holes = 0;
     // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.

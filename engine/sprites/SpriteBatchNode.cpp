@@ -46,10 +46,26 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
     m_quads.clear();
-    // Direct children are sprites: addChild refuses anything else.
-    forEachChild([&](Node* child) { gatherSprite(static_cast<Sprite*>(child), world); });
+    // Direct children are sprites: addChild refuses anything else. A large
+    // batch's sprites are cold: their lines are asked for some sprites ahead.
+    const size_t count = m_children.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            prefetchSprite(m_children[i + kPrefetchAhead].get());
+        if (Node* child = m_children[i].get())
+            gatherSprite(static_cast<Sprite*>(child), world);
+    }
     if (!m_quads.empty())
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
+}
+
+void SpriteBatchNode::prefetchSprite(const Node* node)
+{
+    if (!node)
+        return;
+    const char* bytes = reinterpret_cast<const char*>(node);
+    for (size_t at = 0; at < sizeof(Sprite); at += kCacheLine)
+        __builtin_prefetch(bytes + at);
 }
 
 // Scene-graph order: children below z 0, the node itself, then the rest.

@@ -43,6 +43,9 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
+    static constexpr size_t kPrefetchAhead = 8;
+    static constexpr size_t kCacheLine = 64;
+    static void prefetchSprite(const Node* node);
     // A direct child: a sprite by construction, so no cast.
     void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
     // A nested node, of any class.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 
 namespace vxhost {
@@ -14,6 +15,7 @@ namespace {
 
 // Far beyond three keys: a larger file is not ours.
 constexpr std::streamsize kMaxSettingsSize = 64 * 1024;
+constexpr const char* kTempTag = ".part";
 
 void readKey(const nlohmann::json& json, const char* key, bool& value, const std::string& path)
 {
@@ -59,12 +61,13 @@ bool saveSettings(const std::string& path, const Settings& settings)
     const nlohmann::ordered_json json = {{"sound", settings.sound},
                                          {"fullscreen", settings.fullscreen},
                                          {"pauseOnFocusLoss", settings.pauseOnFocusLoss}};
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file << json.dump(2) << '\n';
-    if (file)
+    // Whole or not at all: two instances may write it at once, and a reader must not find half of it.
+    vx::FileReplacement file(path, kTempTag);
+    const std::string text = json.dump(2) + "\n";
+    file.write(text.data(), text.size());
+    if (file.commit(false))
         return true;
-    VX_LOG_WARN("settings \"%s\": cannot be written", path.c_str());
+    VX_LOG_WARN("settings \"%s\": cannot be written: %s", path.c_str(), file.error().c_str());
     return false;
 }
 

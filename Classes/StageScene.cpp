@@ -292,6 +292,8 @@ vx::Node* StageScene::getObject(int index)
                          ? m_allObjects[static_cast<size_t>(index)].get()
                          : nullptr;
     VX_ASSERT(node != nullptr, "obj isn't ccnode!");
+    if (!node)
+        VX_LOG_ERROR("StageScene: no object %d among the level's %zu", index, m_allObjects.size());
     return node;
 }
 

@@ -46,8 +46,11 @@ constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 800;
 // A stage that has not ended after half an hour of play is abandoned.
 constexpr unsigned long kStageFrameCap = 60UL * 60 * 30;
-// After the stage ends: its one-second delay and the result.
-constexpr unsigned kFramesAfterEnd = 90;
+// After the stage ends: its one-second delay and the fade to the result
+// take about 90 frames; the next stage starts only once this one is gone,
+// since a stage made while the old one still runs (in the fade) becomes
+// the current stage under the old one's objects.
+constexpr unsigned kFramesAfterEndCap = 60 * 10;
 constexpr long kMaxGrowthKb = 2048;
 constexpr double kMaxDrift = 0.10;
 constexpr int kBadUsage = 2;
@@ -176,8 +179,12 @@ private:
         unsigned long frames = 0;
         while (frames++ < kStageFrameCap && StageScene::current() && !StageScene::current()->isGameOver())
             frame(loop);
-        for (unsigned i = 0; i < kFramesAfterEnd; ++i)
+        unsigned after = 0;
+        for (; after < kFramesAfterEndCap && StageScene::current(); ++after)
             frame(loop);
+        if (StageScene::current())
+            std::fprintf(stderr, "vexaris-soak: stage %d:%d:%d still running %u frames after its end\n", chapter, level,
+                         slot % PlayerDatas::kDifficultyCount, after);
         ++m_stages;
         return true;
     }

@@ -31,8 +31,6 @@ constexpr int kStreakPointLimit = 25;
 constexpr uint8_t kStreakOpacity = 64;
 constexpr float kStreakDrain = 1.0f / 60.0f;
 constexpr const char* kStreakPicture = "pic/streak.png";
-// Far beyond any screen, and well inside what an int holds.
-constexpr float kIntSafePosition = 1.0e9f;
 constexpr const char* kExplodeFrame = "bullet_explode.png";
 constexpr const char* kGunLightFrame = "gun_light.png";
 constexpr int kGunLightZ = -1;
@@ -47,20 +45,17 @@ constexpr void requireHitTarget()
     static_assert(std::is_base_of_v<HitTarget, Target>, "bullets hit HitTargets only");
 }
 
-// False only when the target says no hit can land anywhere on the step
-// from `from` to `to` (world points): the hit samples lie on its second half.
-template <class Target>
-bool withinHitReach(Target* target, const vx::Point& from, const vx::Point& to)
+// False only when a target hurt within `reach` of `at` (negative: nowhere)
+// cannot be hit anywhere on the step from `from` to `to` (world points): the
+// hit samples lie on its second half.
+bool withinHitReach(float reach, const vx::Point& at, const vx::Point& from, const vx::Point& to)
 {
-    requireHitTarget<Target>();
-    const float reach = target->getHitReach();
     if (reach < 0)
         return false;
     // Half the step (as |dx| + |dy|, never shorter) plus a unit of
     // slack: the squared test never rejects what the target's own
     // distance test would take.
     const float r = reach + 1 + 0.5f * (std::fabs(to.x - from.x) + std::fabs(to.y - from.y));
-    const vx::Point at = target->getPosition();
     const float dx = to.x - at.x;
     const float dy = to.y - at.y;
     return dx * dx + dy * dy < r * r;
@@ -86,12 +81,20 @@ struct Bullet::FrameShared {
     vx::Node* parent = nullptr;
     vx::AffineTransform toWorld;
     bool identity = true;
-    // For an integer x, x > v holds exactly when x > floor(v), and x < v
-    // when x < ceil(v): the bounds are integers, as low and high - low.
-    int low = 0;
-    unsigned spanX = 0, spanY = 0;
+    // For an integer bound L <= 0, trunc(x) < L exactly when x <= L - 1;
+    // for H >= 0, trunc(x) > H exactly when x >= H + 1. So the test on the
+    // truncated position is four float compares, which also rule out the
+    // positions no int holds and those that are not numbers.
+    float aboveX = 0, belowX = 0, aboveY = 0, belowY = 0;
+    // The stage's player, how far it can be hurt and where it is: the same
+    // for every bullet until one hits it (which calls forgetPlayer).
+    Fighter* player = nullptr;
+    float playerReach = -1;
+    vx::Point playerAt;
+    bool playerKnown = false;
 
     vx::Point world(const vx::Point& p) const { return identity ? p : toWorld.apply(p); }
+    bool inside(float x, float y) const { return x > aboveX && x < belowX && y > aboveY && y < belowY; }
 };
 
 Bullet::FrameShared Bullet::s_frameShared;
@@ -105,12 +108,14 @@ Bullet::FrameShared Bullet::s_frameShared;
     f.toWorld = t;
     f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
     const vx::Size win = vx::Director::shared().getWinSize();
-    f.low = static_cast<int>(std::ceil(-Bullet::kOffScreenMargin));
-    f.spanX = static_cast<unsigned>(static_cast<int>(std::floor(win.width + Bullet::kOffScreenMargin)) - f.low);
-    f.spanY = static_cast<unsigned>(static_cast<int>(std::floor(win.height + Bullet::kOffScreenMargin)) - f.low);
+    const float low = std::ceil(-Bullet::kOffScreenMargin);
+    f.aboveX = f.aboveY = low - 1;
+    f.belowX = std::floor(win.width + Bullet::kOffScreenMargin) + 1;
+    f.belowY = std::floor(win.height + Bullet::kOffScreenMargin) + 1;
+    f.playerKnown = false;
 }
 
-[[gnu::always_inline]] inline const Bullet::FrameShared& Bullet::frameShared(vx::Node* parent)
+[[gnu::always_inline]] inline Bullet::FrameShared& Bullet::frameShared(vx::Node* parent)
 {
     const unsigned long frame = vx::Director::shared().getTotalFrames();
     if (frame != s_frameShared.frame || parent != s_frameShared.parent)
@@ -523,7 +528,7 @@ void Bullet::update(float dt)
     }
     if (m_shotKind == kKindStreak && m_trail)
         m_trail->push(getPosition());
-    const FrameShared& frame = frameShared(getParent());
+    FrameShared& frame = frameShared(getParent());
     if (!m_died && leftScreen(frame)) {
         die();
         return;
@@ -599,34 +604,36 @@ Airframe* Bullet::searchLockTarget()
 // Inlined, with the test below, into the frame: they run for every bullet.
 [[gnu::always_inline]] inline bool Bullet::leftScreen(const FrameShared& b) const
 {
-    // On the truncated position, as ints; one unsigned compare per axis
-    // tests both of its sides. A position no int holds (a damaged level's
-    // enemy far away) is off the screen: converting it would be undefined.
-    const float fx = getPositionX();
-    const float fy = getPositionY();
-    if (!(std::fabs(fx) < kIntSafePosition && std::fabs(fy) < kIntSafePosition))
-        return true;
-    const int x = static_cast<int>(fx);
-    const int y = static_cast<int>(fy);
-    const auto low = static_cast<unsigned>(b.low);
-    return static_cast<unsigned>(x) - low > b.spanX || static_cast<unsigned>(y) - low > b.spanY;
+    // On the position truncated to ints (see FrameShared): x = -50.5 stays,
+    // -51.5 leaves; a position that is not a number leaves too.
+    return !b.inside(getPositionX(), getPositionY());
 }
 
-[[gnu::always_inline]] inline void Bullet::hitTest(const FrameShared& space)
+[[gnu::always_inline]] inline void Bullet::hitTest(FrameShared& space)
 {
     if (!getParent())
         return;
     const vx::Point p0 = m_lastPosition;
     const vx::Point p1 = getPosition();
-    if (m_hitsPlayer) {
-        Fighter* player = currentPlayer();
-        if (!player || !withinHitReach(player, space.world(p0), space.world(p1)))
-            return;
-    }
+    if (m_hitsPlayer && !withinPlayerReach(space, space.world(p0), space.world(p1)))
+        return;
     for (const float f : kHitSamples) {
         if (hitAt(space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f})))
             return;
     }
+}
+
+[[gnu::always_inline]] inline bool Bullet::withinPlayerReach(FrameShared& space, const vx::Point& from,
+                                                             const vx::Point& to)
+{
+    requireHitTarget<Fighter>();
+    if (!space.playerKnown) {
+        space.player = currentPlayer();
+        space.playerReach = space.player ? space.player->getHitReach() : -1;
+        space.playerAt = space.player ? space.player->getPosition() : vx::Point{};
+        space.playerKnown = true;
+    }
+    return space.player && withinHitReach(space.playerReach, space.playerAt, from, to);
 }
 
 bool Bullet::hitAt(const vx::Point& world)
@@ -636,6 +643,7 @@ bool Bullet::hitAt(const vx::Point& world)
         if (!player || !player->isHurt(this, world))
             return false;
         player->hurtByBullet(this);
+        s_frameShared.playerKnown = false; // its reach changed
         explode();
         return true;
     }

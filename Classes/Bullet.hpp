@@ -198,10 +198,11 @@ private:
     // (defined in Bullet.cpp).
     struct FrameShared;
     static FrameShared s_frameShared;
-    static const FrameShared& frameShared(vx::Node* parent);
+    static FrameShared& frameShared(vx::Node* parent);
     static void refreshFrameShared(unsigned long frame, vx::Node* parent);
     bool leftScreen(const FrameShared& frame) const;
-    void hitTest(const FrameShared& frame);
+    void hitTest(FrameShared& frame);
+    static bool withinPlayerReach(FrameShared& frame, const vx::Point& from, const vx::Point& to);
     bool hitAt(const vx::Point& world);
     void endTail();
     static ExplodeActions makeExplodeActions();

@@ -1,6 +1,7 @@
 #include "Bullet.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -448,15 +449,81 @@ float Bullet::getPower() const { return m_model ? m_model->getBulletPower() : 0;
 
 // ---- Bullet: the frame -----------------------------------------------------------
 
+namespace {
+
+// Directions met again and again (every weave shot swings through the same
+// few dozen of them, every ring of a pattern through the same turns) keep
+// what they give: the heading's cosine and sine, and the direction
+// normalised through the vector. Each is a function of the direction's bits
+// alone, so an answer remembered is the answer computed. Direct-mapped by
+// the bits; a direction that is not a number is never remembered.
+struct DirectionMemo {
+    static constexpr size_t kSize = 512;
+    static constexpr uint32_t kEmpty = 0xffffffffu; // a NaN: never a key
+    struct Entry {
+        uint32_t key = kEmpty;
+        float cosine = 1, sine = 0;
+        uint32_t normalKey = kEmpty;
+        float normal = 0;
+    };
+    Entry entries[kSize];
+
+    static uint32_t bitsOf(float v)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+    Entry& slot(uint32_t bits) { return entries[(bits * 2654435761u) >> 23 & (kSize - 1)]; }
+};
+
+DirectionMemo s_directions;
+
+} // namespace
+
 [[gnu::always_inline]] inline void Bullet::Heading::update(float direction)
 {
     if (direction == degrees)
         return;
-    const float r = MathHelper::Degrees_CW2CCW(direction) * kDegToRad;
-    cosine = std::cos(r);
-    sine = std::sin(r);
+    const uint32_t bits = DirectionMemo::bitsOf(direction);
+    DirectionMemo::Entry& memo = s_directions.slot(bits);
+    if (memo.key != bits) {
+        const float r = MathHelper::Degrees_CW2CCW(direction) * kDegToRad;
+        const float c = std::cos(r);
+        const float s = std::sin(r);
+        if (!std::isnan(direction)) {
+            memo.key = bits;
+            memo.cosine = c;
+            memo.sine = s;
+            memo.normalKey = DirectionMemo::kEmpty;
+        }
+        cosine = c;
+        sine = s;
+    } else {
+        cosine = memo.cosine;
+        sine = memo.sine;
+    }
     degrees = direction;
 }
+
+namespace {
+
+// The direction of the vector (cos, sin) of `direction`'s heading, in [0, 360).
+float normalisedDirection(float direction, float cosine, float sine)
+{
+    const uint32_t bits = DirectionMemo::bitsOf(direction);
+    DirectionMemo::Entry& memo = s_directions.slot(bits);
+    if (memo.key == bits && memo.normalKey == bits)
+        return memo.normal;
+    const float normal = MathHelper::Degrees_CCW2CW(std::atan2(sine, cosine) * kRadToDeg);
+    if (memo.key == bits) {
+        memo.normalKey = bits;
+        memo.normal = normal;
+    }
+    return normal;
+}
+
+} // namespace
 
 void Bullet::update(float dt)
 {
@@ -490,7 +557,7 @@ void Bullet::update(float dt)
         // the direction is normalised through the vector, once per heading.
         if (d != m_steadyDirection) {
             m_steadyDirection = d;
-            m_steadyResultDirection = MathHelper::Degrees_CCW2CW(std::atan2(sr, cr) * kRadToDeg);
+            m_steadyResultDirection = normalisedDirection(d, cr, sr);
         }
         m_speedDirection = m_steadyResultDirection;
     } else {

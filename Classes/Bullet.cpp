@@ -188,6 +188,7 @@ void Bullet::reset()
     m_elapsed = m_lastElapsed = 0;
     m_acceleration = m_accelerationDirection = 0;
     m_angular = m_angularAcceleration = 0;
+    m_spins = false;
     setScaleX(1);
     setScaleY(1);
     setOpacity(255);
@@ -229,6 +230,7 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
     applyFacing(model, point);
     m_angular = model->getBulletAngular();
     m_angularAcceleration = model->getBulletAngularAcceleration();
+    noteSpin();
     setScale(model->getBulletScale());
     setOpacity(static_cast<uint8_t>(model->getBulletOpacity() & 0xff));
     m_lifeDuration = model->getBulletLifeDuration();
@@ -570,7 +572,7 @@ void Bullet::update(float dt)
 
     if (m_faceToSpeedDirection) {
         setFaceDirection(m_speedDirection);
-    } else if (m_angular != 0 || m_angularAcceleration != 0) {
+    } else if (m_spins) {
         setFaceDirection(face + dt * m_angular);
         m_angular += dt * m_angularAcceleration;
     }

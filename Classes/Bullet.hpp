@@ -136,9 +136,17 @@ public:
     float getAccelerationDirection() const { return m_accelerationDirection; }
     void setAccelerationDirection(float direction) { m_accelerationDirection = direction; }
     float getAngular() const { return m_angular; }
-    void setAngular(float angular) { m_angular = angular; }
+    void setAngular(float angular)
+    {
+        m_angular = angular;
+        noteSpin();
+    }
     float getAngularAcceleration() const { return m_angularAcceleration; }
-    void setAngularAcceleration(float acceleration) { m_angularAcceleration = acceleration; }
+    void setAngularAcceleration(float acceleration)
+    {
+        m_angularAcceleration = acceleration;
+        noteSpin();
+    }
     float getLifeDuration() const { return m_lifeDuration; }
     void setLifeDuration(float life) { m_lifeDuration = life; }
     BulletModel* getModel() const { return m_model.get(); }
@@ -244,6 +252,10 @@ private:
     bool m_died = false;
     bool m_hitsPlayer = false;
     bool m_faceToSpeedDirection = false;
+    // Whether the spin turns the picture: the angular speed or its growth is
+    // not 0 (a spin of 0 that grows starts turning; one that does not, never).
+    bool m_spins = false;
+    void noteSpin() { m_spins = m_angular != 0 || m_angularAcceleration != 0; }
     vx::Point m_lastPosition;
     Heading m_heading;
     // Without acceleration a moving bullet keeps its speed, and its new

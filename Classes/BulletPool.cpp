@@ -140,12 +140,29 @@ void BulletPool::updateFlying(float dt)
     // unstepped: a bullet is seen where it was fired before it moves.
     const bool joining = m_joinTick == vx::Scheduler::shared().ticks();
     const size_t count = joining ? std::min(m_joinFrom, m_flying.size()) : m_flying.size();
+    // Asking for memory ahead pays only when the bullets do not fit the cache.
+    size_t kept = count >= kPrefetchFrom ? stepFlying<true>(count, dt) : stepFlying<false>(count, dt);
+    for (size_t i = count; i < m_flying.size(); ++i) {
+        if (Bullet* bullet = m_flying[i])
+            keep(bullet, i, kept++);
+        else
+            --m_holes;
+    }
+    // What is left in m_holes are deaths behind the survivors, this frame.
+    m_flying.resize(kept);
+}
+
+template <bool Prefetch>
+size_t BulletPool::stepFlying(size_t count, float dt)
+{
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count && m_flying[i + kPrefetchAhead])
-            m_flying[i + kPrefetchAhead]->prefetchStep();
-        if (i + kPrefetchNear < count && m_flying[i + kPrefetchNear])
-            m_flying[i + kPrefetchNear]->prefetchCommands();
+        if constexpr (Prefetch) {
+            if (i + kPrefetchAhead < count && m_flying[i + kPrefetchAhead])
+                m_flying[i + kPrefetchAhead]->prefetchStep();
+            if (i + kPrefetchNear < count && m_flying[i + kPrefetchNear])
+                m_flying[i + kPrefetchNear]->prefetchCommands();
+        }
         Bullet* bullet = m_flying[i];
         if (!bullet) {
             --m_holes;
@@ -157,14 +174,7 @@ void BulletPool::updateFlying(float dt)
             continue; // left its layer in its step
         keep(bullet, i, kept++);
     }
-    for (size_t i = count; i < m_flying.size(); ++i) {
-        if (Bullet* bullet = m_flying[i])
-            keep(bullet, i, kept++);
-        else
-            --m_holes;
-    }
-    // What is left in m_holes are deaths behind the survivors, this frame.
-    m_flying.resize(kept);
+    return kept;
 }
 
 void BulletPool::keep(Bullet* bullet, size_t from, size_t to)

@@ -58,6 +58,9 @@ private:
     void startFlying(Bullet* bullet);
     void stopFlying(Bullet* bullet);
     void keep(Bullet* bullet, size_t from, size_t to);
+    // Steps the first `count`; returns how many are left, closed up.
+    template <bool Prefetch>
+    size_t stepFlying(size_t count, float dt);
 
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;
@@ -65,6 +68,9 @@ private:
     // enough for it to arrive, near enough to stay in the cache.
     static constexpr size_t kPrefetchAhead = 8;
     static constexpr size_t kPrefetchNear = 4;
+    // From this many bullets in flight on (about 4 MB of them) their lines
+    // are asked for ahead; fewer stay in the cache from frame to frame.
+    static constexpr size_t kPrefetchFrom = 4096;
     std::vector<Bullet*> m_flying; // weak: the pool owns them
     size_t m_holes = 0;
     // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.

@@ -1,7 +1,9 @@
 // talvor build: compiles the readable editor sources of SRC (models.json,
 // patterns.json, traces.json, levels/*.json) into OUT/stage/helo.pi and
-// OUT/stage/<level>.lvl. Each file is written beside its target and renamed
-// over it, so a failed build never leaves half a file.
+// OUT/stage/<level>.lvl. Each file is written into a temporary file of this
+// build's own beside its target and renamed over it, so a failed build never
+// leaves half a file, and two builds into one folder (two CI jobs, a watcher
+// and a manual build) never write into each other's: the last rename wins, whole.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/FileReplacement.hpp"
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Compile.hpp"
 #include "tools/talvor/core/References.hpp"
@@ -26,6 +29,9 @@ namespace fs = std::filesystem;
 constexpr int kOk = 0;
 constexpr int kFailedCheck = 1;
 constexpr int kBadInput = 2;
+
+// "<target>.tmp-<pid>-<n>" while a build writes it.
+constexpr const char* kTempTag = ".tmp";
 
 const char* const kHelp = "usage: talvor build SRC OUT\n"
                           "\n"
@@ -62,20 +68,19 @@ std::optional<nlohmann::json> readJson(const fs::path& path, std::string& error)
 // Writes through `write` into a temporary file, then renames it over `target`.
 std::string writeFile(const fs::path& target, const std::function<std::string(FILE*)>& write)
 {
-    const fs::path temp = target.string() + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    vx::FileReplacement out(target.string(), kTempTag);
+    if (!out.file())
         return target.string() + ": cannot be written";
-    std::string error = write(f);
-    if (std::fclose(f) != 0 && error.empty())
+    std::string error = write(out.file());
+    if (error.empty() && (std::fflush(out.file()) != 0 || std::ferror(out.file())))
         error = "write error";
-    std::error_code ec;
-    if (error.empty())
-        fs::rename(temp, target, ec);
-    if (!error.empty() || ec) {
-        fs::remove(temp, ec);
-        return target.string() + ": " + (error.empty() ? std::string("cannot be written") : error);
+    if (!error.empty()) {
+        out.abandon();
+        return target.string() + ": " + error;
     }
+    // The outputs are made again by the next build: no sync to the disk for them.
+    if (!out.commit(false))
+        return target.string() + ": cannot be written";
     return {};
 }
 

@@ -2,6 +2,11 @@
 // assembled resource tree.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+
+#include "engine/platform/FileReplacement.hpp"
+#include "support/RacingWriters.hpp"
 #include "support/RecordsFixture.hpp"
 #include "support/ToolRun.hpp"
 #include "tools/talvor/core/Compile.hpp"
@@ -266,6 +271,68 @@ TEST_F(ToolTest, BuildRefusesMissingPicturesAndTraceNodePatterns)
                  "/levels/c1s1_easy.json: background picture 'bg/no_such.png' is not in the tree",
          })
         EXPECT_NE(built.err.find(expected + "\n"), std::string::npos) << "missing: " << expected << "\n" << built.err;
+}
+
+// Two builds of different sources into one output folder (two CI jobs, a
+// watcher and a manual build), over and over, while the outputs are read
+// without pause: every read finds one build's file whole, every build
+// succeeds, and no temporary file is left.
+TEST_F(ToolTest, TwoBuildsIntoOneFolderAlwaysLeaveOneWholeBuild)
+{
+    constexpr int kRounds = 40;
+    constexpr auto kBudget = std::chrono::milliseconds(1500);
+    const std::string tree = copyTree();
+    const std::string source = std::string(VEXARIS_SOURCE_DIR) + "/content/editor";
+    const std::string stage = tree + "/stage";
+    const std::vector<std::string> outputs = {stage + "/helo.pi", stage + "/c1s1_easy.lvl"};
+    // Two small source folders of one level each, whose outputs differ from the first byte on.
+    std::vector<std::string> editors;
+    for (const char* name : {"/a", "/b"}) {
+        const std::string editor = dir + name;
+        fs::create_directories(editor + "/levels");
+        for (const char* file : {"models.json", "patterns.json", "traces.json"})
+            fs::copy_file(source + "/" + file, editor + "/" + file);
+        editors.push_back(editor);
+    }
+    fs::copy_file(source + "/levels/c1s1_easy.json", editors[0] + "/levels/c1s1_easy.json");
+    fs::copy_file(source + "/levels/c1s1_hard.json", editors[1] + "/levels/c1s1_easy.json");
+    for (const auto& [file, list] : {std::pair{"/models.json", "models"}, std::pair{"/patterns.json", "danmakus"}}) {
+        nlohmann::json j = nlohmann::json::parse(readText(editors[1] + file));
+        std::reverse(j[list].begin(), j[list].end());
+        writeText(editors[1] + file, j.dump());
+    }
+    auto build = [&](size_t which) {
+        const std::string errFile = dir + "/stderr" + std::to_string(which) + ".txt";
+        return vxtest::runTalvor("build " + editors[which] + " " + tree, errFile).status == 0;
+    };
+    std::vector<std::vector<uint8_t>> whole[2];
+    for (size_t which : {0u, 1u}) {
+        ASSERT_TRUE(build(which));
+        for (const std::string& output : outputs)
+            whole[which].push_back(readBytes(output));
+    }
+    ASSERT_NE(whole[0], whole[1]);
+
+    const auto deadline = std::chrono::steady_clock::now() + kBudget;
+    auto racer = [&](size_t which) {
+        return [&, which] { return std::chrono::steady_clock::now() > deadline || build(which); };
+    };
+    const vxtest::RaceOutcome outcome = vxtest::raceTwoWriters(
+        racer(0), racer(1),
+        [&] {
+            for (size_t i = 0; i < outputs.size(); ++i) {
+                const std::vector<uint8_t> bytes = readBytes(outputs[i]);
+                if (bytes != whole[0][i] && bytes != whole[1][i])
+                    return false;
+            }
+            return true;
+        },
+        kRounds);
+    EXPECT_GT(outcome.reads, 0);
+    EXPECT_EQ(outcome.tornReads, 0) << "in " << outcome.reads << " reads";
+    EXPECT_EQ(outcome.failedWriters, 0);
+    for (const std::string& output : outputs)
+        EXPECT_EQ(vx::FileReplacement::strays(output, ".tmp"), std::vector<std::string>()) << output;
 }
 
 TEST_F(ToolTest, LintNeedsItsFiles)

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/PngIO.hpp"
@@ -63,9 +65,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        char pattern[] = "/tmp/vx-nodes-XXXXXX";
-        dir = ::mkdtemp(pattern);
         m_savedPaths = vx::FileUtils::shared().getSearchPaths();
+        m_scratch = std::make_unique<vx::ScratchDir>("vx-nodes-");
+        ASSERT_TRUE(m_scratch->ok()) << m_scratch->error();
+        dir = m_scratch->path();
         vx::FileUtils::shared().addSearchPath(dir + "/", true);
     }
     void TearDown() override
@@ -73,7 +76,7 @@ protected:
         vx::SpriteFrameCache::shared().removeAll();
         vx::TextureCache::shared().removeAllTextures();
         vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        std::filesystem::remove_all(dir);
+        m_scratch.reset();
         EngineTest::TearDown();
     }
 
@@ -94,6 +97,7 @@ protected:
 
 private:
     std::vector<std::string> m_savedPaths;
+    std::unique_ptr<vx::ScratchDir> m_scratch;
 };
 
 inline vx::Texture2D* solidTexture(int w, int h, const std::string& name = "solid")

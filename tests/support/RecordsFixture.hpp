@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Classes/RecordStore.hpp"
 #include "Classes/StageDatas.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 
 namespace recordstest {
 
@@ -45,9 +47,9 @@ protected:
     void SetUp() override
     {
         m_savedPaths = vx::FileUtils::shared().getSearchPaths();
-        char pattern[] = "/tmp/vexaris-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        m_scratch = std::make_unique<vx::ScratchDir>("vexaris-records-");
+        ASSERT_TRUE(m_scratch->ok()) << m_scratch->error();
+        dir = m_scratch->path();
         vx::FileUtils::shared().setWritablePath(dir);
         vx::FileUtils::shared().setSearchPaths({staticContentDir()});
         purgeAll();
@@ -58,8 +60,7 @@ protected:
         RecordStore::setCommitHook({});
         vx::FileUtils::shared().setWritablePath("");
         vx::FileUtils::shared().setSearchPaths(m_savedPaths);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        m_scratch.reset();
     }
     static void purgeAll() { ContentLifetime::purge(ContentLifetime::kRecord | ContentLifetime::kCatalogues); }
     // Search paths on a folder of the test's own property lists.
@@ -78,6 +79,7 @@ protected:
 
 private:
     std::vector<std::string> m_savedPaths;
+    std::unique_ptr<vx::ScratchDir> m_scratch;
 };
 
 } // namespace recordstest

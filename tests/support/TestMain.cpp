@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/platform/ScratchDir.hpp"
 
 namespace {
 
@@ -26,31 +28,24 @@ class PrivateScratch {
 public:
     bool make()
     {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vexaris-tests-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            std::perror(("cannot make a scratch folder " + pattern).c_str());
+        m_root.emplace("vexaris-tests-");
+        if (!m_root->ok()) {
+            std::fprintf(stderr, "cannot make a scratch folder: %s\n", m_root->error().c_str());
             return false;
         }
-        m_root = pattern;
-        const std::string data = m_root + "/data";
+        const std::string root = m_root->path();
+        const std::string data = root + "/data";
         std::error_code ec;
         std::filesystem::create_directory(data, ec);
         // gtest's TempDir() reads TEST_TMPDIR; std::filesystem and the tools read TMPDIR.
-        ::setenv("TMPDIR", m_root.c_str(), 1);
-        ::setenv("TEST_TMPDIR", m_root.c_str(), 1);
+        ::setenv("TMPDIR", root.c_str(), 1);
+        ::setenv("TEST_TMPDIR", root.c_str(), 1);
         ::setenv("VEXARIS_DATA_DIR", data.c_str(), 1);
         return true;
     }
-    ~PrivateScratch()
-    {
-        std::error_code ec;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ec);
-    }
 
 private:
-    std::string m_root;
+    std::optional<vx::ScratchDir> m_root;
 };
 
 } // namespace

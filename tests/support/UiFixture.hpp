@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
 #include "engine/touch/Touch.hpp"
@@ -40,15 +42,15 @@ protected:
                                         {float(f.width), float(f.height)}),
                 f.name);
         }
-        char tmpl[] = "/tmp/vexaris-ui-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        m_scratch = std::make_unique<vx::ScratchDir>("vexaris-ui-");
+        ASSERT_TRUE(m_scratch->ok()) << m_scratch->error();
+        dir = m_scratch->path();
     }
     void TearDown() override
     {
         vx::SpriteFrameCache::shared().removeAll();
         vx::TextureCache::shared().removeAllTextures();
-        std::filesystem::remove_all(dir);
+        m_scratch.reset();
         EngineTest::TearDown();
     }
 
@@ -69,6 +71,9 @@ protected:
     static void up(vx::Point p, int id = 1) { vx::TouchDispatcher::shared().touchEnded(id, p); }
 
     std::string dir;
+
+private:
+    std::unique_ptr<vx::ScratchDir> m_scratch;
 };
 
 } // namespace vxtest

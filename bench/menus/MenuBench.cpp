@@ -4,7 +4,6 @@
 // its layout is read again). Each change is followed by its 0.5 s fade.
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 
 namespace {
 
@@ -63,10 +63,14 @@ int main()
         if (level >= vx::LogLevel::Warning)
             std::fprintf(stderr, "%s\n", line.c_str());
     });
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "vexaris-bench-menus";
-    std::filesystem::create_directories(data);
+    // A fresh writable folder of this run's own (two runs never share a save); removed at exit.
+    const vx::ScratchDir data("vexaris-bench-menus-");
+    if (!data.ok()) {
+        std::fprintf(stderr, "vexaris-bench-menus: %s\n", data.error().c_str());
+        return 1;
+    }
     vx::FileUtils::shared().setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
-    vx::FileUtils::shared().setWritablePath(data.string());
+    vx::FileUtils::shared().setWritablePath(data.path());
     vx::Director& director = vx::Director::shared();
     director.setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
                                      vx::ResolutionPolicy::ExactFit);
@@ -111,6 +115,5 @@ int main()
     std::printf("(a frame's update at 60 fps: 16667 us)\n");
     world->destroyGame();
     vx::AutoreleasePool::current().drain();
-    std::filesystem::remove_all(data);
     return 0;
 }

@@ -34,6 +34,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace {
@@ -107,14 +108,11 @@ bool parse(int argc, char** argv, Settings& s)
     return s.minutes > 0 && s.sampleSeconds > 0;
 }
 
-bool setUp(const Settings& s)
+bool setUp(const Settings& s, const std::string& writable)
 {
     vx::setMinLogLevel(vx::LogLevel::Error);
     vx::FileUtils& files = vx::FileUtils::shared();
     files.setSearchPaths({VEXARIS_SOURCE_DIR "/content/static", s.resources});
-    static char writable[] = "/tmp/vexaris-soak-XXXXXX";
-    if (!mkdtemp(writable))
-        return false;
     files.setWritablePath(writable);
     vx::Clock::fix({7, 0});
     vx::Director& director = vx::Director::shared();
@@ -271,7 +269,13 @@ int main(int argc, char** argv)
         std::fputs("usage: vexaris-soak [--minutes M] [--sample-seconds S] [--resources DIR]\n", stderr);
         return kBadUsage;
     }
-    if (!setUp(settings)) {
+    // The run's save and content copies; removed at exit, after the director.
+    const vx::ScratchDir writable("vexaris-soak-");
+    if (!writable.ok()) {
+        std::fprintf(stderr, "vexaris-soak: %s\n", writable.error().c_str());
+        return kBadUsage;
+    }
+    if (!setUp(settings, writable.path())) {
         std::fprintf(stderr, "vexaris-soak: cannot load the content from %s\n", settings.resources.c_str());
         return kBadUsage;
     }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,10 +23,9 @@
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/ScratchDir.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr unsigned long kFrameCap = 30UL * 60 * 60; // half an hour of play, as the runner's cap
@@ -57,13 +55,6 @@ bool parse(int argc, char** argv, Options& o)
     return true;
 }
 
-// A fresh save in a scratch folder, so every run starts as a new player.
-std::string scratchFolder()
-{
-    char pattern[] = "/tmp/vexaris-bench-stage-XXXXXX";
-    return mkdtemp(pattern) ? std::string(pattern) : std::string();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,14 +64,15 @@ int main(int argc, char** argv)
         std::fputs("usage: vexaris-bench-stage C:L:D [--seed N] [--resources DIR] [--times-out FILE]\n", stderr);
         return 2;
     }
-    const std::string scratch = scratchFolder();
-    if (scratch.empty()) {
-        std::fputs("vexaris-bench-stage: cannot make a scratch folder in /tmp\n", stderr);
+    // A fresh save in a scratch folder, so every run starts as a new player; removed at exit.
+    const vx::ScratchDir scratch("vexaris-bench-stage-");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "vexaris-bench-stage: %s\n", scratch.error().c_str());
         return 2;
     }
     vx::setMinLogLevel(vx::LogLevel::Error);
     vx::FileUtils::shared().setSearchPaths({o.resources});
-    vx::FileUtils::shared().setWritablePath(scratch);
+    vx::FileUtils::shared().setWritablePath(scratch.path());
     vx::Clock::fix({o.seed, 0});
     vx::seedRandomFromClock();
 
@@ -130,7 +122,5 @@ int main(int argc, char** argv)
         }
     director.end();
     vx::AutoreleasePool::current().drain();
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
     return 0;
 }

@@ -98,6 +98,7 @@ SpriteFrame* Sprite::displayFrame() const
 void Sprite::setTexture(Texture2D* texture)
 {
     m_texture = texture;
+    m_texCoords.texture = nullptr;
     if (texture && (m_rect.size.width <= 0 || m_rect.size.height <= 0))
         setTextureRect(wholeTextureRect(*texture), false, texture->getContentSize());
 }
@@ -106,14 +107,23 @@ void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize)
 {
     m_rect = rect;
     m_rectRotated = rotated;
+    m_texCoords.texture = nullptr;
     setContentSize(untrimmedSize);
     m_offset = {(untrimmedSize.width - rect.size.width) * 0.5f + m_frameOffset.x,
                 (untrimmedSize.height - rect.size.height) * 0.5f + m_frameOffset.y};
 }
 
-void Sprite::setFlipX(bool flip) { m_flipX = flip; }
+void Sprite::setFlipX(bool flip)
+{
+    m_flipX = flip;
+    m_texCoords.texture = nullptr;
+}
 
-void Sprite::setFlipY(bool flip) { m_flipY = flip; }
+void Sprite::setFlipY(bool flip)
+{
+    m_flipY = flip;
+    m_texCoords.texture = nullptr;
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
@@ -123,19 +133,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     renderer.drawQuads(m_texture.get(), m_blend, &quad, 1);
 }
 
-Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const
+void Sprite::refreshTexCoords() const
 {
-    const Size content = getContentSize();
-    const float w = m_rect.size.width, h = m_rect.size.height;
-    // The trimmed picture's box in node space; a flip mirrors it in the content box.
-    float x0 = m_offset.x, y0 = m_offset.y;
-    if (m_flipX)
-        x0 = content.width - (x0 + w);
-    if (m_flipY)
-        y0 = content.height - (y0 + h);
-    const float x1 = x0 + w, y1 = y0 + h;
-
     // Texture coordinates: v = 0 is the picture's top row.
+    const float w = m_rect.size.width, h = m_rect.size.height;
     Point uvBL, uvBR, uvTL, uvTR;
     if (m_texture) {
         const float tw = static_cast<float>(m_texture->getPixelsWide());
@@ -164,6 +165,25 @@ Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const
         std::swap(uvBL, uvTL);
         std::swap(uvBR, uvTR);
     }
+
+    m_texCoords = {m_texture.get(), uvBL, uvBR, uvTL, uvTR};
+}
+
+Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const
+{
+    const Size content = getContentSize();
+    const float w = m_rect.size.width, h = m_rect.size.height;
+    // The trimmed picture's box in node space; a flip mirrors it in the content box.
+    float x0 = m_offset.x, y0 = m_offset.y;
+    if (m_flipX)
+        x0 = content.width - (x0 + w);
+    if (m_flipY)
+        y0 = content.height - (y0 + h);
+    const float x1 = x0 + w, y1 = y0 + h;
+
+    if (m_texCoords.texture != m_texture.get())
+        refreshTexCoords();
+    const Point uvBL = m_texCoords.bl, uvBR = m_texCoords.br, uvTL = m_texCoords.tl, uvTR = m_texCoords.tr;
 
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     auto corner = [&](float x, float y, Point uv) {

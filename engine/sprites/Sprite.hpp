@@ -57,6 +57,16 @@ protected:
     bool m_flipX = false;
     bool m_flipY = false;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+
+private:
+    // The corners' texture coordinates, worked out when the picture, its
+    // rect or a flip changes rather than for every quad of every frame.
+    struct TexCoords {
+        const Texture2D* texture = nullptr; // they belong to; null: none yet
+        Point bl, br, tl, tr;
+    };
+    void refreshTexCoords() const;
+    mutable TexCoords m_texCoords;
 };
 
 } // namespace vx

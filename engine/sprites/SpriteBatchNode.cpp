@@ -48,24 +48,30 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
     m_quads.clear();
     // Direct children are sprites: addChild refuses anything else. A large
     // batch's sprites are cold: their lines are asked for some sprites ahead.
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count)
-            prefetchSprite(m_children[i + kPrefetchAhead].get());
-        if (Node* child = m_children[i].get())
-            gatherSprite(static_cast<Sprite*>(child), world);
-    }
+    if (m_children.size() >= kPrefetchFrom)
+        gatherAll<true>(world);
+    else
+        gatherAll<false>(world);
     if (!m_quads.empty())
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
 }
 
-void SpriteBatchNode::prefetchSprite(const Node* node)
+template <bool Prefetch>
+void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
-    if (!node)
-        return;
-    const char* bytes = reinterpret_cast<const char*>(node);
-    for (size_t at = 0; at < sizeof(Sprite); at += kCacheLine)
-        __builtin_prefetch(bytes + at);
+    const size_t count = m_children.size();
+    for (size_t i = 0; i < count; ++i) {
+        if constexpr (Prefetch) {
+            if (i + kPrefetchAhead < count)
+                if (const Node* ahead = m_children[i + kPrefetchAhead].get()) {
+                    const char* bytes = reinterpret_cast<const char*>(ahead);
+                    for (size_t at = 0; at < sizeof(Sprite); at += kCacheLine)
+                        __builtin_prefetch(bytes + at);
+                }
+        }
+        if (Node* child = m_children[i].get())
+            gatherSprite(static_cast<Sprite*>(child), world);
+    }
 }
 
 // Scene-graph order: children below z 0, the node itself, then the rest.

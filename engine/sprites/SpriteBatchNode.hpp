@@ -45,7 +45,11 @@ public:
 private:
     static constexpr size_t kPrefetchAhead = 8;
     static constexpr size_t kCacheLine = 64;
-    static void prefetchSprite(const Node* node);
+    // From this many children on they no longer stay in the cache between
+    // frames, and their lines are asked for ahead.
+    static constexpr size_t kPrefetchFrom = 4096;
+    template <bool Prefetch>
+    void gatherAll(const AffineTransform& world);
     // A direct child: a sprite by construction, so no cast.
     void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
     // A nested node, of any class.

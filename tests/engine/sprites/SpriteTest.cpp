@@ -172,6 +172,57 @@ TEST_F(SpriteTest, DrawsOneQuadWithItsBlendAndDisplayFrameSwapsPicture)
     EXPECT_EQ(s->displayFrame()->getTexture(), b);
 }
 
+// The texture coordinates are kept between quads: every change of the
+// picture, its rect, its rotation or a flip after a quad was made shows in
+// the next one.
+TEST_F(SpriteTest, TextureCoordinatesFollowEveryChangeAfterAQuadWasMade)
+{
+    Texture2D* sheet = solidTexture(16, 8, "sheet");
+    Texture2D* wide = solidTexture(32, 8, "wide");
+    Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, {0, 0, 4, 4}));
+    auto uvBL = [s] {
+        const Quad q = s->makeQuad({});
+        return Point{q.bl.u, q.bl.v};
+    };
+    EXPECT_EQ(uvBL(), Point(0, 0.5f));
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Point bl;
+    } steps[] = {
+        {"another frame",
+         [&] {
+             s->setDisplayFrame(SpriteFrame::create(sheet, {8, 4, 4, 4}));
+         },
+         {0.5f, 1}},
+        {"flip x", [&] { s->setFlipX(true); }, {0.75f, 1}},
+        {"flip y", [&] { s->setFlipY(true); }, {0.75f, 0.5f}},
+        {"unflipped", [&] { s->setFlipX(false), s->setFlipY(false); }, {0.5f, 1}},
+        {"a rect",
+         [&] {
+             s->setTextureRect({0, 0, 8, 8}, false, {8, 8});
+         },
+         {0, 1}},
+        {"a rotated rect",
+         [&] {
+             s->setTextureRect({0, 0, 8, 4}, true, {8, 4});
+         },
+         {0, 0}},
+        {"another texture",
+         [&] {
+             s->setTexture(wide), s->setTextureRect({16, 0, 8, 8}, false, {8, 8});
+         },
+         {0.5f, 1}},
+        {"the same rect on a new texture", [&] { s->setTexture(sheet); }, {1, 1}},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const Point got = uvBL();
+        EXPECT_NEAR(got.x, step.bl.x, 1e-6) << step.change;
+        EXPECT_NEAR(got.y, step.bl.y, 1e-6) << step.change;
+    }
+}
+
 TEST_F(SpriteTest, MissingPictureOrFrameGivesAnEmptySpriteThatDrawsNothing)
 {
     LogCapture log;

@@ -88,7 +88,7 @@ struct Bullet::FrameShared {
     // positions no int holds and those that are not numbers.
     float aboveX = 0, belowX = 0, aboveY = 0, belowY = 0;
     // The stage's player, how far it can be hurt and where it is: the same
-    // for every bullet until one hits it (which calls forgetPlayer).
+    // for every bullet until one hits it (hitAt forgets them then).
     Fighter* player = nullptr;
     float playerReach = -1;
     vx::Point playerAt;

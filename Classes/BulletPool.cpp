@@ -128,10 +128,7 @@ void BulletPool::stopFlying(Bullet* bullet)
     // later bullet for each death.
     m_flying[static_cast<size_t>(slot)] = nullptr;
     bullet->m_flightSlot = -1;
-    ++m_holes;
 }
-
-size_t BulletPool::flyingCount() const { return m_flying.size() - m_holes; }
 
 void BulletPool::updateFlying(float dt)
 {
@@ -142,13 +139,10 @@ void BulletPool::updateFlying(float dt)
     const size_t count = joining ? std::min(m_joinFrom, m_flying.size()) : m_flying.size();
     // Asking for memory ahead pays only when the bullets do not fit the cache.
     size_t kept = count >= kPrefetchFrom ? stepFlying<true>(count, dt) : stepFlying<false>(count, dt);
-    for (size_t i = count; i < m_flying.size(); ++i) {
+    for (size_t i = count; i < m_flying.size(); ++i)
         if (Bullet* bullet = m_flying[i])
             keep(bullet, i, kept++);
-        else
-            --m_holes;
-    }
-    // What is left in m_holes are deaths behind the survivors, this frame.
+    // Deaths behind the survivors in this frame stay holes until the next.
     m_flying.resize(kept);
 }
 
@@ -164,10 +158,8 @@ size_t BulletPool::stepFlying(size_t count, float dt)
                 m_flying[i + kPrefetchNear]->prefetchCommands();
         }
         Bullet* bullet = m_flying[i];
-        if (!bullet) {
-            --m_holes;
+        if (!bullet)
             continue;
-        }
         if (bullet->isRunning())
             bullet->update(dt);
         if (m_flying[i] != bullet)

@@ -33,10 +33,6 @@ public:
 
     // A pooled bullet gained or lost its parent (Bullet::parentChanged).
     void noteParent(Bullet* bullet);
-    // The bullets in flight, in the order they were put in a layer (holes
-    // of this frame's deaths are null until the next step).
-    const std::vector<Bullet*>& getFlying() const { return m_flying; }
-    size_t flyingCount() const;
     // One frame of every bullet that was in flight at the previous one.
     void updateFlying(float dt);
     // The search that asks every bullet in turn, which the kept set of
@@ -71,8 +67,9 @@ private:
     // From this many bullets in flight on (about 4 MB of them) their lines
     // are asked for ahead; fewer stay in the cache from frame to frame.
     static constexpr size_t kPrefetchFrom = 4096;
-    std::vector<Bullet*> m_flying; // weak: the pool owns them
-    size_t m_holes = 0;
+    // In the order they were put in a layer; the holes deaths leave are
+    // null until the next step closes them. Weak: the pool owns them.
+    std::vector<Bullet*> m_flying;
     // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.
     unsigned long m_joinTick = 0;
     size_t m_joinFrom = 0;

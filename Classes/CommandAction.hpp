@@ -2,9 +2,10 @@
 // A running event command: moves one property of its owner (a bullet or an
 // emitter) linearly from its value at the start to a target over the
 // command's duration. Driven by the owner's per-frame update, not by the
-// engine's action manager.
+// engine's action manager. Bullets keep the same state as values
+// (CommandProgress); emitters keep actions.
 //
-// Ownership: the owner's command list retains the action; the action's
+// Ownership: the emitter's command list retains the action; the action's
 // bind object is a weak back-pointer to that owner, cleared when the owner
 // drops it. Finished actions go back to a free list (obtain / recycle), so
 // firing events during play allocates nothing once the list is warm.
@@ -12,10 +13,9 @@
 
 #include "BulletEventCommand.hpp"
 #include "EmitterEventCommand.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/base/RefPtr.hpp"
-
-#include "engine/base/Log.hpp"
 
 class Bullet;
 class BulletEmitter;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "Bullet.hpp"
@@ -537,34 +538,41 @@ bool Airframe::isHurt(Bullet* /*bullet*/, const vx::Point& point)
     return false;
 }
 
-vx::Rect Airframe::collectHitRects(std::vector<HitRect>& out) const
+void Airframe::collectHitRects(std::vector<HitRect>& out, std::vector<vx::Rect>& bounds) const
 {
-    // A unit of slack: the corners go through the world transform, the test
-    // through its inverse, and the two may round a point on an edge apart.
+    // Slack: the corners go through the world transform, the test through
+    // its inverse, and the two may round a point on an edge apart (a unit,
+    // and a few float steps of the coordinates far from the origin).
     constexpr float kSlack = 1;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
+    constexpr float kRelativeSlack = 1e-5f;
     for (const auto& rect : m_hitRects) {
         rect->watchTransform();
         const std::optional<HitRect> r = HitRect::of(*rect);
         if (!r)
             continue;
-        out.push_back(*r);
         const vx::AffineTransform toWorld = rect->nodeToWorldTransform();
         const vx::Size size = r->size;
-        for (const vx::Point corner : {vx::Point{0, 0}, vx::Point{size.width, 0}, vx::Point{0, size.height},
-                                       vx::Point{size.width, size.height}}) {
-            const vx::Point p = toWorld.apply(corner);
-            minX = any ? std::min(minX, p.x) : p.x;
-            minY = any ? std::min(minY, p.y) : p.y;
-            maxX = any ? std::max(maxX, p.x) : p.x;
-            maxY = any ? std::max(maxY, p.y) : p.y;
-            any = true;
+        const vx::Point corners[] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}),
+                                     toWorld.apply({0, size.height}), toWorld.apply({size.width, size.height})};
+        float minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
+        bool numbers = true;
+        for (const vx::Point& p : corners) {
+            numbers = numbers && !std::isnan(p.x) && !std::isnan(p.y);
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
         }
+        out.push_back(*r);
+        if (!numbers) {
+            constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+            bounds.push_back({kNaN, kNaN, kNaN, kNaN}); // rules nothing out
+            continue;
+        }
+        const float slack =
+            kSlack + kRelativeSlack * std::max({std::abs(minX), std::abs(minY), std::abs(maxX), std::abs(maxY)});
+        bounds.push_back({minX - slack, minY - slack, maxX - minX + 2 * slack, maxY - minY + 2 * slack});
     }
-    if (!any)
-        return kNowhere;
-    return {minX - kSlack, minY - kSlack, maxX - minX + 2 * kSlack, maxY - minY + 2 * kSlack};
 }
 
 void Airframe::hurtByBullet(Bullet* bullet)

@@ -149,13 +149,13 @@ public:
     bool isHurt(Bullet* bullet, const vx::Point& point) final;
     // Bullets test every enemy: no bound to skip them by.
     float getHitReach() const final { return kReachAnywhere; }
-    // Appends the hit rectangles as isHurt tests them (HitRect: what it
-    // reads, copied out) and returns the world rectangle outside which
-    // isHurt never holds (kNowhere: none). Both stay good while
-    // vx::Node::watchedChanges() stands: the enemy watches what they depend
-    // on (the player's shots' hit grid keeps them).
-    vx::Rect collectHitRects(std::vector<HitRect>& out) const;
-    static constexpr vx::Rect kNowhere{0, 0, -1, -1}; // contains no point
+    // Appends the hit rectangles that can hold a point as isHurt tests them
+    // (HitRect: what it reads, copied out) to `out`, and to `bounds` the
+    // world rectangle outside which each never holds (not numbers when it
+    // cannot be told). Both stay good while vx::Node::watchedChanges()
+    // stands: the enemy watches what they depend on (the player's shots'
+    // hit grid keeps them).
+    void collectHitRects(std::vector<HitRect>& out, std::vector<vx::Rect>& bounds) const;
     void hurtByBullet(Bullet* bullet) final;
     void hurtByPower(int power);
     void showLocked() final;

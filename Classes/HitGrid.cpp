@@ -9,9 +9,10 @@
 namespace {
 
 // Room made on the first build, so that a stage's usual crowd never grows it.
-constexpr size_t kReservedEntries = 128;
 constexpr size_t kReservedRects = 256;
-constexpr size_t kReservedCellEntries = 512;
+constexpr size_t kReservedCellRects = 1024;
+// Every cell of the screen and its margins.
+constexpr size_t kReservedCells = 640;
 
 } // namespace
 
@@ -25,67 +26,82 @@ void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version)
     ++m_builds;
 }
 
+HitGrid::Axis HitGrid::Axis::over(float low, float high)
+{
+    Axis a;
+    a.origin = low;
+    a.count = std::max(1, static_cast<int>(std::ceil((high - low) * kPerCell)));
+    a.lastCell = static_cast<float>(a.count - 1);
+    return a;
+}
+
 void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window)
 {
-    m_columns = std::max(1, static_cast<int>(std::ceil((window.width + 2 * kMargin) / kCellSize)));
-    m_rows = std::max(1, static_cast<int>(std::ceil((window.height + 2 * kMargin) / kCellSize)));
-    const size_t cells = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
-    if (m_entries.capacity() < kReservedEntries) {
-        m_entries.reserve(kReservedEntries);
+    if (m_rects.capacity() < kReservedRects) {
         m_rects.reserve(kReservedRects);
-        m_cellEntries.reserve(kReservedCellEntries);
+        m_rectBounds.reserve(kReservedRects);
+        m_rectOwners.reserve(kReservedRects);
+        m_cellRects.reserve(kReservedCellRects);
+        m_cellStart.reserve(kReservedCells);
     }
-    m_entries.clear();
     m_rects.clear();
+    m_rectBounds.clear();
+    m_rectOwners.clear();
+    for (Airframe* enemy : enemies) {
+        enemy->collectHitRects(m_rects, m_rectBounds);
+        m_rectOwners.resize(m_rects.size(), enemy);
+    }
     constexpr float kInf = std::numeric_limits<float>::infinity();
     m_all = {kInf, kInf, -kInf, -kInf};
-    for (Airframe* enemy : enemies) {
-        const auto first = static_cast<uint32_t>(m_rects.size());
-        const vx::Rect r = enemy->collectHitRects(m_rects);
-        if (r.size.width < 0 || r.size.height < 0)
-            continue; // hurt nowhere
+    for (const vx::Rect& r : m_rectBounds) {
         const Bounds b{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
-        m_entries.push_back({b, first, static_cast<uint32_t>(m_rects.size()), enemy});
-        if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY))
+        if (!b.isNumber()) {
             m_all = {-kInf, -kInf, kInf, kInf}; // bounds that are not numbers rule nothing out
-        else
-            m_all = {std::min(m_all.minX, b.minX), std::min(m_all.minY, b.minY), std::max(m_all.maxX, b.maxX),
-                     std::max(m_all.maxY, b.maxY)};
+            break;
+        }
+        m_all = {std::min(m_all.minX, b.minX), std::min(m_all.minY, b.minY), std::max(m_all.maxX, b.maxX),
+                 std::max(m_all.maxY, b.maxY)};
     }
-    // Counting pass, then each cell's start, then the entries in order.
-    m_cellStart.assign(cells + 1, 0);
-    auto forEachCell = [this](const Entry& e, auto&& f) {
-        const int c1 = column(e.bounds.maxX, m_columns - 1);
-        const int r1 = row(e.bounds.maxY, m_rows - 1);
-        for (int r = row(e.bounds.minY); r <= r1; ++r)
-            for (int c = column(e.bounds.minX); c <= c1; ++c)
-                f(static_cast<size_t>(r) * static_cast<size_t>(m_columns) + static_cast<size_t>(c));
+    // Cells only where the enemies are, within the screen and its margin:
+    // a few enemies make a small grid, quick to rebuild when they move.
+    auto span = [](float low, float high, float extent) {
+        const float from = std::clamp(low, -kMargin, extent + kMargin);
+        const float to = std::clamp(high, -kMargin, extent + kMargin);
+        return from < to ? Axis::over(from, to) : Axis::over(from, from + kCellSize);
     };
-    for (const Entry& e : m_entries)
-        forEachCell(e, [this](size_t cell) { ++m_cellStart[cell + 1]; });
+    m_x = span(m_all.minX, m_all.maxX, window.width);
+    m_y = span(m_all.minY, m_all.maxY, window.height);
+    sortIntoCells();
+}
+
+// Counting pass, then each cell's start, then the rectangles in order.
+void HitGrid::sortIntoCells()
+{
+    const size_t columns = static_cast<size_t>(m_x.count);
+    const size_t cells = columns * static_cast<size_t>(m_y.count);
+    m_cellStart.assign(cells + 1, 0);
+    auto forEachCell = [this, columns](const vx::Rect& r, auto&& f) {
+        const Bounds b{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
+        const int c0 = m_x.firstCellOf(b.minX);
+        const int c1 = m_x.lastCellOf(b.maxX);
+        const int r1 = m_y.lastCellOf(b.maxY);
+        for (int row = m_y.firstCellOf(b.minY); row <= r1; ++row)
+            for (int c = c0; c <= c1; ++c)
+                f(static_cast<size_t>(row) * columns + static_cast<size_t>(c));
+    };
+    for (const vx::Rect& r : m_rectBounds)
+        forEachCell(r, [this](size_t cell) { ++m_cellStart[cell + 1]; });
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
-    m_cellEntries.resize(m_cellStart[cells]);
+    m_cellRects.resize(m_cellStart[cells]);
     // m_cellStart[c] walks forward while filling and ends at cell c + 1's start.
-    for (const Entry& e : m_entries)
-        forEachCell(e, [this, &e](size_t cell) { m_cellEntries[m_cellStart[cell]++] = e; });
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        const CellRect entry{m_rects[i], m_rectOwners[i]};
+        forEachCell(m_rectBounds[i], [this, &entry](size_t cell) { m_cellRects[m_cellStart[cell]++] = entry; });
+    }
     for (size_t c = cells; c > 0; --c)
         m_cellStart[c] = m_cellStart[c - 1];
     m_cellStart[0] = 0;
-}
-
-Airframe* HitGrid::cellEnemyHurtAt(const vx::Point& world) const
-{
-    const size_t cell = cellOf(world);
-    for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
-        const Entry& e = m_cellEntries[k];
-        if (e.bounds.outside(world))
-            continue;
-        for (uint32_t r = e.firstRect; r < e.endRect; ++r)
-            if (m_rects[r].contains(world))
-                return e.enemy;
-    }
-    return nullptr;
 }
 
 size_t HitGrid::candidatesAt(const vx::Point& world) const

@@ -25,6 +25,7 @@
 #include "Danmaku.hpp"
 #include "Fighter.hpp"
 #include "GameWorld.hpp"
+#include "HitGrid.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -34,6 +35,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scheduler/Scheduler.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
@@ -82,6 +84,12 @@ constexpr float kShotLife = 3;
 constexpr float kShotY = 100;
 constexpr float kShotMargin = 20;
 constexpr float kShotUp = -90;
+// The hit test probe: after the timed frames, one probe for every
+// kProbeFramesPer of them, kProbeEvery frames apart, asks the flying shots'
+// samples kProbeRounds times.
+constexpr int kProbeFramesPer = 100;
+constexpr int kProbeEvery = 10;
+constexpr int kProbeRounds = 20;
 
 struct Options {
     std::string scenario = "rings";
@@ -258,8 +266,10 @@ struct Figures {
     size_t live = 0;
 };
 
+// Out of line, so that an instruction count can take the timed frames
+// alone (valgrind --toggle-collect='*timeFrames*').
 template <class Step>
-Figures timeFrames(int frames, Step step)
+[[gnu::noinline]] Figures timeFrames(int frames, Step step)
 {
     Figures f;
     const size_t allocStart = vxalloc::count();
@@ -330,7 +340,11 @@ size_t heapInUse()
 }
 size_t g_heapBefore = 0;
 
-void print(const char* name, const Options& o, const Figures& f)
+// Figures a scenario adds to its line, printed before the optional ones.
+void noMore() {}
+
+template <class More = void (*)()>
+void print(const char* name, const Options& o, const Figures& f, More more = noMore)
 {
     const double heapGrowth = static_cast<double>(heapInUse()) - static_cast<double>(g_heapBefore);
     std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f"
@@ -338,6 +352,7 @@ void print(const char* name, const Options& o, const Figures& f)
                 name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
                 static_cast<double>(f.allocations) / o.frames,
                 f.live > 0 ? heapGrowth / static_cast<double>(f.live) : 0.0);
+    more();
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
     if (o.checksum)
@@ -405,6 +420,46 @@ int runRings(const Options& o, StageScene* stage)
     return 0;
 }
 
+// Times the pool's step of the flying bullets alone (their moves, hit
+// tests, explosions and deaths), apart from the enemies' updates, actions
+// and particles the whole frame also holds: one update just before the
+// step (the last of the game's own, scheduled after everything the
+// scenario made) and one just after it (the pool's priority, scheduled
+// after the pool). Updates scheduled while it runs would come between.
+class ShotStepClock {
+public:
+    ShotStepClock()
+    {
+        auto& scheduler = vx::Scheduler::shared();
+        scheduler.scheduleUpdate(&m_start, BulletPool::kFlightPriority - 1, false,
+                                 [this](float) { m_t0 = std::chrono::steady_clock::now(); });
+        scheduler.scheduleUpdate(&m_end, BulletPool::kFlightPriority, false, [this](float) {
+            m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_t0).count();
+        });
+        m_updates = scheduler.updateCount();
+    }
+    ~ShotStepClock()
+    {
+        vx::Scheduler::shared().unscheduleUpdate(&m_start);
+        vx::Scheduler::shared().unscheduleUpdate(&m_end);
+    }
+    ShotStepClock(const ShotStepClock&) = delete;
+    ShotStepClock& operator=(const ShotStepClock&) = delete;
+
+    double seconds() const
+    {
+        if (vx::Scheduler::shared().updateCount() != m_updates)
+            std::fprintf(stderr, "vexaris-bench: updates were scheduled while the shots' step was timed\n");
+        return m_seconds;
+    }
+
+private:
+    char m_start = 0, m_end = 0; // the updates' keys
+    std::chrono::steady_clock::time_point m_t0;
+    double m_seconds = 0;
+    size_t m_updates = 0;
+};
+
 BulletModel* shotModel()
 {
     BulletModel* m = BulletModel::create();
@@ -413,6 +468,68 @@ BulletModel* shotModel()
     m->setBulletSpeed(kShotSpeed);
     m->setBulletPower(1);
     return m;
+}
+
+long long totalHP(const std::vector<vx::RefPtr<Airframe>>& enemies)
+{
+    long long sum = 0;
+    for (const auto& enemy : enemies)
+        sum += enemy->getHP();
+    return sum;
+}
+
+volatile size_t g_probeAnswers = 0;
+
+// Out of line, so that an instruction count can take it alone
+// (valgrind --toggle-collect='*askEach*').
+[[gnu::noinline]] size_t askEach(ObjectLayer* layer, const std::vector<vx::Point>& samples)
+{
+    size_t found = 0;
+    for (const vx::Point& s : samples)
+        found += layer->enemyHurtAt(nullptr, s) != nullptr;
+    return found;
+}
+
+// The hit test alone, in ns per shot: between frames, the two samples of
+// the last move of every shot still flying are asked of
+// the object layer again, kProbeRounds times over, as the shots' step asks
+// them; `probes` frames apart by kProbeEvery stepped frames (not timed).
+struct HitTestFigures {
+    double nsPerShot = 0;
+    double shots = 0; // probed, counting each round
+};
+
+template <class Step>
+HitTestFigures timeHitTests(StageScene* stage, Step step, int probes)
+{
+    ObjectLayer* layer = stage->getObjectLayer();
+    std::vector<vx::Point> samples;
+    samples.reserve(2 * BulletPool::shared()->getArray().size());
+    double seconds = 0;
+    double shots = 0;
+    size_t found = 0;
+    for (int p = 0; p < probes; ++p) {
+        for (int i = 0; i < kProbeEvery; ++i)
+            step();
+        samples.clear();
+        for (const auto& object : BulletPool::shared()->getArray()) {
+            const auto* b = static_cast<const Bullet*>(object.get());
+            if (!b->getParent() || b->getState() != BulletStates::Flying)
+                continue;
+            const vx::AffineTransform toWorld = b->getParent()->nodeToWorldTransform();
+            const vx::Point p0 = b->getLastPosition();
+            const vx::Point p1 = b->getPosition();
+            for (const float f : {0.5f, 1.0f})
+                samples.push_back(toWorld.apply({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f}));
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int r = 0; r < kProbeRounds; ++r)
+            found += askEach(layer, samples);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        shots += static_cast<double>(kProbeRounds) * static_cast<double>(samples.size()) / 2;
+    }
+    g_probeAnswers = g_probeAnswers + found; // keeps the answers asked for
+    return {shots > 0 ? seconds * 1e9 / shots : 0.0, shots};
 }
 
 // Two hit rectangles side by side, centred on the picture.
@@ -471,8 +588,21 @@ int runPlayer(const Options& o, StageScene* stage)
     for (int i = 0; i < kLifeFrames; ++i)
         step();
     settle(std::max(0, o.warmup - kLifeFrames), step);
+    ShotStepClock stepClock;
+    const HitGrid& grid = stage->getObjectLayer()->getHitGrid();
+    const uint64_t buildsBefore = grid.builds();
+    const long long hpBefore = totalHP(enemies);
     const Figures f = timeFrames(o.frames, step);
-    print("player", o, f);
+    const double builds = static_cast<double>(grid.builds() - buildsBefore);
+    const double hits = static_cast<double>(hpBefore - totalHP(enemies)); // one point a hit
+    const double stepSeconds = stepClock.seconds();
+    const HitTestFigures hitTests = timeHitTests(stage, step, std::max(1, o.frames / kProbeFramesPer));
+    print("player", o, f, [&] {
+        std::printf(" step_ns_per_bullet_frame=%.2f hit_test_ns_per_shot=%.2f hit_test_shots=%.0f"
+                    " hits_per_frame=%.2f grid_builds_per_frame=%.3f",
+                    f.bulletFrames > 0 ? stepSeconds * 1e9 / f.bulletFrames : 0.0, hitTests.nsPerShot,
+                    hitTests.shots, hits / o.frames, builds / o.frames);
+    });
     for (auto& enemy : enemies)
         enemy->removeFromParent();
     AirframeModel::purgeData();

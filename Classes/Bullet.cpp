@@ -17,6 +17,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/base/RecycleList.hpp"
+#include "engine/base/SlabArena.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "extension/advance/Blade.hpp"
@@ -146,6 +147,62 @@ vx::Node* Bullet::s_showLayer = nullptr;
 
 Bullet* Bullet::create() { return vx::createAutoreleased<Bullet>(); }
 
+namespace {
+vx::SlabArena& bulletArena()
+{
+    // Never destroyed: a bullet released during exit still has its arena.
+    static auto* arena = new vx::SlabArena(sizeof(Bullet), alignof(Bullet));
+    return *arena;
+}
+} // namespace
+
+// Bullet is final: every request is for one bullet.
+void* Bullet::operator new(size_t, const std::nothrow_t&) noexcept { return bulletArena().allocate(); }
+
+void* Bullet::operator new(size_t size, std::align_val_t, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void* Bullet::operator new(size_t size)
+{
+    if (void* bullet = operator new(size, std::nothrow))
+        return bullet;
+    throw std::bad_alloc();
+}
+
+void* Bullet::operator new(size_t size, std::align_val_t) { return operator new(size); }
+
+void Bullet::operator delete(void* bullet) { bulletArena().free(bullet); }
+
+void Bullet::operator delete(void* bullet, std::align_val_t) { operator delete(bullet); }
+
+void Bullet::operator delete(void* bullet, const std::nothrow_t&) noexcept { operator delete(bullet); }
+
+void Bullet::operator delete(void* bullet, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    operator delete(bullet);
+}
+
+Bullet::Bullet() : m_flight(nullptr), m_ownFlight(std::make_unique<BulletFlight>()) { m_flight = m_ownFlight.get(); }
+
+void Bullet::bindFlight(BulletFlight* flight)
+{
+    if (!flight || flight == m_flight)
+        return;
+    *flight = *m_flight;
+    m_flight = flight;
+    m_ownFlight.reset();
+}
+
+void Bullet::ownFlight()
+{
+    if (m_ownFlight)
+        return;
+    m_ownFlight = std::make_unique<BulletFlight>(*m_flight);
+    m_flight = m_ownFlight.get();
+}
+
 bool Bullet::init()
 {
     if (!vx::Sprite::init())
@@ -173,9 +230,14 @@ void Bullet::dropEvents()
 {
     bullet_events::dropShells(m_eventShells);
     m_commands.clear();
+    noteCommands();
 }
 
-void Bullet::setLockTarget(Airframe* target) { m_lockTarget = target; }
+void Bullet::setLockTarget(Airframe* target)
+{
+    m_lockTarget = target;
+    m_flight->guided = target != nullptr;
+}
 
 void Bullet::reset()
 {
@@ -184,16 +246,16 @@ void Bullet::reset()
     stopAllActions();
     releaseExplodeActions();
     dropEvents();
-    m_died = false;
-    m_elapsed = m_lastElapsed = 0;
-    m_acceleration = m_accelerationDirection = 0;
-    m_angular = m_angularAcceleration = 0;
-    m_spins = false;
+    m_flight->died = false;
+    m_flight->elapsed = m_flight->lastElapsed = 0;
+    m_flight->acceleration = m_flight->accelerationDirection = 0;
+    m_flight->angular = m_flight->angularAcceleration = 0;
+    m_flight->spins = false;
     setScaleX(1);
     setScaleY(1);
     setOpacity(255);
-    m_textureBaseAngle = 0;
-    m_state = BulletStates::Flying;
+    m_flight->textureBaseAngle = 0;
+    m_flight->state = BulletStates::Flying;
     m_weaveRate = m_weaveTimer = 0;
     setFaceDirection(0);
     setVisible(true);
@@ -204,7 +266,7 @@ void Bullet::reset()
         BulletTail::recycle(m_tail.get());
     }
     m_tail = nullptr;
-    m_lockTarget = nullptr;
+    setLockTarget(nullptr);
     m_trail = nullptr;
 }
 
@@ -212,7 +274,8 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
                    int kind)
 {
     m_shotKind = kind;
-    m_hitsPlayer = hitsPlayer;
+    m_flight->kind = kind >= kKindPattern && kind <= kKindStreak ? static_cast<int8_t>(kind) : BulletFlight::kOtherKind;
+    m_flight->hitsPlayer = hitsPlayer;
     // The reset releases the current model, which may be this one and held by nothing else.
     const vx::RefPtr<BulletModel> keep(model);
     reset();
@@ -224,16 +287,16 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
         placeLaser(shooter);
     else
         setPosition(point);
-    m_speed = model->getBulletSpeed();
-    m_speedDirection = direction;
-    m_textureBaseAngle = model->getBulletTextureBaseAngle();
+    m_flight->speed = model->getBulletSpeed();
+    m_flight->speedDirection = direction;
+    m_flight->textureBaseAngle = model->getBulletTextureBaseAngle();
     applyFacing(model, point);
-    m_angular = model->getBulletAngular();
-    m_angularAcceleration = model->getBulletAngularAcceleration();
+    m_flight->angular = model->getBulletAngular();
+    m_flight->angularAcceleration = model->getBulletAngularAcceleration();
     noteSpin();
     setScale(model->getBulletScale());
     setOpacity(static_cast<uint8_t>(model->getBulletOpacity() & 0xff));
-    m_lifeDuration = model->getBulletLifeDuration();
+    m_flight->lifeDuration = model->getBulletLifeDuration();
     setColor(model->getBulletColor());
     attachToLayer(shooter, model);
     initEvents();
@@ -289,22 +352,22 @@ void Bullet::placeLaser(vx::Node* shooter)
 void Bullet::applyFacing(BulletModel* model, const vx::Point& point)
 {
     if (model->getBulletFaceToSpeed()) {
-        m_faceToSpeedDirection = true;
-        setFaceDirection(m_speedDirection);
+        m_flight->faceToSpeedDirection = true;
+        setFaceDirection(m_flight->speedDirection);
     } else {
-        m_faceToSpeedDirection = false;
+        m_flight->faceToSpeedDirection = false;
         switch (model->getBulletFaceDirectionType()) {
         case -1: setFaceDirection(model->getBulletFaceDirection()); break;
-        case 1: setFaceDirection(m_speedDirection); break;
+        case 1: setFaceDirection(m_flight->speedDirection); break;
         case 2: setFaceDirection(MathHelper::directionToPlayer(point)); break;
         default: break;
         }
     }
-    m_acceleration = model->getBulletAcceleration();
+    m_flight->acceleration = model->getBulletAcceleration();
     switch (model->getBulletAccelerationDirectionType()) {
-    case -1: m_accelerationDirection = model->getBulletAccelerationDirection(); break;
-    case 1: m_accelerationDirection = m_speedDirection; break;
-    case 2: m_accelerationDirection = MathHelper::directionToPlayer(point); break;
+    case -1: m_flight->accelerationDirection = model->getBulletAccelerationDirection(); break;
+    case 1: m_flight->accelerationDirection = m_flight->speedDirection; break;
+    case 2: m_flight->accelerationDirection = MathHelper::directionToPlayer(point); break;
     default: break;
     }
 }
@@ -319,7 +382,7 @@ void Bullet::attachToLayer(vx::Node* shooter, BulletModel* model)
             layer = bulletLayer ? bulletLayer->getChildByTag(kBulletBatchTag) : nullptr;
         }
         if (layer)
-            layer->addChild(this, m_hitsPlayer ? kEnemyBulletZ : kPlayerBulletZ);
+            layer->addChild(this, m_flight->hitsPlayer ? kEnemyBulletZ : kPlayerBulletZ);
         return;
     }
     auto* mount = dynamic_cast<BulletShooter*>(shooter);
@@ -330,7 +393,7 @@ void Bullet::attachToLayer(vx::Node* shooter, BulletModel* model)
 void Bullet::startKind()
 {
     if (m_shotKind == kKindWeave) {
-        m_weaveRate = m_speedDirection == 0 ? -kWeaveRate : kWeaveRate;
+        m_weaveRate = m_flight->speedDirection == 0 ? -kWeaveRate : kWeaveRate;
         m_weaveTimer = 0;
         m_weaveHalfPeriod = kWeaveHalfPeriod;
         return;
@@ -368,10 +431,10 @@ void Bullet::endTail()
 
 void Bullet::die()
 {
-    if (m_died)
+    if (m_flight->died)
         VX_ASSERT(false, "error");
-    m_died = true;
-    m_state = BulletStates::Dead;
+    m_flight->died = true;
+    m_flight->state = BulletStates::Dead;
     // Without clean-up: the bullet's actions are its own until the next shot.
     const vx::RefPtr<Bullet> keep(this);
     removeFromParentAndCleanup(false);
@@ -404,7 +467,7 @@ void Bullet::explode()
     runAction(static_cast<vx::Action*>(set.grow.get()));
     runAction(static_cast<vx::Action*>(set.fade.get()));
     runAction(static_cast<vx::Action*>(set.finish.get()));
-    m_state = BulletStates::Exploding;
+    m_flight->state = BulletStates::Exploding;
     endTail();
 }
 
@@ -483,9 +546,14 @@ DirectionMemo s_directions;
 
 } // namespace
 
-[[gnu::always_inline]] inline void Bullet::Heading::update(float direction)
+namespace {
+
+using Heading = BulletFlight::Heading;
+
+// Brings `h` to the heading of `direction`.
+[[gnu::always_inline]] inline void turnTo(Heading& h, float direction)
 {
-    if (direction == degrees)
+    if (direction == h.degrees)
         return;
     const uint32_t bits = DirectionMemo::bitsOf(direction);
     DirectionMemo::Entry& memo = s_directions.slot(bits);
@@ -499,25 +567,23 @@ DirectionMemo s_directions;
             memo.sine = s;
             memo.normalKey = DirectionMemo::kEmpty;
         }
-        cosine = c;
-        sine = s;
+        h.cosine = c;
+        h.sine = s;
     } else {
-        cosine = memo.cosine;
-        sine = memo.sine;
+        h.cosine = memo.cosine;
+        h.sine = memo.sine;
     }
-    degrees = direction;
+    h.degrees = direction;
 }
 
-namespace {
-
 // The direction of the vector (cos, sin) of `direction`'s heading, in [0, 360).
-float normalisedDirection(float direction, float cosine, float sine)
+float normalisedDirection(float direction, const Heading& h)
 {
     const uint32_t bits = DirectionMemo::bitsOf(direction);
     DirectionMemo::Entry& memo = s_directions.slot(bits);
     if (memo.key == bits && memo.normalKey == bits)
         return memo.normal;
-    const float normal = MathHelper::Degrees_CCW2CW(std::atan2(sine, cosine) * kRadToDeg);
+    const float normal = MathHelper::Degrees_CCW2CW(std::atan2(h.sine, h.cosine) * kRadToDeg);
     if (memo.key == bits) {
         memo.normalKey = bits;
         memo.normal = normal;
@@ -525,92 +591,95 @@ float normalisedDirection(float direction, float cosine, float sine)
     return normal;
 }
 
+// The direction of a velocity, in [0, 360).
+float directionOf(float vx, float vy) { return MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg); }
+
 } // namespace
 
-void Bullet::update(float dt)
+void Bullet::step(BulletFlight& f, float dt)
 {
-    m_elapsed += dt;
-    if (m_state != BulletStates::Flying)
+    f.elapsed += dt;
+    if (f.state != BulletStates::Flying)
         return;
-    if (m_elapsed >= m_lifeDuration) {
+    if (f.elapsed >= f.lifeDuration) {
         die();
         return;
     }
-    const float face = getFaceDirection();
     const vx::Point p = getPosition();
-    float d = m_speedDirection;
-    if (m_lockTarget && !steer(dt, d))
+    float d = f.speedDirection;
+    if (f.guided && !steer(dt, d))
         return;
 
-    m_heading.update(d);
-    const float cr = m_heading.cosine;
-    const float sr = m_heading.sine;
-    m_lastPosition = p;
-    setPosition(p.x + m_speed * cr * dt, p.y + m_speed * sr * dt);
+    turnTo(f.heading, d);
+    const Heading& h = f.heading;
+    f.lastPosition = p;
+    setPosition(p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt);
 
-    if (m_acceleration != 0) {
-        m_accelerationHeading.update(m_accelerationDirection);
-        const float vx = m_speed * cr + m_acceleration * m_accelerationHeading.cosine * dt;
-        const float vy = m_speed * sr + m_acceleration * m_accelerationHeading.sine * dt;
-        m_speed = std::sqrt(vx * vx + vy * vy);
-        m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
-    } else if (m_speed > 0) {
+    if (f.acceleration != 0) {
+        turnTo(f.accelerationHeading, f.accelerationDirection);
+        const Heading& a = f.accelerationHeading;
+        const float vx = f.speed * h.cosine + f.acceleration * a.cosine * dt;
+        const float vy = f.speed * h.sine + f.acceleration * a.sine * dt;
+        f.speed = std::sqrt(vx * vx + vy * vy);
+        f.speedDirection = directionOf(vx, vy);
+    } else if (f.speed > 0) {
         // The velocity (speed x heading) has the same length and angle: only
         // the direction is normalised through the vector, once per heading.
-        if (d != m_steadyDirection) {
-            m_steadyDirection = d;
-            m_steadyResultDirection = normalisedDirection(d, cr, sr);
+        if (d != f.steadyDirection) {
+            f.steadyDirection = d;
+            f.steadyResultDirection = normalisedDirection(d, h);
         }
-        m_speedDirection = m_steadyResultDirection;
+        f.speedDirection = f.steadyResultDirection;
     } else {
         // Still or backwards: the vector turns the direction (to 0 when still).
-        const float vx = m_speed * cr;
-        const float vy = m_speed * sr;
-        m_speed = std::sqrt(vx * vx + vy * vy);
-        m_speedDirection = MathHelper::Degrees_CCW2CW(std::atan2(vy, vx) * kRadToDeg);
+        const float vx = f.speed * h.cosine;
+        const float vy = f.speed * h.sine;
+        f.speed = std::sqrt(vx * vx + vy * vy);
+        f.speedDirection = directionOf(vx, vy);
     }
 
-    if (m_faceToSpeedDirection) {
-        setFaceDirection(m_speedDirection);
-    } else if (m_spins) {
-        setFaceDirection(face + dt * m_angular);
-        m_angular += dt * m_angularAcceleration;
+    if (f.faceToSpeedDirection) {
+        setRotation(f.speedDirection - f.textureBaseAngle);
+    } else if (f.spins) {
+        const float face = getRotation() + f.textureBaseAngle;
+        setRotation(face + dt * f.angular - f.textureBaseAngle);
+        f.angular += dt * f.angularAcceleration;
     }
 
-    switch (m_shotKind) {
+    switch (f.kind) {
     case kKindPattern:
-        if (m_elapsed >= m_eventWake)
+        if (f.elapsed >= f.eventWake)
             updateEvent();
-        if (!m_commands.empty())
+        if (f.hasCommands)
             updateCommands(dt);
         break;
     case kKindWeave: weave(dt); break;
     case kKindMissile:
-        if (m_elapsed > kMissileStart && !m_lockTarget)
+        if (f.elapsed > kMissileStart && !f.guided)
             seekTarget(true);
         break;
     case kKindStreak:
-        if (m_elapsed > kStreakStart && !m_lockTarget)
+        if (f.elapsed > kStreakStart && !f.guided)
             seekTarget(false);
+        if (m_trail)
+            m_trail->push(getPosition());
         break;
     default: break;
     }
-    if (m_shotKind == kKindStreak && m_trail)
-        m_trail->push(getPosition());
     FrameShared& frame = frameShared(getParent());
-    if (!m_died && leftScreen(frame)) {
+    if (!f.died && leftScreen(frame)) {
         die();
         return;
     }
     if (!s_showLayer)
         hitTest(frame);
-    m_lastElapsed = m_elapsed;
+    f.lastElapsed = f.elapsed;
 }
 
 bool Bullet::steer(float dt, float& direction)
 {
     if (m_lockTarget->isDead()) {
-        m_lockTarget = nullptr;
+        setLockTarget(nullptr);
         return false;
     }
     const float target = directionFromTo(getPosition(), m_lockTarget->getPosition());
@@ -629,30 +698,30 @@ bool Bullet::steer(float dt, float& direction)
 void Bullet::weave(float dt)
 {
     m_weaveTimer += dt;
-    m_speedDirection += m_weaveRate * dt;
+    m_flight->speedDirection += m_weaveRate * dt;
     if (m_weaveTimer < m_weaveHalfPeriod)
         return;
     m_weaveTimer = 0;
     if (m_weaveRate > 0)
-        m_speedDirection = 0;
+        m_flight->speedDirection = 0;
     else if (m_weaveRate < 0)
-        m_speedDirection = 180;
+        m_flight->speedDirection = 180;
     m_weaveRate = -m_weaveRate;
 }
 
 void Bullet::seekTarget(bool missile)
 {
     if (Airframe* target = searchLockTarget()) {
-        m_lockTarget = target;
+        setLockTarget(target);
         target->showLocked();
     }
     if (!missile)
         return;
-    m_speed = kMissileSpeed;
-    m_speedDirection = kMissileDirection;
-    m_acceleration = kMissileSpeed;
-    m_accelerationDirection = kMissileDirection;
-    m_faceToSpeedDirection = true;
+    m_flight->speed = kMissileSpeed;
+    m_flight->speedDirection = kMissileDirection;
+    m_flight->acceleration = kMissileSpeed;
+    m_flight->accelerationDirection = kMissileDirection;
+    m_flight->faceToSpeedDirection = true;
 }
 
 Airframe* Bullet::searchLockTarget()
@@ -682,9 +751,9 @@ Airframe* Bullet::searchLockTarget()
 {
     if (!getParent())
         return;
-    const vx::Point p0 = m_lastPosition;
+    const vx::Point p0 = m_flight->lastPosition;
     const vx::Point p1 = getPosition();
-    if (m_hitsPlayer && !withinPlayerReach(space, space.world(p0), space.world(p1)))
+    if (m_flight->hitsPlayer && !withinPlayerReach(space, space.world(p0), space.world(p1)))
         return;
     for (const float f : kHitSamples) {
         if (hitAt(space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f})))
@@ -707,7 +776,7 @@ Airframe* Bullet::searchLockTarget()
 
 bool Bullet::hitAt(const vx::Point& world)
 {
-    if (m_hitsPlayer) {
+    if (m_flight->hitsPlayer) {
         Fighter* player = currentPlayer();
         if (!player || !player->isHurt(this, world))
             return false;
@@ -734,10 +803,10 @@ float Bullet::getValue(int dataType) const
     case 1: return getPositionX();
     case 2: return getPositionY();
     case 3: return getFaceDirection();
-    case 4: return m_speed;
-    case 5: return m_speedDirection;
-    case 6: return m_acceleration;
-    case 7: return m_accelerationDirection;
+    case 4: return m_flight->speed;
+    case 5: return m_flight->speedDirection;
+    case 6: return m_flight->acceleration;
+    case 7: return m_flight->accelerationDirection;
     case 8: return getScale();
     case 9: return getColor().r;
     case 10: return getColor().g;
@@ -754,10 +823,10 @@ void Bullet::setValue(int dataType, float value)
     case 1: setPositionX(value); break;
     case 2: setPositionY(value); break;
     case 3: setFaceDirection(value); break;
-    case 4: m_speed = value; break;
-    case 5: m_speedDirection = value; break;
-    case 6: m_acceleration = value; break;
-    case 7: m_accelerationDirection = value; break;
+    case 4: m_flight->speed = value; break;
+    case 5: m_flight->speedDirection = value; break;
+    case 6: m_flight->acceleration = value; break;
+    case 7: m_flight->accelerationDirection = value; break;
     case 8: setScale(value); break;
     case 9:
         color.r = lowByte(value);
@@ -782,7 +851,7 @@ float Bullet::parseValue(int valueType, float literal) const
     StageScene* stage = StageScene::current();
     switch (valueType) {
     case 0: return getFaceDirection();
-    case 1: return m_speedDirection;
+    case 1: return m_flight->speedDirection;
     case 2: return MathHelper::directionToPlayer(getPosition());
     case 3: return stage ? stage->getPlayerPosition().x : StageScene::kHeroStart.x;
     case 4: return stage ? stage->getPlayerPosition().y : StageScene::kHeroStart.y;
@@ -794,7 +863,7 @@ float Bullet::parseValue(int valueType, float literal) const
 
 void Bullet::initEvents()
 {
-    m_eventWake = 0;
+    m_flight->eventWake = 0;
     bullet_events::dropShells(m_eventShells);
     if (!m_model)
         return;
@@ -809,9 +878,9 @@ void Bullet::updateEvent()
         EventShell* shell = m_eventShells[i].get();
         if (checkEvent(shell))
             excuteEvent(shell);
-        wake = std::min(wake, bullet_events::nextCheckTime(*shell, m_elapsed));
+        wake = std::min(wake, bullet_events::nextCheckTime(*shell, m_flight->elapsed));
     }
-    m_eventWake = wake;
+    m_flight->eventWake = wake;
 }
 
 bool Bullet::checkEvent(EventShell* shell) { return bullet_events::checkEvent(*this, shell); }
@@ -824,6 +893,11 @@ bool Bullet::checkValue(int dataType, int op, int valueType, float value) const
 void Bullet::excuteEvent(EventShell* shell)
 {
     bullet_events::excuteEvent(*this, shell, shell->getBulletEvent(), m_commands);
+    noteCommands();
 }
 
-void Bullet::updateCommands(float dt) { bullet_events::updateCommands(*this, m_commands, dt); }
+void Bullet::updateCommands(float dt)
+{
+    bullet_events::updateCommands(*this, m_commands, dt);
+    noteCommands();
+}

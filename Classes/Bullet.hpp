@@ -11,8 +11,11 @@
 //  - Shells are recycled through a free list (obtain / recycle), so a warm
 //    game fires events without allocating.
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <vector>
 
+#include "BulletFlight.hpp"
 #include "BulletModel.hpp"
 #include "CommandAction.hpp"
 #include "EventShell.hpp"
@@ -24,10 +27,9 @@ class Airframe;
 class BulletTail;
 class Blade;
 
-enum class BulletStates { Flying = 0, Exploding = 1, Dead = 2 };
-
 // Final: its per-frame calls (update, moves, turns) are bound directly.
-class Bullet final : public vx::Sprite {
+// Aligned: the node fields a step touches then fill exactly one line.
+class alignas(64) Bullet final : public vx::Sprite {
 public:
     static constexpr int kKindPattern = -1;
     static constexpr int kKindPlain = 0;
@@ -67,29 +69,32 @@ public:
     static constexpr size_t kReservedChildren = 1;
 
     static Bullet* create();
+    Bullet();
+    // From an arena of bullets side by side (see vx::SlabArena): the pool's
+    // step walks tens of thousands of them every frame.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept;
+    static void operator delete(void* bullet);
+    static void operator delete(void* bullet, std::align_val_t alignment);
+    static void operator delete(void* bullet, const std::nothrow_t&) noexcept;
+    static void operator delete(void* bullet, std::align_val_t alignment, const std::nothrow_t&) noexcept;
     bool init() override;
-    // One frame of flight; the pool calls it for every bullet in a layer.
-    void update(float dt) override;
-    // Asks for the memory a step reads, some bullets ahead of the step: with
-    // tens of thousands in flight each bullet's lines are cold, and waiting
-    // for them one bullet at a time is most of the frame.
-    void prefetchStep() const
-    {
-        const char* node = reinterpret_cast<const char*>(this);
-        for (int line = 0; line < kNodeHotLines; ++line)
-            __builtin_prefetch(node + line * kCacheLine);
-        const char* hot = reinterpret_cast<const char*>(&m_textureBaseAngle);
-        const char* hotEnd = reinterpret_cast<const char*>(&m_accelerationHeading + 1);
-        for (; hot < hotEnd; hot += kCacheLine)
-            __builtin_prefetch(hot);
-        __builtin_prefetch(hotEnd - 1);
-    }
-    // The second stage, nearer the step: what the bullet's lines point to.
-    void prefetchCommands() const
-    {
-        if (!m_commands.empty())
-            __builtin_prefetch(m_commands.data());
-    }
+    // One frame of flight.
+    void update(float dt) override { step(*m_flight, dt); }
+    // The same on the bullet's flight state, which the pool passes along
+    // with the bullet: the step reads it and the node's first line.
+    void step(BulletFlight& flight, float dt);
+    BulletFlight& flight() const { return *m_flight; }
+    // Asks for what a step reads, some bullets ahead of it: with tens of
+    // thousands in flight each bullet's lines are cold, and waiting for
+    // them one bullet at a time is most of the frame.
+    void prefetchStep() const { __builtin_prefetch(this, 1); }
+    // The second stage, nearer the step: the running commands, for the
+    // bullets whose flight state says they have some.
+    void prefetchCommandList() const { __builtin_prefetch(&m_commands); }
+    void prefetchCommands() const { __builtin_prefetch(m_commands.data()); }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
     void cleanup() override;
@@ -122,51 +127,51 @@ public:
     static void setShowLayer(vx::Node* layer) { s_showLayer = layer; }
     static vx::Node* getShowLayer() { return s_showLayer; }
 
-    float getFaceDirection() const { return getRotation() + m_textureBaseAngle; }
-    void setFaceDirection(float direction) { setRotation(direction - m_textureBaseAngle); }
+    float getFaceDirection() const { return getRotation() + m_flight->textureBaseAngle; }
+    void setFaceDirection(float direction) { setRotation(direction - m_flight->textureBaseAngle); }
 
-    float getTextureBaseAngle() const { return m_textureBaseAngle; }
-    void setTextureBaseAngle(float angle) { m_textureBaseAngle = angle; }
-    float getSpeed() const { return m_speed; }
-    void setSpeed(float speed) { m_speed = speed; }
-    float getSpeedDirection() const { return m_speedDirection; }
-    void setSpeedDirection(float direction) { m_speedDirection = direction; }
-    float getAcceleration() const { return m_acceleration; }
-    void setAcceleration(float acceleration) { m_acceleration = acceleration; }
-    float getAccelerationDirection() const { return m_accelerationDirection; }
-    void setAccelerationDirection(float direction) { m_accelerationDirection = direction; }
-    float getAngular() const { return m_angular; }
+    float getTextureBaseAngle() const { return m_flight->textureBaseAngle; }
+    void setTextureBaseAngle(float angle) { m_flight->textureBaseAngle = angle; }
+    float getSpeed() const { return m_flight->speed; }
+    void setSpeed(float speed) { m_flight->speed = speed; }
+    float getSpeedDirection() const { return m_flight->speedDirection; }
+    void setSpeedDirection(float direction) { m_flight->speedDirection = direction; }
+    float getAcceleration() const { return m_flight->acceleration; }
+    void setAcceleration(float acceleration) { m_flight->acceleration = acceleration; }
+    float getAccelerationDirection() const { return m_flight->accelerationDirection; }
+    void setAccelerationDirection(float direction) { m_flight->accelerationDirection = direction; }
+    float getAngular() const { return m_flight->angular; }
     void setAngular(float angular)
     {
-        m_angular = angular;
+        m_flight->angular = angular;
         noteSpin();
     }
-    float getAngularAcceleration() const { return m_angularAcceleration; }
+    float getAngularAcceleration() const { return m_flight->angularAcceleration; }
     void setAngularAcceleration(float acceleration)
     {
-        m_angularAcceleration = acceleration;
+        m_flight->angularAcceleration = acceleration;
         noteSpin();
     }
-    float getLifeDuration() const { return m_lifeDuration; }
-    void setLifeDuration(float life) { m_lifeDuration = life; }
+    float getLifeDuration() const { return m_flight->lifeDuration; }
+    void setLifeDuration(float life) { m_flight->lifeDuration = life; }
     BulletModel* getModel() const { return m_model.get(); }
     void setModel(BulletModel* model) { m_model = model; }
-    bool getFaceToSpeedDirection() const { return m_faceToSpeedDirection; }
-    void setFaceToSpeedDirection(bool on) { m_faceToSpeedDirection = on; }
+    bool getFaceToSpeedDirection() const { return m_flight->faceToSpeedDirection; }
+    void setFaceToSpeedDirection(bool on) { m_flight->faceToSpeedDirection = on; }
     int getIndex() const { return m_index; }
     void setIndex(int index) { m_index = index; }
-    bool getDied() const { return m_died; }
-    void setDied(bool died) { m_died = died; }
-    BulletStates getState() const { return m_state; }
-    void setState(BulletStates state) { m_state = state; }
+    bool getDied() const { return m_flight->died; }
+    void setDied(bool died) { m_flight->died = died; }
+    BulletStates getState() const { return m_flight->state; }
+    void setState(BulletStates state) { m_flight->state = state; }
     float getFollowAngleSpeed() const { return m_followAngleSpeed; }
     void setFollowAngleSpeed(float speed) { m_followAngleSpeed = speed; }
 
-    float getElapsed() const { return m_elapsed; }
-    float getLastElapsed() const { return m_lastElapsed; }
+    float getElapsed() const { return m_flight->elapsed; }
+    float getLastElapsed() const { return m_flight->lastElapsed; }
     int getShotKind() const { return m_shotKind; }
-    bool getHitsPlayer() const { return m_hitsPlayer; }
-    vx::Point getLastPosition() const { return m_lastPosition; }
+    bool getHitsPlayer() const { return m_flight->hitsPlayer; }
+    vx::Point getLastPosition() const { return m_flight->lastPosition; }
     BulletTail* getTail() const { return m_tail.get(); }
     Blade* getTrail() const { return m_trail.get(); }
     Airframe* getLockTarget() const { return m_lockTarget.get(); }
@@ -174,6 +179,11 @@ public:
     float getWeaveRate() const { return m_weaveRate; }
     float getWeaveTimer() const { return m_weaveTimer; }
     float getWeaveHalfPeriod() const { return m_weaveHalfPeriod; }
+    // Moves the flight state into `flight` (the pool's, side by side with
+    // the other bullets'); the bullet's own is dropped.
+    void bindFlight(BulletFlight* flight);
+    // Takes its flight state back into a copy of its own (the pool going).
+    void ownFlight();
     const std::vector<vx::RefPtr<EventShell>>& getEventShells() const { return m_eventShells; }
     const std::vector<CommandProgress>& getCommands() const { return m_commands; }
 
@@ -219,55 +229,17 @@ private:
 
     static vx::Node* s_showLayer; // weak: the menus that set it clear it
 
-    // Per-frame caches of the motion step. Each holds the result for the
-    // inputs it was computed from and is recomputed as soon as they differ,
-    // so the values are exactly those of a full computation.
-    struct Heading {
-        float degrees = kNoValue; // clockwise direction the cosine and sine belong to
-        float cosine = 1;
-        float sine = 0;
-        void update(float direction);
-    };
-    static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
-    static constexpr int kCacheLine = 64;
-    static constexpr int kNodeHotLines = 3; // the node's fields a step reads or writes
-
-    // What every frame of flight reads comes first: with the node's first
-    // lines, these make up all a flying bullet touches (tens of thousands
-    // of bullets do not fit in the cache).
-    float m_textureBaseAngle = 0;
-    float m_speed = 0;
-    float m_speedDirection = 0;
-    float m_acceleration = 0;
-    float m_accelerationDirection = 0;
-    float m_angular = 0;
-    float m_angularAcceleration = 0;
-    float m_lifeDuration = 0;
-    float m_elapsed = 0;
-    float m_lastElapsed = 0;
-    // No event can fire before this time (see bullet_events::nextCheckTime).
-    float m_eventWake = 0;
-    BulletStates m_state = BulletStates::Flying;
-    int m_shotKind = -1;
-    bool m_died = false;
-    bool m_hitsPlayer = false;
-    bool m_faceToSpeedDirection = false;
-    // Whether the spin turns the picture: the angular speed or its growth is
-    // not 0 (a spin of 0 that grows starts turning; one that does not, never).
-    bool m_spins = false;
-    void noteSpin() { m_spins = m_angular != 0 || m_angularAcceleration != 0; }
-    vx::Point m_lastPosition;
-    Heading m_heading;
-    // Without acceleration a moving bullet keeps its speed, and its new
-    // direction depends on the direction before the step only.
-    float m_steadyDirection = kNoValue;
-    float m_steadyResultDirection = 0;
+    // Where the flight state lives: the pool's slot, or m_ownFlight.
+    BulletFlight* m_flight;
+    std::unique_ptr<BulletFlight> m_ownFlight;
+    void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
     std::vector<CommandProgress> m_commands; // running, in the order they started
+    void noteCommands() { m_flight->hasCommands = !m_commands.empty(); }
     vx::RefPtr<Airframe> m_lockTarget;
     vx::RefPtr<Blade> m_trail; // read for streaks only
+    int m_shotKind = -1;
 
     // The rest: shooting, events, kinds.
-    Heading m_accelerationHeading;
     vx::RefPtr<BulletModel> m_model;
     int m_index = -1;
     float m_followAngleSpeed = kFollowAngleSpeed;

@@ -1,10 +1,12 @@
 #include "BulletPool.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "Bullet.hpp"
 #include "BulletTail.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/SlabArena.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 
 bool BulletPool::init()
@@ -24,6 +26,7 @@ void BulletPool::purgeData()
         bullet->setModel(nullptr);
         bullet->dropEvents();
         bullet->stopAllActions();
+        bullet->ownFlight(); // the pool's blocks go with it
     });
     EventShell::purgeFreeList();
     Bullet::purgeExplodeActions();
@@ -67,6 +70,7 @@ vx::Ref* BulletPool::createNewObject(int index)
 {
     Bullet* bullet = Bullet::create();
     bullet->setIndex(index);
+    bullet->bindFlight(flightOf(index));
     setFree(index, bullet->getParent() == nullptr);
     // Room for every bullet twice (the ones stepped this frame and the ones
     // joining during it), made while the pool grows, not while they fly.
@@ -74,6 +78,37 @@ vx::Ref* BulletPool::createNewObject(int index)
     if (m_flying.capacity() < room)
         m_flying.reserve(std::max(room, 2 * m_flying.capacity()));
     return bullet;
+}
+
+namespace {
+vx::SlabArena& flightArena()
+{
+    // Never destroyed, like the bullets' own arena.
+    static auto* arena = new vx::SlabArena(sizeof(BulletFlight), alignof(BulletFlight));
+    return *arena;
+}
+} // namespace
+
+BulletPool::~BulletPool()
+{
+    for (BulletFlight* flight : m_flights) {
+        flight->~BulletFlight();
+        flightArena().free(flight);
+    }
+}
+
+BulletFlight* BulletPool::flightOf(int index)
+{
+    if (index < 0)
+        return nullptr;
+    const auto at = static_cast<size_t>(index);
+    while (m_flights.size() <= at) {
+        void* slot = flightArena().allocate();
+        if (!slot)
+            throw std::bad_alloc();
+        m_flights.push_back(new (slot) BulletFlight());
+    }
+    return m_flights[at];
 }
 
 void BulletPool::setFree(int index, bool free)
@@ -116,7 +151,7 @@ void BulletPool::startFlying(Bullet* bullet)
         m_joinFrom = m_flying.size();
     }
     bullet->m_flightSlot = static_cast<int>(m_flying.size());
-    m_flying.push_back(bullet);
+    m_flying.push_back({bullet, &bullet->flight()});
 }
 
 void BulletPool::stopFlying(Bullet* bullet)
@@ -126,7 +161,7 @@ void BulletPool::stopFlying(Bullet* bullet)
         return;
     // A hole, closed by the next step: removing in place would move every
     // later bullet for each death.
-    m_flying[static_cast<size_t>(slot)] = nullptr;
+    m_flying[static_cast<size_t>(slot)].bullet = nullptr;
     bullet->m_flightSlot = -1;
 }
 
@@ -140,8 +175,8 @@ void BulletPool::updateFlying(float dt)
     // Asking for memory ahead pays only when the bullets do not fit the cache.
     size_t kept = count >= kPrefetchFrom ? stepFlying<true>(count, dt) : stepFlying<false>(count, dt);
     for (size_t i = count; i < m_flying.size(); ++i)
-        if (Bullet* bullet = m_flying[i])
-            keep(bullet, i, kept++);
+        if (m_flying[i].bullet)
+            keep(i, kept++);
     // Deaths behind the survivors in this frame stay holes until the next.
     m_flying.resize(kept);
 }
@@ -151,31 +186,51 @@ size_t BulletPool::stepFlying(size_t count, float dt)
 {
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        if constexpr (Prefetch) {
-            if (i + kPrefetchAhead < count && m_flying[i + kPrefetchAhead])
-                m_flying[i + kPrefetchAhead]->prefetchStep();
-            if (i + kPrefetchNear < count && m_flying[i + kPrefetchNear])
-                m_flying[i + kPrefetchNear]->prefetchCommands();
-        }
-        Bullet* bullet = m_flying[i];
-        if (!bullet)
+        if constexpr (Prefetch)
+            prefetchAhead(i, count);
+        const Flying entry = m_flying[i];
+        if (!entry.bullet)
             continue;
-        if (bullet->isRunning())
-            bullet->update(dt);
-        if (m_flying[i] != bullet)
+        if (entry.bullet->isRunning())
+            entry.bullet->step(*entry.flight, dt);
+        if (m_flying[i].bullet != entry.bullet)
             continue; // left its layer in its step
-        keep(bullet, i, kept++);
+        keep(i, kept++);
     }
     return kept;
 }
 
-void BulletPool::keep(Bullet* bullet, size_t from, size_t to)
+// In three stages, each reading only what an earlier one brought in: the
+// flight state and the node's first line, then for bullets with running
+// commands the list, then its items.
+[[gnu::always_inline]] inline void BulletPool::prefetchAhead(size_t i, size_t count) const
+{
+    if (i + kPrefetchAhead < count) {
+        const Flying& far = m_flying[i + kPrefetchAhead];
+        if (far.bullet) {
+            __builtin_prefetch(far.flight, 1);
+            far.bullet->prefetchStep();
+        }
+    }
+    if (i + kPrefetchNear < count) {
+        const Flying& near = m_flying[i + kPrefetchNear];
+        if (near.bullet && near.flight->hasCommands)
+            near.bullet->prefetchCommandList();
+    }
+    if (i + kPrefetchNext < count) {
+        const Flying& next = m_flying[i + kPrefetchNext];
+        if (next.bullet && next.flight->hasCommands)
+            next.bullet->prefetchCommands();
+    }
+}
+
+void BulletPool::keep(size_t from, size_t to)
 {
     if (from == to)
         return;
-    m_flying[from] = nullptr;
-    m_flying[to] = bullet;
-    bullet->m_flightSlot = static_cast<int>(to);
+    m_flying[to] = m_flying[from];
+    m_flying[from].bullet = nullptr;
+    m_flying[to].bullet->m_flightSlot = static_cast<int>(to);
 }
 
 int BulletPool::freeOffsetFrom(int start)

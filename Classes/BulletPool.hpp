@@ -9,7 +9,10 @@
 // is not paused). A bullet at rest in the pool costs the frame nothing.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "BulletFlight.hpp"
 
 #include "extension/advance/SharedPool.hpp"
 
@@ -49,11 +52,14 @@ protected:
 
 private:
     BulletPool() = default;
+    ~BulletPool() override;
     bool init();
     void setFree(int index, bool free);
+    BulletFlight* flightOf(int index);
     void startFlying(Bullet* bullet);
     void stopFlying(Bullet* bullet);
-    void keep(Bullet* bullet, size_t from, size_t to);
+    void keep(size_t from, size_t to);
+    void prefetchAhead(size_t i, size_t count) const;
     // Steps the first `count`; returns how many are left, closed up.
     template <bool Prefetch>
     size_t stepFlying(size_t count, float dt);
@@ -64,12 +70,21 @@ private:
     // enough for it to arrive, near enough to stay in the cache.
     static constexpr size_t kPrefetchAhead = 8;
     static constexpr size_t kPrefetchNear = 4;
+    static constexpr size_t kPrefetchNext = 2;
     // From this many bullets in flight on (about 4 MB of them) their lines
     // are asked for ahead; fewer stay in the cache from frame to frame.
     static constexpr size_t kPrefetchFrom = 4096;
+    // A bullet in flight and its flight state, read together by the step.
+    struct Flying {
+        Bullet* bullet; // weak: the pool owns it; null: a hole
+        BulletFlight* flight;
+    };
     // In the order they were put in a layer; the holes deaths leave are
-    // null until the next step closes them. Weak: the pool owns them.
-    std::vector<Bullet*> m_flying;
+    // null until the next step closes them.
+    std::vector<Flying> m_flying;
+    // Every pooled bullet's flight state, by index, side by side in an
+    // arena (a bullet keeps a pointer to its own, which never moves).
+    std::vector<BulletFlight*> m_flights;
     // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.
     unsigned long m_joinTick = 0;
     size_t m_joinFrom = 0;

@@ -246,16 +246,20 @@ protected:
         markTransformDirty();
     }
 
-    // The fields a moving, drawn node reads every frame come first, so that
-    // they share the object's first two cache lines.
+    // What a node moved every frame reads and writes (its parent, position,
+    // rotation, the dirty and stamp flags, whether it runs) shares the
+    // object's first cache line; the transform the drawing reads, the next.
     Node* m_parent = nullptr; // weak
-    // May hold empty slots between a removal and the next read; subclasses
-    // read it through getChildren().
-    mutable std::vector<RefPtr<Node>> m_children;
-    mutable uint32_t m_childHoles = 0;
+    Point m_position;
+    float m_rotation = 0;
+    float m_scaleX = 1, m_scaleY = 1;
     int m_zOrder = 0;
     bool m_visible = true;
     bool m_ignoreAnchor = false;
+    bool m_running = false;
+    // Set by the first schedule: entering and leaving the scene then pause
+    // and resume it; the many nodes that never schedule skip the scheduler.
+    bool m_usesScheduler = false;
 
 private:
     mutable bool m_transformDirty = true;
@@ -267,7 +271,10 @@ private:
     mutable AffineTransform m_transform;
 
 protected:
-    Point m_position;
+    // May hold empty slots between a removal and the next read; subclasses
+    // read it through getChildren().
+    mutable std::vector<RefPtr<Node>> m_children;
+    mutable uint32_t m_childHoles = 0;
     Point m_anchorInPoints;
 
 private:
@@ -276,15 +283,9 @@ private:
     mutable float m_shapeA = 1, m_shapeB = 0, m_shapeC = 0, m_shapeD = 1;
 
 protected:
-    float m_rotation = 0;
-    float m_scaleX = 1, m_scaleY = 1;
     Color3B m_realColor, m_displayedColor;
     uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
-    bool m_running = false;
-    // Set by the first schedule: entering and leaving the scene then pause
-    // and resume it; the many nodes that never schedule skip the scheduler.
-    bool m_usesScheduler = false;
 
     mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     unsigned long m_orderOfArrival = 0;

@@ -1,0 +1,65 @@
+#pragma once
+// What the frames of a bullet's flight read and write, in two cache lines:
+// the first holds all that a moving bullet's step touches.
+//
+// The pool keeps these side by side, one per pooled bullet (see
+// BulletPool), so that a step over tens of thousands of bullets reads a
+// dense array and the first line of each node (position, rotation, parent)
+// instead of several scattered lines of every bullet. A bullet made outside
+// the pool keeps its own.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/math/Types.hpp"
+
+enum class BulletStates : uint8_t { Flying = 0, Exploding = 1, Dead = 2 };
+
+struct alignas(64) BulletFlight {
+    // A heading's cosine and sine, kept for the direction they belong to
+    // and recomputed as soon as it differs: exactly a full computation.
+    struct Heading {
+        float degrees = kNoValue;
+        float cosine = 1;
+        float sine = 0;
+    };
+    static constexpr float kNoValue = __builtin_nanf(""); // equal to nothing: forces a computation
+    static constexpr int8_t kOtherKind = 127;
+
+    // The first line: what every step of a moving bullet reads.
+    float speed = 0;
+    float speedDirection = 0;
+    float acceleration = 0;
+    float lifeDuration = 0;
+    float elapsed = 0;
+    float lastElapsed = 0;
+    // No event can fire before this time (see bullet_events::nextCheckTime).
+    float eventWake = 0;
+    vx::Point lastPosition;
+    Heading heading;
+    // Without acceleration a moving bullet keeps its speed, and its new
+    // direction depends on the direction before the step only.
+    float steadyDirection = kNoValue;
+    float steadyResultDirection = 0;
+    BulletStates state = BulletStates::Flying;
+    // The kind as the step dispatches on it: the shot kinds, or kOtherKind
+    // for any other number (which behaves as a plain shot).
+    int8_t kind = -1;
+    bool died = false;
+    bool hitsPlayer = false;
+    bool faceToSpeedDirection = false;
+    // Whether the spin turns the picture: the angular speed or its growth is
+    // not 0 (a spin of 0 that grows starts turning; one that does not, never).
+    bool spins = false;
+    bool hasCommands = false; // the bullet's list of running commands is not empty
+    bool guided = false;      // it has a lock target
+
+    // The second line: read by accelerating, spinning and facing bullets.
+    float accelerationDirection = 0;
+    float angular = 0;
+    float angularAcceleration = 0;
+    float textureBaseAngle = 0;
+    Heading accelerationHeading;
+};
+
+static_assert(sizeof(BulletFlight) == 128, "a bullet's flight state is two cache lines, the first for every step");
+static_assert(offsetof(BulletFlight, accelerationDirection) == 64, "the step's fields fill the first line");

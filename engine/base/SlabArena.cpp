@@ -1,0 +1,90 @@
+#include "engine/base/SlabArena.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_SLAB_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_SLAB_PLAIN_HEAP 1
+#endif
+#endif
+
+namespace vx {
+
+SlabArena::SlabArena(size_t slotSize, size_t alignment)
+    : m_slotSize((std::max(slotSize, sizeof(FreeSlot)) + alignment - 1) / alignment * alignment),
+      m_alignment(alignment)
+{
+}
+
+SlabArena::~SlabArena()
+{
+    for (void* chunk : m_chunks)
+        std::free(chunk);
+}
+
+void* SlabArena::allocate()
+{
+#ifdef VX_SLAB_PLAIN_HEAP
+    void* slot = ::operator new(m_slotSize, std::align_val_t(m_alignment), std::nothrow);
+    if (slot)
+        ++m_inUse;
+    return slot;
+#else
+    if (m_free) {
+        FreeSlot* slot = m_free;
+        m_free = slot->next;
+        ++m_inUse;
+        return slot;
+    }
+    if ((m_next == nullptr || static_cast<size_t>(m_end - m_next) < m_slotSize) && !addChunk())
+        return nullptr;
+    void* slot = m_next;
+    m_next += m_slotSize;
+    ++m_inUse;
+    return slot;
+#endif
+}
+
+void SlabArena::free(void* slot)
+{
+    if (!slot)
+        return;
+    --m_inUse;
+#ifdef VX_SLAB_PLAIN_HEAP
+    ::operator delete(slot, std::align_val_t(m_alignment));
+#else
+    auto* freed = static_cast<FreeSlot*>(slot);
+    freed->next = m_free;
+    m_free = freed;
+#endif
+}
+
+bool SlabArena::addChunk()
+{
+    const size_t size = std::max(m_nextChunkSize, m_slotSize);
+    // Aligned to its own size when huge, so that it is made of whole huge pages.
+    const size_t alignment = size >= kHugeChunk ? kHugeChunk : std::max<size_t>(m_alignment, 64);
+    const size_t rounded = (size + alignment - 1) / alignment * alignment;
+    void* chunk = std::aligned_alloc(alignment, rounded);
+    if (!chunk)
+        return false;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (rounded >= kHugeChunk)
+        madvise(chunk, rounded, MADV_HUGEPAGE); // advice: without huge pages it still works
+#endif
+    m_chunks.push_back(chunk);
+    m_next = static_cast<char*>(chunk);
+    m_end = m_next + rounded;
+    m_nextChunkSize = std::min(size * 2, kHugeChunk);
+    return true;
+}
+
+} // namespace vx

@@ -610,7 +610,10 @@ void Bullet::step(BulletFlight& f, float dt)
     if (f.guided && !steer(dt, d))
         return;
 
-    turnTo(f.heading, d);
+    if (d != f.heading.degrees) {
+        turnTo(f.heading, d);
+        f.steadyValid = false;
+    }
     const Heading& h = f.heading;
     f.lastPosition = p;
     setPosition(p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt);
@@ -625,9 +628,9 @@ void Bullet::step(BulletFlight& f, float dt)
     } else if (f.speed > 0) {
         // The velocity (speed x heading) has the same length and angle: only
         // the direction is normalised through the vector, once per heading.
-        if (d != f.steadyDirection) {
-            f.steadyDirection = d;
+        if (!f.steadyValid) {
             f.steadyResultDirection = normalisedDirection(d, h);
+            f.steadyValid = true;
         }
         f.speedDirection = f.steadyResultDirection;
     } else {

@@ -249,6 +249,5 @@ private:
     float m_weaveTimer = 0;
     float m_weaveHalfPeriod = 0;
     ExplodeActions m_explodeActions;
-    int m_flightSlot = -1; // in the pool's list of bullets in flight; -1: at rest
     friend class BulletPool;
 };

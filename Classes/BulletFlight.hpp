@@ -37,8 +37,8 @@ struct alignas(64) BulletFlight {
     vx::Point lastPosition;
     Heading heading;
     // Without acceleration a moving bullet keeps its speed, and its new
-    // direction depends on the direction before the step only.
-    float steadyDirection = kNoValue;
+    // direction depends on the direction before the step only: this one,
+    // the heading's direction normalised, when steadyValid.
     float steadyResultDirection = 0;
     BulletStates state = BulletStates::Flying;
     // The kind as the step dispatches on it: the shot kinds, or kOtherKind
@@ -52,6 +52,12 @@ struct alignas(64) BulletFlight {
     bool spins = false;
     bool hasCommands = false; // the bullet's list of running commands is not empty
     bool guided = false;      // it has a lock target
+    bool steadyValid = false;
+    // The pool's list of bullets in flight names this state with the
+    // ticket it had when listed; leaving the list changes the ticket, so
+    // the entry is seen as gone without the list being searched.
+    bool listed = false;
+    uint16_t ticket = 0;
 
     // The second line: read by accelerating, spinning and facing bullets.
     float accelerationDirection = 0;

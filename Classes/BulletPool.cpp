@@ -141,7 +141,8 @@ void BulletPool::noteParent(Bullet* bullet)
 
 void BulletPool::startFlying(Bullet* bullet)
 {
-    if (bullet->m_flightSlot >= 0)
+    BulletFlight& flight = bullet->flight();
+    if (flight.listed)
         return;
     // Like a per-frame update scheduled now: put in a layer during a frame,
     // a bullet takes its first step in the next; between frames, in the next.
@@ -150,19 +151,20 @@ void BulletPool::startFlying(Bullet* bullet)
         m_joinTick = scheduler.ticks();
         m_joinFrom = m_flying.size();
     }
-    bullet->m_flightSlot = static_cast<int>(m_flying.size());
-    m_flying.push_back({bullet, &bullet->flight()});
+    flight.listed = true;
+    ++flight.ticket;
+    m_flying.push_back({bullet, &flight, flight.ticket});
 }
 
 void BulletPool::stopFlying(Bullet* bullet)
 {
-    const int slot = bullet->m_flightSlot;
-    if (slot < 0)
+    // Its entry becomes a hole, closed by the next step: removing in place
+    // would move every later bullet for each death.
+    BulletFlight& flight = bullet->flight();
+    if (!flight.listed)
         return;
-    // A hole, closed by the next step: removing in place would move every
-    // later bullet for each death.
-    m_flying[static_cast<size_t>(slot)].bullet = nullptr;
-    bullet->m_flightSlot = -1;
+    flight.listed = false;
+    ++flight.ticket;
 }
 
 void BulletPool::updateFlying(float dt)
@@ -175,7 +177,7 @@ void BulletPool::updateFlying(float dt)
     // Asking for memory ahead pays only when the bullets do not fit the cache.
     size_t kept = count >= kPrefetchFrom ? stepFlying<true>(count, dt) : stepFlying<false>(count, dt);
     for (size_t i = count; i < m_flying.size(); ++i)
-        if (m_flying[i].bullet)
+        if (m_flying[i].holds())
             keep(i, kept++);
     // Deaths behind the survivors in this frame stay holes until the next.
     m_flying.resize(kept);
@@ -188,12 +190,13 @@ size_t BulletPool::stepFlying(size_t count, float dt)
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Prefetch)
             prefetchAhead(i, count);
+        // A copy: a step may fire bullets, and the list may grow.
         const Flying entry = m_flying[i];
-        if (!entry.bullet)
+        if (!entry.holds())
             continue;
         if (entry.bullet->isRunning())
             entry.bullet->step(*entry.flight, dt);
-        if (m_flying[i].bullet != entry.bullet)
+        if (!entry.holds())
             continue; // left its layer in its step
         keep(i, kept++);
     }
@@ -207,30 +210,19 @@ size_t BulletPool::stepFlying(size_t count, float dt)
 {
     if (i + kPrefetchAhead < count) {
         const Flying& far = m_flying[i + kPrefetchAhead];
-        if (far.bullet) {
-            __builtin_prefetch(far.flight, 1);
-            far.bullet->prefetchStep();
-        }
+        __builtin_prefetch(far.flight, 1);
+        far.bullet->prefetchStep();
     }
     if (i + kPrefetchNear < count) {
         const Flying& near = m_flying[i + kPrefetchNear];
-        if (near.bullet && near.flight->hasCommands)
+        if (near.flight->hasCommands)
             near.bullet->prefetchCommandList();
     }
     if (i + kPrefetchNext < count) {
         const Flying& next = m_flying[i + kPrefetchNext];
-        if (next.bullet && next.flight->hasCommands)
+        if (next.flight->hasCommands)
             next.bullet->prefetchCommands();
     }
-}
-
-void BulletPool::keep(size_t from, size_t to)
-{
-    if (from == to)
-        return;
-    m_flying[to] = m_flying[from];
-    m_flying[from].bullet = nullptr;
-    m_flying[to].bullet->m_flightSlot = static_cast<int>(to);
 }
 
 int BulletPool::freeOffsetFrom(int start)

@@ -58,7 +58,11 @@ private:
     BulletFlight* flightOf(int index);
     void startFlying(Bullet* bullet);
     void stopFlying(Bullet* bullet);
-    void keep(size_t from, size_t to);
+    void keep(size_t from, size_t to)
+    {
+        if (from != to)
+            m_flying[to] = m_flying[from];
+    }
     void prefetchAhead(size_t i, size_t count) const;
     // Steps the first `count`; returns how many are left, closed up.
     template <bool Prefetch>
@@ -76,11 +80,13 @@ private:
     static constexpr size_t kPrefetchFrom = 4096;
     // A bullet in flight and its flight state, read together by the step.
     struct Flying {
-        Bullet* bullet; // weak: the pool owns it; null: a hole
+        Bullet* bullet; // weak: the pool owns it
         BulletFlight* flight;
+        uint16_t ticket; // the state's when listed: a hole once they differ
+        bool holds() const { return flight->ticket == ticket; }
     };
-    // In the order they were put in a layer; the holes deaths leave are
-    // null until the next step closes them.
+    // In the order they were put in a layer; the holes deaths leave stay
+    // until the next step closes them.
     std::vector<Flying> m_flying;
     // Every pooled bullet's flight state, by index, side by side in an
     // arena (a bullet keeps a pointer to its own, which never moves).

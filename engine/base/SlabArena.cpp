@@ -19,10 +19,8 @@
 namespace vx {
 
 SlabArena::SlabArena(size_t slotSize, size_t alignment)
-    : m_slotSize((std::max(slotSize, sizeof(FreeSlot)) + alignment - 1) / alignment * alignment),
-      m_alignment(alignment)
-{
-}
+    : m_slotSize((std::max(slotSize, sizeof(FreeSlot)) + alignment - 1) / alignment * alignment), m_alignment(alignment)
+{}
 
 SlabArena::~SlabArena()
 {

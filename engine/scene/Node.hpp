@@ -246,14 +246,15 @@ protected:
         markTransformDirty();
     }
 
-    // What a node moved every frame reads and writes (its parent, position,
-    // rotation, the dirty and stamp flags, whether it runs) shares the
-    // object's first cache line; the transform the drawing reads, the next.
+    // The first cache line: what a node moved every frame reads and writes
+    // (its parent, position, rotation, the dirty and stamp flags, whether it
+    // runs) and what drawing a leaf checks first (visible, colour).
     Node* m_parent = nullptr; // weak
     Point m_position;
     float m_rotation = 0;
     float m_scaleX = 1, m_scaleY = 1;
     int m_zOrder = 0;
+    mutable uint32_t m_childHoles = 0;
     bool m_visible = true;
     bool m_ignoreAnchor = false;
     bool m_running = false;
@@ -268,23 +269,27 @@ private:
     // do its changes need a stamp (leaves that nobody asks stay cheap).
     mutable bool m_stamped = false;
     mutable bool m_watched = false; // see watchTransform(); implies m_stamped
-    mutable AffineTransform m_transform;
 
 protected:
-    // May hold empty slots between a removal and the next read; subclasses
-    // read it through getChildren().
-    mutable std::vector<RefPtr<Node>> m_children;
-    mutable uint32_t m_childHoles = 0;
-    Point m_anchorInPoints;
+    Color3B m_displayedColor;
+    uint8_t m_displayedOpacity = 255;
 
+    // The second: the transform drawing reads, and the children.
 private:
+    mutable AffineTransform m_transform;
     // The rotation, scale and skew part (a, b, c, d) of m_transform, kept
     // across moves so a moved node only recomputes its translation.
     mutable float m_shapeA = 1, m_shapeB = 0, m_shapeC = 0, m_shapeD = 1;
 
 protected:
-    Color3B m_realColor, m_displayedColor;
-    uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
+    Point m_anchorInPoints;
+    // May hold empty slots between a removal and the next read; subclasses
+    // read it through getChildren().
+    mutable std::vector<RefPtr<Node>> m_children;
+
+    // The rest.
+    Color3B m_realColor;
+    uint8_t m_realOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
 
     mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children

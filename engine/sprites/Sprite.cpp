@@ -171,26 +171,33 @@ void Sprite::refreshTexCoords() const
 
 Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const
 {
-    const Size content = getContentSize();
+    Quad quad;
+    writeQuad(quad, nodeToWorld);
+    return quad;
+}
+
+void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
+{
     const float w = m_rect.size.width, h = m_rect.size.height;
     // The trimmed picture's box in node space; a flip mirrors it in the content box.
     float x0 = m_offset.x, y0 = m_offset.y;
     if (m_flipX)
-        x0 = content.width - (x0 + w);
+        x0 = getContentSize().width - (x0 + w);
     if (m_flipY)
-        y0 = content.height - (y0 + h);
+        y0 = getContentSize().height - (y0 + h);
     const float x1 = x0 + w, y1 = y0 + h;
 
     if (m_texCoords.texture != m_texture.get())
         refreshTexCoords();
-    const Point uvBL = m_texCoords.bl, uvBR = m_texCoords.br, uvTL = m_texCoords.tl, uvTR = m_texCoords.tr;
-
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
-    auto corner = [&](float x, float y, Point uv) {
-        const Point p = nodeToWorld.apply({x, y});
-        return Vertex{p.x, p.y, uv.x, uv.y, color};
+    auto corner = [&](Vertex& v, float x, float y, Point uv) {
+        const Point p = t.apply({x, y});
+        v = {p.x, p.y, uv.x, uv.y, color};
     };
-    return {corner(x0, y0, uvBL), corner(x1, y0, uvBR), corner(x0, y1, uvTL), corner(x1, y1, uvTR)};
+    corner(quad.bl, x0, y0, m_texCoords.bl);
+    corner(quad.br, x1, y0, m_texCoords.br);
+    corner(quad.tl, x0, y1, m_texCoords.tl);
+    corner(quad.tr, x1, y1, m_texCoords.tr);
 }
 
 } // namespace vx

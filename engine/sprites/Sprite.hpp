@@ -46,17 +46,19 @@ public:
     // The four corners in world space with colours and texture coordinates:
     // batches gather these instead of drawing each sprite.
     Quad makeQuad(const AffineTransform& nodeToWorld) const;
-
-protected:
-    RefPtr<Texture2D> m_texture;
-    RefPtr<SpriteFrame> m_frame;
-    Rect m_rect;
-    bool m_rectRotated = false;
-    Point m_offset;      // of the trimmed rect inside the content box, bottom-left
-    Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
-    bool m_flipX = false;
-    bool m_flipY = false;
-    BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+    // The same, written in place (a batch's vertex array).
+    void writeQuad(Quad& quad, const AffineTransform& nodeToWorld) const;
+    // Asks for the lines a batch reads to make this sprite's quad (the
+    // node's first two, then makeQuad's fields), some sprites ahead.
+    void prefetchQuad() const
+    {
+        const char* node = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + kCacheLine);
+        const char* quad = reinterpret_cast<const char*>(&m_texCoords);
+        __builtin_prefetch(quad);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_flipY));
+    }
 
 private:
     // The corners' texture coordinates, worked out when the picture, its
@@ -66,7 +68,22 @@ private:
         Point bl, br, tl, tr;
     };
     void refreshTexCoords() const;
+    static constexpr size_t kCacheLine = 64;
+
+    // What makeQuad reads comes first: with the node's first two lines, a
+    // batch that draws thousands of sprites reads two more per sprite.
     mutable TexCoords m_texCoords;
+
+protected:
+    RefPtr<Texture2D> m_texture;
+    Rect m_rect;
+    Point m_offset; // of the trimmed rect inside the content box, bottom-left
+    bool m_flipX = false;
+    bool m_flipY = false;
+    bool m_rectRotated = false;
+    RefPtr<SpriteFrame> m_frame;
+    Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
+    BlendFunc m_blend = BlendFunc::alphaPremultiplied();
 };
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "engine/sprites/SpriteBatchNode.hpp"
 
+#include <algorithm>
+
 #include "engine/base/Log.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/textures/TextureCache.hpp"
@@ -24,7 +26,7 @@ bool SpriteBatchNode::init(Texture2D* texture, size_t capacity)
     if (!texture || !Node::init())
         return false;
     m_texture = texture;
-    m_quads.reserve(capacity);
+    m_quads.resize(capacity);
     return true;
 }
 
@@ -45,45 +47,54 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
     if (!isVisible())
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
-    m_quads.clear();
+    m_quadCount = 0;
     // Direct children are sprites: addChild refuses anything else. A large
     // batch's sprites are cold: their lines are asked for some sprites ahead.
-    if (m_children.size() >= kPrefetchFrom)
-        gatherAll<true>(world);
+    const bool identity =
+        world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1 && world.tx == 0 && world.ty == 0;
+    const bool prefetch = m_children.size() >= kPrefetchFrom;
+    if (prefetch)
+        identity ? gatherAll<true, true>(world) : gatherAll<true, false>(world);
     else
-        gatherAll<false>(world);
-    if (!m_quads.empty())
-        renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quads.size());
+        identity ? gatherAll<false, true>(world) : gatherAll<false, false>(world);
+    if (m_quadCount > 0)
+        renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quadCount);
 }
 
-template <bool Prefetch>
+Quad& SpriteBatchNode::nextQuad()
+{
+    if (m_quadCount == m_quads.size())
+        m_quads.resize(std::max<size_t>(2 * m_quads.size(), kDefaultCapacity));
+    return m_quads[m_quadCount++];
+}
+
+template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
     const size_t count = m_children.size();
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Prefetch) {
             if (i + kPrefetchAhead < count)
-                if (const Node* ahead = m_children[i + kPrefetchAhead].get()) {
-                    const char* bytes = reinterpret_cast<const char*>(ahead);
-                    for (size_t at = 0; at < sizeof(Sprite); at += kCacheLine)
-                        __builtin_prefetch(bytes + at);
-                }
+                if (const Node* ahead = m_children[i + kPrefetchAhead].get())
+                    static_cast<const Sprite*>(ahead)->prefetchQuad();
         }
         if (Node* child = m_children[i].get())
-            gatherSprite(static_cast<Sprite*>(child), world);
+            gatherSprite<Identity>(static_cast<Sprite*>(child), world);
     }
 }
 
 // Scene-graph order: children below z 0, the node itself, then the rest.
 // Nested sprites of another texture cannot join the one call and are skipped.
+template <bool Identity>
 void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld)
 {
     if (!sprite->isVisible())
         return;
-    const AffineTransform world = sprite->nodeToParentTransform().concat(parentToWorld);
+    const AffineTransform world =
+        Identity ? sprite->nodeToParentTransform() : sprite->nodeToParentTransform().concat(parentToWorld);
     if (sprite->getChildrenCount() == 0) {
         if (sprite->getTexture() == m_texture.get())
-            m_quads.push_back(sprite->makeQuad(world));
+            sprite->writeQuad(nextQuad(), world);
         return;
     }
     gatherChildren(sprite, sprite, world);
@@ -104,7 +115,7 @@ void SpriteBatchNode::gatherChildren(const Node* node, const Sprite* sprite, con
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
         gather(children[i].get(), world);
     if (sprite && sprite->getTexture() == m_texture.get())
-        m_quads.push_back(sprite->makeQuad(world));
+        sprite->writeQuad(nextQuad(), world);
     for (; i < children.size(); ++i)
         gather(children[i].get(), world);
 }

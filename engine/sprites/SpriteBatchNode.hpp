@@ -37,28 +37,38 @@ public:
     void setBlendFunc(BlendFunc blend) { m_blend = blend; }
 
     // Quads the vertex array holds without growing.
-    size_t getCapacity() const { return m_quads.capacity(); }
-    void reserveCapacity(size_t quads) { m_quads.reserve(quads); }
+    size_t getCapacity() const { return m_quads.size(); }
+    void reserveCapacity(size_t quads)
+    {
+        if (quads > m_quads.size())
+            m_quads.resize(quads);
+    }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
     static constexpr size_t kPrefetchAhead = 8;
-    static constexpr size_t kCacheLine = 64;
     // From this many children on they no longer stay in the cache between
     // frames, and their lines are asked for ahead.
     static constexpr size_t kPrefetchFrom = 4096;
-    template <bool Prefetch>
+    template <bool Prefetch, bool Identity>
     void gatherAll(const AffineTransform& world);
-    // A direct child: a sprite by construction, so no cast.
+    // A direct child: a sprite by construction, so no cast. Identity: the
+    // batch draws in world space (the usual case), so no product.
+    template <bool Identity>
     void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
+    // The next quad of this frame's array, which grows as needed.
+    Quad& nextQuad();
     // A nested node, of any class.
     void gather(const Node* node, const AffineTransform& parentToWorld);
     void gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world);
 
     RefPtr<Texture2D> m_texture;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+    // Holds this frame's first m_quadCount quads; only grows (its size is
+    // the capacity), so that writing a quad is one store per field.
     std::vector<Quad> m_quads;
+    size_t m_quadCount = 0;
 };
 
 } // namespace vx

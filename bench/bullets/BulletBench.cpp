@@ -35,8 +35,8 @@
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/scheduler/Scheduler.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scheduler/Scheduler.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
 
@@ -600,8 +600,8 @@ int runPlayer(const Options& o, StageScene* stage)
     print("player", o, f, [&] {
         std::printf(" step_ns_per_bullet_frame=%.2f hit_test_ns_per_shot=%.2f hit_test_shots=%.0f"
                     " hits_per_frame=%.2f grid_builds_per_frame=%.3f",
-                    f.bulletFrames > 0 ? stepSeconds * 1e9 / f.bulletFrames : 0.0, hitTests.nsPerShot,
-                    hitTests.shots, hits / o.frames, builds / o.frames);
+                    f.bulletFrames > 0 ? stepSeconds * 1e9 / f.bulletFrames : 0.0, hitTests.nsPerShot, hitTests.shots,
+                    hits / o.frames, builds / o.frames);
     });
     for (auto& enemy : enemies)
         enemy->removeFromParent();

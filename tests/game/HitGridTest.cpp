@@ -157,17 +157,19 @@ TEST_F(HitGridFixture, AnEnemySquashedFlatIsHurtNowhere)
 TEST_F(HitGridFixture, AnEnemyWhoseTransformIsNotANumberHidesNoOther)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::array<void (*)(Airframe*, float), 3> breakings = {
-        [](Airframe* e, float v) { e->setPosition({v, 400}); }, [](Airframe* e, float v) { e->setScaleX(v); },
-        [](Airframe* e, float v) { e->setRotation(v); }};
+    const std::array<void (*)(Airframe*, float), 3> breakings = {[](Airframe* e, float v) {
+                                                                     e->setPosition({v, 400});
+                                                                 },
+                                                                 [](Airframe* e, float v) { e->setScaleX(v); },
+                                                                 [](Airframe* e, float v) { e->setRotation(v); }};
     for (size_t i = 0; i < breakings.size(); ++i) {
         SCOPED_TRACE(i);
         Airframe* broken = addAt({240, 400});
         Airframe* behind = addAt({240, 400});
         Airframe* aside = addAt({60, 700});
         breakings[i](broken, nan);
-        for (const vx::Point p : {vx::Point{240, 400}, vx::Point{236, 410}, vx::Point{60, 700}, vx::Point{400, 100},
-                                  vx::Point{nan, 400}})
+        for (const vx::Point p :
+             {vx::Point{240, 400}, vx::Point{236, 410}, vx::Point{60, 700}, vx::Point{400, 100}, vx::Point{nan, 400}})
             EXPECT_EQ(layer->enemyHurtAt(nullptr, p), walk(p)) << p.x << ", " << p.y;
         EXPECT_EQ(layer->enemyHurtAt(nullptr, {240, 400}), behind);
         EXPECT_EQ(layer->enemyHurtAt(nullptr, {60, 700}), aside);

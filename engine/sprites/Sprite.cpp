@@ -189,10 +189,24 @@ void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
 
     if (m_texCoords.texture != m_texture.get())
         refreshTexCoords();
-    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+    const uint8_t opacity = getDisplayedOpacity();
+    const Color3B rgb = getDisplayedColor();
+    // Opaque colours premultiply to themselves.
+    const Color4B color = opacity == 255 ? Color4B{rgb.r, rgb.g, rgb.b, 255} : premultipliedColor(rgb, opacity);
+    auto vertex = [&](Vertex& v, float x, float y, Point uv) { v = {x, y, uv.x, uv.y, color}; };
+    if (t.b == 0 && t.c == 0) {
+        // Not turned nor skewed (most sprites): the box stays a box.
+        const float wx0 = t.a * x0 + t.tx, wx1 = t.a * x1 + t.tx;
+        const float wy0 = t.d * y0 + t.ty, wy1 = t.d * y1 + t.ty;
+        vertex(quad.bl, wx0, wy0, m_texCoords.bl);
+        vertex(quad.br, wx1, wy0, m_texCoords.br);
+        vertex(quad.tl, wx0, wy1, m_texCoords.tl);
+        vertex(quad.tr, wx1, wy1, m_texCoords.tr);
+        return;
+    }
     auto corner = [&](Vertex& v, float x, float y, Point uv) {
         const Point p = t.apply({x, y});
-        v = {p.x, p.y, uv.x, uv.y, color};
+        vertex(v, p.x, p.y, uv);
     };
     corner(quad.bl, x0, y0, m_texCoords.bl);
     corner(quad.br, x1, y0, m_texCoords.br);

@@ -538,41 +538,48 @@ bool Airframe::isHurt(Bullet* /*bullet*/, const vx::Point& point)
     return false;
 }
 
-void Airframe::collectHitRects(std::vector<HitRect>& out, std::vector<vx::Rect>& bounds) const
+vx::Rect Airframe::hitBounds(const vx::AffineTransform& parentToWorld) const
 {
-    // Slack: the corners go through the world transform, the test through
-    // its inverse, and the two may round a point on an edge apart (a unit,
-    // and a few float steps of the coordinates far from the origin).
+    // Slack: the corners go through transforms multiplied in another order
+    // than the node's own, the test through the node's inverse, and the two
+    // may round a point on an edge apart (a unit, and a few float steps of
+    // the coordinates far from the origin).
     constexpr float kSlack = 1;
     constexpr float kRelativeSlack = 1e-5f;
+    if (m_hitRects.empty())
+        return kNowhere;
+    const vx::AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
+    float sum = 0; // not a number when any transform or size is not one (or they are infinities apart)
     for (const auto& rect : m_hitRects) {
         rect->watchTransform();
-        const std::optional<HitRect> r = HitRect::of(*rect);
-        if (!r)
-            continue;
-        const vx::AffineTransform toWorld = rect->nodeToWorldTransform();
-        const vx::Size size = r->size;
-        const vx::Point corners[] = {toWorld.apply({0, 0}), toWorld.apply({size.width, 0}),
-                                     toWorld.apply({0, size.height}), toWorld.apply({size.width, size.height})};
-        float minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
-        bool numbers = true;
-        for (const vx::Point& p : corners) {
-            numbers = numbers && !std::isnan(p.x) && !std::isnan(p.y);
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
-        out.push_back(*r);
-        if (!numbers) {
-            constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-            bounds.push_back({kNaN, kNaN, kNaN, kNaN}); // rules nothing out
-            continue;
-        }
-        const float slack =
-            kSlack + kRelativeSlack * std::max({std::abs(minX), std::abs(minY), std::abs(maxX), std::abs(maxY)});
-        bounds.push_back({minX - slack, minY - slack, maxX - minX + 2 * slack, maxY - minY + 2 * slack});
+        const vx::AffineTransform t = rect->getParent() == this ? rect->nodeToParentTransform().concat(toWorld)
+                                                                 : rect->nodeToWorldTransform();
+        const vx::Size size = rect->getContentSize();
+        // The corners' extent along each axis, from the origin's image.
+        const float ax = t.a * size.width, cx = t.c * size.height;
+        const float bx = t.b * size.width, dx = t.d * size.height;
+        sum += t.a + t.b + t.c + t.d + t.tx + t.ty + size.width + size.height;
+        minX = std::min(minX, t.tx + std::min(ax, 0.0f) + std::min(cx, 0.0f));
+        maxX = std::max(maxX, t.tx + std::max(ax, 0.0f) + std::max(cx, 0.0f));
+        minY = std::min(minY, t.ty + std::min(bx, 0.0f) + std::min(dx, 0.0f));
+        maxY = std::max(maxY, t.ty + std::max(bx, 0.0f) + std::max(dx, 0.0f));
     }
+    if (std::isnan(sum)) {
+        constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+        return {kNaN, kNaN, kNaN, kNaN}; // rules nothing out
+    }
+    const float slack =
+        kSlack + kRelativeSlack * std::max({std::abs(minX), std::abs(minY), std::abs(maxX), std::abs(maxY)});
+    return {minX - slack, minY - slack, maxX - minX + 2 * slack, maxY - minY + 2 * slack};
+}
+
+void Airframe::collectHitRects(std::vector<HitRect>& out) const
+{
+    for (const auto& rect : m_hitRects)
+        if (const std::optional<HitRect> r = HitRect::of(*rect))
+            out.push_back(*r);
 }
 
 void Airframe::hurtByBullet(Bullet* bullet)

@@ -149,13 +149,17 @@ public:
     bool isHurt(Bullet* bullet, const vx::Point& point) final;
     // Bullets test every enemy: no bound to skip them by.
     float getHitReach() const final { return kReachAnywhere; }
+    // The world rectangle outside which isHurt never holds (kNowhere: none;
+    // not numbers when it cannot be told), given the world transform of the
+    // enemy's parent: a few products of cached local transforms, cheap when
+    // the enemy moves every frame. It stays good while
+    // vx::Node::watchedChanges() stands: the enemy watches what it depends
+    // on (the player's shots' hit grid keeps it).
+    vx::Rect hitBounds(const vx::AffineTransform& parentToWorld) const;
+    static constexpr vx::Rect kNowhere{0, 0, -1, -1}; // contains no point
     // Appends the hit rectangles that can hold a point as isHurt tests them
-    // (HitRect: what it reads, copied out) to `out`, and to `bounds` the
-    // world rectangle outside which each never holds (not numbers when it
-    // cannot be told). Both stay good while vx::Node::watchedChanges()
-    // stands: the enemy watches what they depend on (the player's shots'
-    // hit grid keeps them).
-    void collectHitRects(std::vector<HitRect>& out, std::vector<vx::Rect>& bounds) const;
+    // (HitRect: what it reads, copied out); good as long as hitBounds is.
+    void collectHitRects(std::vector<HitRect>& out) const;
     void hurtByBullet(Bullet* bullet) final;
     void hurtByPower(int power);
     void showLocked() final;

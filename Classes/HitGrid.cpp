@@ -9,18 +9,20 @@
 namespace {
 
 // Room made on the first build, so that a stage's usual crowd never grows it.
+constexpr size_t kReservedEntries = 128;
 constexpr size_t kReservedRects = 256;
-constexpr size_t kReservedCellRects = 1024;
+constexpr size_t kReservedCellEntries = 1024;
 // Every cell of the screen and its margins.
 constexpr size_t kReservedCells = 640;
 
 } // namespace
 
-void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version)
+void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version,
+                      const vx::AffineTransform& parentToWorld)
 {
     if (isFresh(version))
         return;
-    build(enemies, vx::Director::shared().getWinSize());
+    build(enemies, vx::Director::shared().getWinSize(), parentToWorld);
     m_version = version;
     m_watched = vx::Node::watchedChanges();
     ++m_builds;
@@ -35,32 +37,33 @@ HitGrid::Axis HitGrid::Axis::over(float low, float high)
     return a;
 }
 
-void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window)
+void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld)
 {
-    if (m_rects.capacity() < kReservedRects) {
+    if (m_entries.capacity() < kReservedEntries) {
+        m_entries.reserve(kReservedEntries);
+        m_entryBounds.reserve(kReservedEntries);
+        m_entryCells.reserve(kReservedEntries);
         m_rects.reserve(kReservedRects);
-        m_rectBounds.reserve(kReservedRects);
-        m_rectOwners.reserve(kReservedRects);
-        m_cellRects.reserve(kReservedCellRects);
+        m_cellEntries.reserve(kReservedCellEntries);
         m_cellStart.reserve(kReservedCells);
     }
+    m_entries.clear();
+    m_entryBounds.clear();
     m_rects.clear();
-    m_rectBounds.clear();
-    m_rectOwners.clear();
-    for (Airframe* enemy : enemies) {
-        enemy->collectHitRects(m_rects, m_rectBounds);
-        m_rectOwners.resize(m_rects.size(), enemy);
-    }
     constexpr float kInf = std::numeric_limits<float>::infinity();
     m_all = {kInf, kInf, -kInf, -kInf};
-    for (const vx::Rect& r : m_rectBounds) {
+    for (Airframe* enemy : enemies) {
+        const vx::Rect r = enemy->hitBounds(parentToWorld);
+        if (r.size.width < 0 || r.size.height < 0)
+            continue; // hurt nowhere
         const Bounds b{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
-        if (!b.isNumber()) {
+        m_entries.push_back({enemy, 0, 0, false});
+        m_entryBounds.push_back(b);
+        if (!b.isNumber())
             m_all = {-kInf, -kInf, kInf, kInf}; // bounds that are not numbers rule nothing out
-            break;
-        }
-        m_all = {std::min(m_all.minX, b.minX), std::min(m_all.minY, b.minY), std::max(m_all.maxX, b.maxX),
-                 std::max(m_all.maxY, b.maxY)};
+        else
+            m_all = {std::min(m_all.minX, b.minX), std::min(m_all.minY, b.minY), std::max(m_all.maxX, b.maxX),
+                     std::max(m_all.maxY, b.maxY)};
     }
     // Cells only where the enemies are, within the screen and its margin:
     // a few enemies make a small grid, quick to rebuild when they move.
@@ -74,34 +77,42 @@ void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window)
     sortIntoCells();
 }
 
-// Counting pass, then each cell's start, then the rectangles in order.
+// Counting pass, then each cell's end, then the entries filled in from the
+// ends backwards (the last first), which leaves each cell's start behind
+// and its entries in list order.
 void HitGrid::sortIntoCells()
 {
     const size_t columns = static_cast<size_t>(m_x.count);
     const size_t cells = columns * static_cast<size_t>(m_y.count);
     m_cellStart.assign(cells + 1, 0);
-    auto forEachCell = [this, columns](const vx::Rect& r, auto&& f) {
-        const Bounds b{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};
-        const int c0 = m_x.firstCellOf(b.minX);
-        const int c1 = m_x.lastCellOf(b.maxX);
-        const int r1 = m_y.lastCellOf(b.maxY);
-        for (int row = m_y.firstCellOf(b.minY); row <= r1; ++row)
-            for (int c = c0; c <= c1; ++c)
-                f(static_cast<size_t>(row) * columns + static_cast<size_t>(c));
-    };
-    for (const vx::Rect& r : m_rectBounds)
-        forEachCell(r, [this](size_t cell) { ++m_cellStart[cell + 1]; });
+    m_entryCells.clear();
+    for (const Bounds& b : m_entryBounds) {
+        const CellRange range{m_x.firstCellOf(b.minX), m_x.lastCellOf(b.maxX), m_y.firstCellOf(b.minY),
+                              m_y.lastCellOf(b.maxY)};
+        m_entryCells.push_back(range);
+        for (int row = range.firstRow; row <= range.lastRow; ++row)
+            for (int c = range.firstColumn; c <= range.lastColumn; ++c)
+                ++m_cellStart[static_cast<size_t>(row) * columns + static_cast<size_t>(c)];
+    }
     for (size_t c = 0; c < cells; ++c)
         m_cellStart[c + 1] += m_cellStart[c];
-    m_cellRects.resize(m_cellStart[cells]);
-    // m_cellStart[c] walks forward while filling and ends at cell c + 1's start.
-    for (size_t i = 0; i < m_rects.size(); ++i) {
-        const CellRect entry{m_rects[i], m_rectOwners[i]};
-        forEachCell(m_rectBounds[i], [this, &entry](size_t cell) { m_cellRects[m_cellStart[cell]++] = entry; });
+    m_cellEntries.resize(m_cellStart[cells]);
+    for (size_t i = m_entries.size(); i-- > 0;) {
+        const CellEntry entry{m_entryBounds[i], static_cast<uint32_t>(i)};
+        const CellRange& range = m_entryCells[i];
+        for (int row = range.firstRow; row <= range.lastRow; ++row)
+            for (int c = range.firstColumn; c <= range.lastColumn; ++c)
+                m_cellEntries[--m_cellStart[static_cast<size_t>(row) * columns + static_cast<size_t>(c)]] = entry;
     }
-    for (size_t c = cells; c > 0; --c)
-        m_cellStart[c] = m_cellStart[c - 1];
-    m_cellStart[0] = 0;
+}
+
+void HitGrid::copyRects(uint32_t entry) const
+{
+    Entry& e = m_entries[entry];
+    e.firstRect = static_cast<uint32_t>(m_rects.size());
+    e.enemy->collectHitRects(m_rects);
+    e.endRect = static_cast<uint32_t>(m_rects.size());
+    e.copied = true;
 }
 
 size_t HitGrid::candidatesAt(const vx::Point& world) const

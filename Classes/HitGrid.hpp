@@ -1,17 +1,18 @@
 #pragma once
-// The broad phase of the player's shots: the enemies' hit rectangles copied
-// out in world space (HitRect) and sorted by their world bounds into a
-// uniform grid of cells over where the enemies are, so that a sample point
-// is tested only against the rectangles that reach its cell, by a few
-// compares and multiplies on dense data. Built from the enemies when asked
-// and kept while neither the list of enemies nor any watched transform has
-// changed (the enemies watch their hit rectangles and ancestors, see
-// Airframe::collectHitRects), so it never answers from geometry older than
-// the enemies'.
+// The broad phase of the player's shots: the enemies' world hit bounds
+// sorted into a uniform grid of cells over where the enemies are, so that a
+// sample point is tested only against the enemies whose bounds reach its
+// cell. An enemy's hit rectangles are copied out in world space (HitRect)
+// the first time a point falls inside its bounds, and tested there by a few
+// compares and multiplies on dense data; the bounds themselves come from
+// the enemies' cached local transforms (Airframe::hitBounds), so a grid of
+// enemies that all move every frame is cheap to rebuild. Built from the
+// enemies when asked and kept while neither the list of enemies nor any
+// watched transform has changed (the enemies watch their hit rectangles and
+// ancestors), so it never answers from geometry older than the enemies'.
 //
-// Each cell lists its rectangles in the order of the list of enemies it was
-// built from (child order), each enemy's in its own order, so the owner of
-// the first rectangle of a cell that holds the point is the first hurt enemy
+// Each cell lists its enemies in the order of the list it was built from
+// (child order), so the first hurt enemy of a cell is the first hurt enemy
 // of the whole list: the same answer as asking every enemy in turn.
 #include <cmath>
 #include <cstdint>
@@ -25,8 +26,7 @@ class Airframe;
 
 class HitGrid {
 public:
-    // Small enough that a cell of a crowded screen lists one or two
-    // rectangles.
+    // Small enough that a cell of a crowded screen lists one or two enemies.
     static constexpr float kCellSize = 32;
     // The grid spans the enemies' bounds where they reach into the screen
     // and this much around it; points and bounds beyond fall into the edge
@@ -36,37 +36,35 @@ public:
     // Whether the grid answers for the list named `version` (it changes
     // whenever the list does) as it stands now.
     bool isFresh(uint64_t version) const { return version == m_version && vx::Node::watchedChanges() == m_watched; }
-    // Rebuilds now when stale.
-    void refresh(const std::vector<Airframe*>& enemies, uint64_t version);
+    // Rebuilds now when stale; `parentToWorld`: the world transform of the
+    // enemies' parent.
+    void refresh(const std::vector<Airframe*>& enemies, uint64_t version, const vx::AffineTransform& parentToWorld);
 
     // The first enemy, in list order, whose isHurt holds at `world`; the
     // grid must be fresh. Inline: every player shot asks it twice a frame,
-    // and most answers are the first compare.
-    Airframe* enemyHurtAt(const vx::Point& world) const
+    // and most answers are the first compare; the rest a cell of one or
+    // two enemies.
+    [[gnu::always_inline]] Airframe* enemyHurtAt(const vx::Point& world) const
     {
         if (m_all.outside(world))
             return nullptr;
-        return cellEnemyHurtAt(world);
+        const size_t cell = cellOf(world);
+        for (uint32_t k = m_cellStart[cell]; k < m_cellStart[cell + 1]; ++k) {
+            const CellEntry& c = m_cellEntries[k];
+            if (c.bounds.outside(world))
+                continue;
+            if (Airframe* enemy = entryHurtAt(c.entry, world))
+                return enemy;
+        }
+        return nullptr;
     }
 
-    // Rectangles the cell of `world` lists, for tests.
+    // Enemies the cell of `world` lists, for tests.
     size_t candidatesAt(const vx::Point& world) const;
     // How often the grid was built, for tests and the benchmark.
     uint64_t builds() const { return m_builds; }
 
 private:
-    // The search of the cell: a cell of one or two rectangles, mostly.
-    Airframe* cellEnemyHurtAt(const vx::Point& world) const
-    {
-        const size_t cell = cellOf(world);
-        const CellRect* r = m_cellRects.data() + m_cellStart[cell];
-        const CellRect* const end = m_cellRects.data() + m_cellStart[cell + 1];
-        for (; r != end; ++r)
-            if (r->rect.contains(world))
-                return r->enemy;
-        return nullptr;
-    }
-
     // No list is named so: the grid is stale until its first build.
     static constexpr uint64_t kNeverBuilt = ~uint64_t{0};
     static constexpr float kPerCell = 1 / kCellSize;
@@ -79,9 +77,14 @@ private:
             return !std::isnan(minX) && !std::isnan(minY) && !std::isnan(maxX) && !std::isnan(maxY);
         }
     };
-    struct CellRect {
-        HitRect rect;
-        Airframe* enemy; // weak: the list's owner keeps it
+    struct Entry {
+        Airframe* enemy;             // weak: the list's owner keeps it
+        uint32_t firstRect, endRect; // its rectangles in m_rects, once copied
+        bool copied;
+    };
+    struct CellEntry {
+        Bounds bounds;  // world hit bounds (all cells when not numbers)
+        uint32_t entry; // in m_entries
     };
     // One axis of the grid: where its first cell starts and how many it has.
     struct Axis {
@@ -90,7 +93,7 @@ private:
         int count = 1;
         // The cell holding v, the edge cells holding what lies beyond them.
         // Branch-free for the shots' samples (a sample that is not a number
-        // goes to the first cell, where no rectangle holds it).
+        // goes to the first cell, whose enemies' isHurt never holds there).
         int cellOf(float v) const
         {
             float c = (v - origin) * kPerCell;
@@ -103,7 +106,22 @@ private:
         int lastCellOf(float v) const { return std::isnan(v) ? count - 1 : cellOf(v); }
         static Axis over(float low, float high);
     };
-    void build(const std::vector<Airframe*>& enemies, vx::Size window);
+    struct CellRange {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    [[gnu::always_inline]] Airframe* entryHurtAt(uint32_t entry, const vx::Point& world) const
+    {
+        const Entry& e = m_entries[entry];
+        if (!e.copied)
+            copyRects(entry);
+        for (uint32_t r = e.firstRect; r < e.endRect; ++r)
+            if (m_rects[r].contains(world))
+                return e.enemy;
+        return nullptr;
+    }
+    // Out of line: once per enemy and build, where a point first comes near.
+    void copyRects(uint32_t entry) const;
+    void build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld);
     void sortIntoCells();
     size_t cellOf(const vx::Point& p) const
     {
@@ -115,10 +133,11 @@ private:
     uint64_t m_watched = 0;
     uint64_t m_builds = 0;
     Axis m_x, m_y;
-    Bounds m_all{};                      // of every rectangle
-    std::vector<HitRect> m_rects;        // every enemy's, in list order
-    std::vector<vx::Rect> m_rectBounds;  // their world bounds
-    std::vector<Airframe*> m_rectOwners; // their enemies
-    std::vector<CellRect> m_cellRects;   // cell c's: [m_cellStart[c], m_cellStart[c + 1]), in list order
+    Bounds m_all{};                          // of every entry
+    mutable std::vector<Entry> m_entries;    // one per enemy that can be hurt, in list order
+    mutable std::vector<HitRect> m_rects;    // the entries' copied so far
+    std::vector<Bounds> m_entryBounds;       // theirs, in the same order
+    std::vector<CellRange> m_entryCells;     // the cells their bounds reach
+    std::vector<CellEntry> m_cellEntries;    // cell c's: [m_cellStart[c], m_cellStart[c + 1]), in list order
     std::vector<uint32_t> m_cellStart;
 };

@@ -31,12 +31,12 @@ public:
     // The first enemy, in child order, whose isHurt(bullet, world) holds.
     // Inline: every player shot asks it twice a frame; while nothing watched
     // has moved it reads the grid alone.
-    Airframe* enemyHurtAt(Bullet* bullet, const vx::Point& world)
+    [[gnu::always_inline]] Airframe* enemyHurtAt(Bullet* bullet, const vx::Point& world)
     {
         if (!m_broadPhase)
             return walkHurtAt(bullet, world);
         if (!m_grid.isFresh(m_version))
-            m_grid.refresh(getEnemies(), m_version);
+            m_grid.refresh(getEnemies(), m_version, nodeToWorldTransform());
         return m_grid.enemyHurtAt(world);
     }
     HitGrid& getHitGrid() { return m_grid; }

@@ -30,6 +30,7 @@
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
+#include "engine/actions/Action.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
@@ -79,6 +80,8 @@ constexpr float kEnemySpacingY = 60;
 constexpr float kHitRectSize = 24;
 constexpr float kHitRectOffset = 14;
 constexpr int kEnemyHP = 1 << 30;
+constexpr float kEnemySway = 20;
+constexpr float kEnemySwayTime = 0.7f;
 constexpr float kShotSpeed = 900;
 constexpr float kShotLife = 3;
 constexpr float kShotY = 100;
@@ -100,6 +103,7 @@ struct Options {
     long seed = 1;
     bool draw = false;
     bool checksum = false;
+    bool moving = false; // player: the enemies sway, so their hit grid is rebuilt every frame
 };
 
 Options parse(int argc, char** argv)
@@ -114,6 +118,10 @@ Options parse(int argc, char** argv)
         }
         if (a == "--checksum") {
             o.checksum = true;
+            continue;
+        }
+        if (a == "--moving") {
+            o.moving = true;
             continue;
         }
         if (!v)
@@ -569,6 +577,11 @@ int runPlayer(const Options& o, StageScene* stage)
         if (!enemy)
             continue;
         enemy->setPosition(data->getPosition());
+        if (o.moving) {
+            const vx::Point sway{i % 2 == 0 ? kEnemySway : -kEnemySway, 0};
+            enemy->runAction(vx::RepeatForever::create(vx::Sequence::create(
+                {vx::MoveBy::create(kEnemySwayTime, sway), vx::MoveBy::create(kEnemySwayTime, -sway)})));
+        }
         stage->getObjectLayer()->addChild(enemy);
         enemies.emplace_back(enemy);
     }

@@ -208,7 +208,7 @@ bool Bullet::init()
     if (!vx::Sprite::init())
         return false;
     m_eventShells.reserve(kReservedShells);
-    m_commands.reserve(kReservedCommands);
+    m_commands.reserveMore(kReservedCommands);
     runningActions().reserve(kReservedActions);
     m_children.reserve(kReservedChildren);
     return true;

@@ -62,11 +62,12 @@ public:
     static constexpr int kPlayerBulletZ = -1;
     static constexpr int kBulletBatchTag = 1;
     static constexpr size_t kReservedShells = 8;
-    // The most commands one event of the shipped patterns starts.
+    // Commands beyond the inline ones that running events may add without allocating.
     static constexpr size_t kReservedCommands = 4;
     static constexpr size_t kReservedActions = 4;
     // The tail, the one child a bullet may get: adding it never allocates.
     static constexpr size_t kReservedChildren = 1;
+    static constexpr size_t kCacheLine = 64;
 
     static Bullet* create();
     Bullet();
@@ -93,8 +94,12 @@ public:
     void prefetchStep() const { __builtin_prefetch(this, 1); }
     // The second stage, nearer the step: the running commands, for the
     // bullets whose flight state says they have some.
-    void prefetchCommandList() const { __builtin_prefetch(&m_commands); }
-    void prefetchCommands() const { __builtin_prefetch(m_commands.data()); }
+    void prefetchCommands() const
+    {
+        const char* list = reinterpret_cast<const char*>(&m_commands);
+        __builtin_prefetch(list, 1);
+        __builtin_prefetch(list + kCacheLine, 1);
+    }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
     void cleanup() override;
@@ -185,7 +190,7 @@ public:
     // Takes its flight state back into a copy of its own (the pool going).
     void ownFlight();
     const std::vector<vx::RefPtr<EventShell>>& getEventShells() const { return m_eventShells; }
-    const std::vector<CommandProgress>& getCommands() const { return m_commands; }
+    const CommandList& getCommands() const { return m_commands; }
 
     // Drops shells and command actions back to their free lists (reset and purge).
     void dropEvents();
@@ -233,7 +238,7 @@ private:
     BulletFlight* m_flight;
     std::unique_ptr<BulletFlight> m_ownFlight;
     void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
-    std::vector<CommandProgress> m_commands; // running, in the order they started
+    alignas(64) CommandList m_commands; // running, in the order they started
     void noteCommands() { m_flight->hasCommands = !m_commands.empty(); }
     vx::RefPtr<Airframe> m_lockTarget;
     vx::RefPtr<Blade> m_trail; // read for streaks only

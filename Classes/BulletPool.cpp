@@ -203,9 +203,9 @@ size_t BulletPool::stepFlying(size_t count, float dt)
     return kept;
 }
 
-// In three stages, each reading only what an earlier one brought in: the
+// In two stages, the second reading only what the first brought in: the
 // flight state and the node's first line, then for bullets with running
-// commands the list, then its items.
+// commands their list.
 [[gnu::always_inline]] inline void BulletPool::prefetchAhead(size_t i, size_t count) const
 {
     if (i + kPrefetchAhead < count) {
@@ -216,12 +216,7 @@ size_t BulletPool::stepFlying(size_t count, float dt)
     if (i + kPrefetchNear < count) {
         const Flying& near = m_flying[i + kPrefetchNear];
         if (near.flight->hasCommands)
-            near.bullet->prefetchCommandList();
-    }
-    if (i + kPrefetchNext < count) {
-        const Flying& next = m_flying[i + kPrefetchNext];
-        if (next.flight->hasCommands)
-            next.bullet->prefetchCommands();
+            near.bullet->prefetchCommands();
     }
 }
 

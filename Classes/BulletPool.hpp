@@ -74,7 +74,6 @@ private:
     // enough for it to arrive, near enough to stay in the cache.
     static constexpr size_t kPrefetchAhead = 8;
     static constexpr size_t kPrefetchNear = 4;
-    static constexpr size_t kPrefetchNext = 2;
     // From this many bullets in flight on (about 4 MB of them) their lines
     // are asked for ahead; fewer stay in the cache from frame to frame.
     static constexpr size_t kPrefetchFrom = 4096;

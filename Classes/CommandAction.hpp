@@ -9,6 +9,7 @@
 // bind object is a weak back-pointer to that owner, cleared when the owner
 // drops it. Finished actions go back to a free list (obtain / recycle), so
 // firing events during play allocates nothing once the list is warm.
+#include <cstddef>
 #include <vector>
 
 #include "BulletEventCommand.hpp"
@@ -67,6 +68,48 @@ private:
     float m_startValue = 0;
     float m_delta = 0;
     int m_dataType = 0;
+};
+
+// A bullet's running commands, in the order they started: the first
+// kInline in place (inside the bullet, so stepping them reads its own
+// lines), any further ones in a list beside them.
+class CommandList {
+public:
+    static constexpr size_t kInline = 4;
+
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+    CommandProgress& operator[](size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+    const CommandProgress& operator[](size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+    CommandProgress& emplace_back()
+    {
+        ++m_count;
+        if (m_count <= kInline)
+            return m_inline[m_count - 1] = CommandProgress();
+        return m_more.emplace_back();
+    }
+    // Removes the i-th, keeping the order of the rest.
+    void erase(size_t i)
+    {
+        for (size_t j = i; j + 1 < m_count; ++j)
+            (*this)[j] = (*this)[j + 1];
+        --m_count;
+        if (m_count >= kInline)
+            m_more.pop_back();
+    }
+    void clear()
+    {
+        m_count = 0;
+        m_more.clear();
+    }
+    // Room for this many beyond the inline ones, made now rather than in play.
+    void reserveMore(size_t n) { m_more.reserve(n); }
+
+private:
+    // The count first: with up to two commands, one cache line holds all a step reads.
+    size_t m_count = 0;
+    CommandProgress m_inline[kInline];
+    std::vector<CommandProgress> m_more;
 };
 
 template <class Command>

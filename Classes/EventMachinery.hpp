@@ -102,7 +102,7 @@ void excuteEvent(Owner* owner, EventShell* shell, Event* event, std::vector<vx::
 
 // The same with the commands kept as values in the owner's own list.
 template <class Owner, class Event>
-void excuteEvent(const Owner& owner, EventShell* shell, Event* event, std::vector<CommandProgress>& commands)
+void excuteEvent(const Owner& owner, EventShell* shell, Event* event, CommandList& commands)
 {
     shell->setLoopCount(shell->getLoopCount() + 1);
     if (!event)
@@ -119,13 +119,13 @@ void excuteEvent(const Owner& owner, EventShell* shell, Event* event, std::vecto
 // Steps every running command in order (a later one on the same property
 // wins) and drops the finished ones, keeping the order of the rest.
 template <class Owner>
-void updateCommands(Owner& owner, std::vector<CommandProgress>& commands, float dt)
+void updateCommands(Owner& owner, CommandList& commands, float dt)
 {
     size_t i = 0;
     while (i < commands.size()) {
         commands[i].step(owner, dt);
         if (commands[i].isDone())
-            commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(i));
+            commands.erase(i);
         else
             ++i;
     }

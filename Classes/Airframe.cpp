@@ -554,8 +554,8 @@ vx::Rect Airframe::hitBounds(const vx::AffineTransform& parentToWorld) const
     float sum = 0; // not a number when any transform or size is not one (or they are infinities apart)
     for (const auto& rect : m_hitRects) {
         rect->watchTransform();
-        const vx::AffineTransform t = rect->getParent() == this ? rect->nodeToParentTransform().concat(toWorld)
-                                                                 : rect->nodeToWorldTransform();
+        const vx::AffineTransform t =
+            rect->getParent() == this ? rect->nodeToParentTransform().concat(toWorld) : rect->nodeToWorldTransform();
         const vx::Size size = rect->getContentSize();
         // The corners' extent along each axis, from the origin's image.
         const float ax = t.a * size.width, cx = t.c * size.height;

@@ -17,8 +17,7 @@ constexpr size_t kReservedCells = 640;
 
 } // namespace
 
-void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version,
-                      const vx::AffineTransform& parentToWorld)
+void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version, const vx::AffineTransform& parentToWorld)
 {
     if (isFresh(version))
         return;

@@ -133,11 +133,11 @@ private:
     uint64_t m_watched = 0;
     uint64_t m_builds = 0;
     Axis m_x, m_y;
-    Bounds m_all{};                          // of every entry
-    mutable std::vector<Entry> m_entries;    // one per enemy that can be hurt, in list order
-    mutable std::vector<HitRect> m_rects;    // the entries' copied so far
-    std::vector<Bounds> m_entryBounds;       // theirs, in the same order
-    std::vector<CellRange> m_entryCells;     // the cells their bounds reach
-    std::vector<CellEntry> m_cellEntries;    // cell c's: [m_cellStart[c], m_cellStart[c + 1]), in list order
+    Bounds m_all{};                       // of every entry
+    mutable std::vector<Entry> m_entries; // one per enemy that can be hurt, in list order
+    mutable std::vector<HitRect> m_rects; // the entries' copied so far
+    std::vector<Bounds> m_entryBounds;    // theirs, in the same order
+    std::vector<CellRange> m_entryCells;  // the cells their bounds reach
+    std::vector<CellEntry> m_cellEntries; // cell c's: [m_cellStart[c], m_cellStart[c + 1]), in list order
     std::vector<uint32_t> m_cellStart;
 };

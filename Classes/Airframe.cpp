@@ -538,7 +538,7 @@ bool Airframe::isHurt(Bullet* /*bullet*/, const vx::Point& point)
     return false;
 }
 
-vx::Rect Airframe::hitBounds(const vx::AffineTransform& parentToWorld) const
+vx::Rect Airframe::hitBounds(const vx::AffineTransform& parentToWorld, bool watch) const
 {
     // Slack: the corners go through transforms multiplied in another order
     // than the node's own, the test through the node's inverse, and the two
@@ -553,7 +553,8 @@ vx::Rect Airframe::hitBounds(const vx::AffineTransform& parentToWorld) const
     float minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
     float sum = 0; // not a number when any transform or size is not one (or they are infinities apart)
     for (const auto& rect : m_hitRects) {
-        rect->watchTransform();
+        if (watch)
+            rect->watchTransform();
         const vx::AffineTransform t =
             rect->getParent() == this ? rect->nodeToParentTransform().concat(toWorld) : rect->nodeToWorldTransform();
         const vx::Size size = rect->getContentSize();

@@ -153,9 +153,10 @@ public:
     // not numbers when it cannot be told), given the world transform of the
     // enemy's parent: a few products of cached local transforms, cheap when
     // the enemy moves every frame. It stays good while
-    // vx::Node::watchedChanges() stands: the enemy watches what it depends
-    // on (the player's shots' hit grid keeps it).
-    vx::Rect hitBounds(const vx::AffineTransform& parentToWorld) const;
+    // vx::Node::watchedChanges() stands once the hit rectangles have been
+    // watched (`watch`: now; a node stays watched, so once after the enemy
+    // has come under its parent is enough).
+    vx::Rect hitBounds(const vx::AffineTransform& parentToWorld, bool watch = true) const;
     static constexpr vx::Rect kNowhere{0, 0, -1, -1}; // contains no point
     // Appends the hit rectangles that can hold a point as isHurt tests them
     // (HitRect: what it reads, copied out); good as long as hitBounds is.

@@ -21,7 +21,11 @@ void HitGrid::refresh(const std::vector<Airframe*>& enemies, uint64_t version, c
 {
     if (isFresh(version))
         return;
-    build(enemies, vx::Director::shared().getWinSize(), parentToWorld);
+    // Nodes stay watched: the enemies' rectangles (and so the enemies and
+    // their parent's chain as it was) need it again only when the list has
+    // changed; the caller watches the parent's chain itself.
+    build(enemies, vx::Director::shared().getWinSize(), parentToWorld, version != m_watchedList);
+    m_watchedList = version;
     m_version = version;
     m_watched = vx::Node::watchedChanges();
     ++m_builds;
@@ -36,7 +40,8 @@ HitGrid::Axis HitGrid::Axis::over(float low, float high)
     return a;
 }
 
-void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld)
+void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld,
+                    bool watch)
 {
     if (m_entries.capacity() < kReservedEntries) {
         m_entries.reserve(kReservedEntries);
@@ -52,7 +57,7 @@ void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, cons
     constexpr float kInf = std::numeric_limits<float>::infinity();
     m_all = {kInf, kInf, -kInf, -kInf};
     for (Airframe* enemy : enemies) {
-        const vx::Rect r = enemy->hitBounds(parentToWorld);
+        const vx::Rect r = enemy->hitBounds(parentToWorld, watch);
         if (r.size.width < 0 || r.size.height < 0)
             continue; // hurt nowhere
         const Bounds b{r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()};

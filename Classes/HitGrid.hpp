@@ -37,7 +37,7 @@ public:
     // whenever the list does) as it stands now.
     bool isFresh(uint64_t version) const { return version == m_version && vx::Node::watchedChanges() == m_watched; }
     // Rebuilds now when stale; `parentToWorld`: the world transform of the
-    // enemies' parent.
+    // enemies' parent, whose chain the caller keeps watched.
     void refresh(const std::vector<Airframe*>& enemies, uint64_t version, const vx::AffineTransform& parentToWorld);
 
     // The first enemy, in list order, whose isHurt holds at `world`; the
@@ -121,7 +121,8 @@ private:
     }
     // Out of line: once per enemy and build, where a point first comes near.
     void copyRects(uint32_t entry) const;
-    void build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld);
+    void build(const std::vector<Airframe*>& enemies, vx::Size window, const vx::AffineTransform& parentToWorld,
+               bool watch);
     void sortIntoCells();
     size_t cellOf(const vx::Point& p) const
     {
@@ -131,6 +132,7 @@ private:
 
     uint64_t m_version = kNeverBuilt;
     uint64_t m_watched = 0;
+    uint64_t m_watchedList = kNeverBuilt; // the list whose enemies were last watched
     uint64_t m_builds = 0;
     Axis m_x, m_y;
     Bounds m_all{};                       // of every entry

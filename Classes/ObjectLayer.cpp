@@ -46,6 +46,14 @@ const std::vector<Airframe*>& ObjectLayer::getEnemies() const
     return m_enemies;
 }
 
+void ObjectLayer::refreshGrid()
+{
+    // This layer's chain may have changed since the enemies were last
+    // watched (a new parent), theirs only with the list.
+    watchTransform();
+    m_grid.refresh(getEnemies(), m_version, nodeToWorldTransform());
+}
+
 Airframe* ObjectLayer::walkHurtAt(Bullet* bullet, const vx::Point& world)
 {
     for (Airframe* enemy : getEnemies())

@@ -36,7 +36,7 @@ public:
         if (!m_broadPhase)
             return walkHurtAt(bullet, world);
         if (!m_grid.isFresh(m_version))
-            m_grid.refresh(getEnemies(), m_version, nodeToWorldTransform());
+            refreshGrid();
         return m_grid.enemyHurtAt(world);
     }
     HitGrid& getHitGrid() { return m_grid; }
@@ -50,6 +50,8 @@ private:
     // Room for a busy screen, so that activations during play do not allocate.
     static constexpr size_t kReservedEnemies = 128;
 
+    // Out of line: the grid is rebuilt at most once a frame or so.
+    void refreshGrid();
     // Asks every enemy in turn.
     Airframe* walkHurtAt(Bullet* bullet, const vx::Point& world);
     void childrenChanged()

@@ -178,6 +178,21 @@ TEST_F(HitGridFixture, AnEnemyWhoseTransformIsNotANumberHidesNoOther)
     }
 }
 
+// The grid's bounds are built from the layer's world transform: moving the
+// layer or the stage above it, with no enemy added, moved or reordered,
+// must move the answers with them.
+TEST_F(HitGridFixture, MovingTheLayerOrTheStageMovesTheAnswers)
+{
+    Airframe* enemy = addAt({240, 400});
+    ASSERT_EQ(layer->enemyHurtAt(nullptr, {240, 400}), enemy);
+    for (vx::Node* moved : {static_cast<vx::Node*>(layer), static_cast<vx::Node*>(stage)}) {
+        moved->setPosition(moved->getPosition() + vx::Point{150, -120});
+        for (const vx::Point p : {vx::Point{240, 400}, vx::Point{390, 280}, vx::Point{540, 160}})
+            EXPECT_EQ(layer->enemyHurtAt(nullptr, p), walk(p)) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(layer->enemyHurtAt(nullptr, {540, 160}), enemy);
+}
+
 TEST_F(HitGridFixture, TheEnemyListFollowsTheChildren)
 {
     Airframe* a = addAt({100, 100});

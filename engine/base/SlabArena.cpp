@@ -8,13 +8,20 @@
 #include <sys/mman.h>
 #endif
 
+namespace {
+// Under the address sanitizer every slot is a heap block of its own.
 #if defined(__SANITIZE_ADDRESS__)
-#define VX_SLAB_PLAIN_HEAP 1
+constexpr bool kPlainHeap = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define VX_SLAB_PLAIN_HEAP 1
+constexpr bool kPlainHeap = true;
+#else
+constexpr bool kPlainHeap = false;
 #endif
+#else
+constexpr bool kPlainHeap = false;
 #endif
+} // namespace
 
 namespace vx {
 
@@ -28,14 +35,16 @@ SlabArena::~SlabArena()
         std::free(chunk);
 }
 
+bool SlabArena::carvesChunks() { return !kPlainHeap; }
+
 void* SlabArena::allocate()
 {
-#ifdef VX_SLAB_PLAIN_HEAP
-    void* slot = ::operator new(m_slotSize, std::align_val_t(m_alignment), std::nothrow);
-    if (slot)
-        ++m_inUse;
-    return slot;
-#else
+    if constexpr (kPlainHeap) {
+        void* slot = ::operator new(m_slotSize, std::align_val_t(m_alignment), std::nothrow);
+        if (slot)
+            ++m_inUse;
+        return slot;
+    }
     if (m_free) {
         FreeSlot* slot = m_free;
         m_free = slot->next;
@@ -48,7 +57,6 @@ void* SlabArena::allocate()
     m_next += m_slotSize;
     ++m_inUse;
     return slot;
-#endif
 }
 
 void SlabArena::free(void* slot)
@@ -56,13 +64,13 @@ void SlabArena::free(void* slot)
     if (!slot)
         return;
     --m_inUse;
-#ifdef VX_SLAB_PLAIN_HEAP
-    ::operator delete(slot, std::align_val_t(m_alignment));
-#else
+    if constexpr (kPlainHeap) {
+        ::operator delete(slot, std::align_val_t(m_alignment));
+        return;
+    }
     auto* freed = static_cast<FreeSlot*>(slot);
     freed->next = m_free;
     m_free = freed;
-#endif
 }
 
 bool SlabArena::addChunk()

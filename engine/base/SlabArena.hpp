@@ -33,6 +33,8 @@ public:
     void free(void* slot);
 
     size_t slotSize() const { return m_slotSize; }
+    // False under the address sanitizer, where slots are heap blocks.
+    static bool carvesChunks();
     size_t chunkCount() const { return m_chunks.size(); }
     size_t slotsInUse() const { return m_inUse; }
 

@@ -75,7 +75,7 @@ void Node::insertChild(Node* child, int zOrder)
     // place is after every child with z <= zOrder. The last slot is never
     // empty, so the common case (z at least the last child's) appends.
     if (m_children.empty() || m_children.back()->m_zOrder <= zOrder) {
-        child->m_slotInParent = m_children.size();
+        child->m_slotInParent = static_cast<uint32_t>(m_children.size());
         m_children.emplace_back(child);
         return;
     }
@@ -86,7 +86,7 @@ void Node::insertChild(Node* child, int zOrder)
     const auto at = static_cast<size_t>(pos - m_children.begin());
     m_children.insert(pos, RefPtr<Node>(child));
     for (size_t i = at; i < m_children.size(); ++i)
-        m_children[i]->m_slotInParent = i;
+        m_children[i]->m_slotInParent = static_cast<uint32_t>(i);
 }
 
 size_t Node::slotOf(const Node* child) const
@@ -108,7 +108,7 @@ void Node::compactChildren() const
             continue;
         if (out != i) {
             m_children[out] = std::move(m_children[i]);
-            m_children[out]->m_slotInParent = out;
+            m_children[out]->m_slotInParent = static_cast<uint32_t>(out);
         }
         ++out;
     }
@@ -194,7 +194,7 @@ void Node::reorderChild(Node* child, int zOrder)
     const auto at = static_cast<size_t>(it - m_children.begin());
     m_children.erase(it);
     for (size_t i = at; i < m_children.size(); ++i)
-        m_children[i]->m_slotInParent = i;
+        m_children[i]->m_slotInParent = static_cast<uint32_t>(i);
     insertChild(child, zOrder);
 }
 

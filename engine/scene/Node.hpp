@@ -56,6 +56,8 @@ public:
         return m_children;
     }
     size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
+    // No children (a leaf that never had any reads one line less).
+    bool hasNoChildren() const { return m_children.empty() || m_children.size() == m_childHoles; }
     // Calls f(child) for each child in order, leaving the empty slots of
     // removals where they are: the per-frame walks of large layers take
     // this instead of a compacted array. Children added meanwhile are
@@ -254,7 +256,11 @@ protected:
     float m_rotation = 0;
     float m_scaleX = 1, m_scaleY = 1;
     int m_zOrder = 0;
-    mutable uint32_t m_childHoles = 0;
+    // Hint: this node's index in the parent's m_children. Here because an
+    // insertion among the children or their closing up rewrites it for
+    // every later child: in the line that a moving child's step reads
+    // anyway, not one more line of each.
+    mutable uint32_t m_slotInParent = 0;
     bool m_visible = true;
     bool m_ignoreAnchor = false;
     bool m_running = false;
@@ -286,13 +292,13 @@ protected:
     // May hold empty slots between a removal and the next read; subclasses
     // read it through getChildren().
     mutable std::vector<RefPtr<Node>> m_children;
+    mutable uint32_t m_childHoles = 0;
 
     // The rest.
     Color3B m_realColor;
     uint8_t m_realOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
 
-    mutable size_t m_slotInParent = 0; // hint: this node's index in the parent's m_children
     unsigned long m_orderOfArrival = 0;
     int m_tag = kInvalidTag;
     std::string m_name;

@@ -92,7 +92,7 @@ void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& 
         return;
     const AffineTransform world =
         Identity ? sprite->nodeToParentTransform() : sprite->nodeToParentTransform().concat(parentToWorld);
-    if (sprite->getChildrenCount() == 0) {
+    if (sprite->hasNoChildren()) {
         if (sprite->getTexture() == m_texture.get())
             sprite->writeQuad(nextQuad(), world);
         return;

@@ -40,10 +40,10 @@ TEST(SlabArenaTest, HandsOutAlignedDistinctSlotsAndReusesFreedOnes)
     void* again = arena.allocate();
     EXPECT_EQ(arena.slotsInUse(), count);
     EXPECT_EQ(arena.chunkCount(), chunks);
-#if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ(again, slots[5]);
-    EXPECT_GE(chunks, 2u);
-#endif
+    if (vx::SlabArena::carvesChunks()) {
+        EXPECT_EQ(again, slots[5]);
+        EXPECT_GE(chunks, 2u);
+    }
     slots[5] = again;
     for (void* slot : slots)
         arena.free(slot);

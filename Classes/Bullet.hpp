@@ -7,7 +7,10 @@
 //    the pool by leaving that layer (`die`).
 //  - A bullet retains its model, its event shells, its tail, its trail and
 //    its lock target until its next reset. Its running commands are values
-//    in a list of its own (room for an event's worth made with the bullet).
+//    in a list inside it (CommandList).
+//  - Its flight state (BulletFlight) is the pool's record for its slot, or
+//    its own when made outside the pool; bullets themselves come from an
+//    arena (vx::SlabArena), side by side.
 //  - Shells are recycled through a free list (obtain / recycle), so a warm
 //    game fires events without allocating.
 #include <cstddef>

@@ -108,7 +108,7 @@ Bullet::FrameShared Bullet::s_frameShared;
     f.parent = parent;
     const vx::AffineTransform t = parent ? parent->nodeToWorldTransform() : vx::AffineTransform::identity();
     f.toWorld = t;
-    f.identity = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
+    f.identity = t.isIdentity();
     const vx::Size win = vx::Director::shared().getWinSize();
     const float low = std::ceil(-Bullet::kOffScreenMargin);
     f.aboveX = f.aboveY = low - 1;
@@ -642,10 +642,9 @@ void Bullet::step(BulletFlight& f, float dt)
     }
 
     if (f.faceToSpeedDirection) {
-        setRotation(f.speedDirection - f.textureBaseAngle);
+        setFaceDirection(f.speedDirection);
     } else if (f.spins) {
-        const float face = getRotation() + f.textureBaseAngle;
-        setRotation(face + dt * f.angular - f.textureBaseAngle);
+        setFaceDirection(getFaceDirection() + dt * f.angular);
         f.angular += dt * f.angularAcceleration;
     }
 

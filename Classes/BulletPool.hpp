@@ -9,7 +9,6 @@
 // is not paused). A bullet at rest in the pool costs the frame nothing.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "BulletFlight.hpp"

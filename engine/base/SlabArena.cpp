@@ -4,23 +4,15 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/base/Sanitizer.hpp"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
 namespace {
 // Under the address sanitizer every slot is a heap block of its own.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPlainHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPlainHeap = true;
-#else
-constexpr bool kPlainHeap = false;
-#endif
-#else
-constexpr bool kPlainHeap = false;
-#endif
+constexpr bool kPlainHeap = vx::kAddressSanitizer;
 } // namespace
 
 namespace vx {

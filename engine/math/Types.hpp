@@ -95,6 +95,7 @@ struct AffineTransform {
     float tx = 0, ty = 0;
 
     static constexpr AffineTransform identity() { return {}; }
+    constexpr bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
     constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Sanitizer.hpp"
 #include "engine/render/GLRenderer.hpp"
 
 namespace vx {
@@ -26,17 +27,7 @@ struct EglTarget {
     EGLSurface surface = EGL_NO_SURFACE;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = vx::kAddressSanitizer;
 
 bool hasExtension(const char* list, const char* name)
 {

@@ -50,8 +50,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
     m_quadCount = 0;
     // Direct children are sprites: addChild refuses anything else. A large
     // batch's sprites are cold: their lines are asked for some sprites ahead.
-    const bool identity =
-        world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1 && world.tx == 0 && world.ty == 0;
+    const bool identity = world.isIdentity();
     const bool prefetch = m_children.size() >= kPrefetchFrom;
     if (prefetch)
         identity ? gatherAll<true, true>(world) : gatherAll<true, false>(world);

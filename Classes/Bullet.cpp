@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Airframe.hpp"
+#include "BulletExplosion.hpp"
 #include "BulletPool.hpp"
 #include "BulletTail.hpp"
 #include "EventMachinery.hpp"
@@ -460,13 +461,11 @@ void Bullet::explode()
     const float u2 = static_cast<float>(vx::random01());
     const vx::Point p = getPosition();
     setPosition(p.x + kExplodeScatter * (2 * u1 - 1), p.y + kExplodeScatter * (2 * u2 - 1));
-    // A bullet already holding a set (explode called twice) gets new actions.
-    ExplodeActions set = m_explodeActions.grow ? makeExplodeActions() : takeExplodeActions();
-    if (!m_explodeActions.grow)
+    // A bullet already holding one (explode called twice) gets a new one.
+    ExplodeActions set = m_explodeActions ? makeExplodeActions() : takeExplodeActions();
+    if (!m_explodeActions)
         m_explodeActions = set;
-    runAction(static_cast<vx::Action*>(set.grow.get()));
-    runAction(static_cast<vx::Action*>(set.fade.get()));
-    runAction(static_cast<vx::Action*>(set.finish.get()));
+    runAction(static_cast<vx::Action*>(set.explosion.get()));
     m_flight->state = BulletStates::Exploding;
     endTail();
 }
@@ -483,24 +482,14 @@ vx::RecycleList<Bullet::ExplodeActions>& explodeFreeList()
 }
 } // namespace
 
-Bullet::ExplodeActions Bullet::makeExplodeActions()
-{
-    ExplodeActions set;
-    set.grow = vx::ScaleTo::create(kExplodeTime, kExplodeGrow);
-    set.fade = vx::FadeTo::create(kExplodeTime, 0);
-    // Through the target, not a captured bullet: the set serves any bullet.
-    set.finish = vx::Sequence::create({vx::DelayTime::create(kExplodeDie), vx::CallFuncN::create([](vx::Node* node) {
-                                           static_cast<Bullet*>(node)->onExplodeFinished();
-                                       })});
-    return set;
-}
+Bullet::ExplodeActions Bullet::makeExplodeActions() { return {BulletExplosion::create()}; }
 
 Bullet::ExplodeActions Bullet::takeExplodeActions() { return explodeFreeList().take(makeExplodeActions); }
 
 void Bullet::releaseExplodeActions()
 {
-    // Called after stopAllActions: the set is no longer running anywhere.
-    if (!m_explodeActions.grow)
+    // Called after stopAllActions: the action is no longer running anywhere.
+    if (!m_explodeActions)
         return;
     explodeFreeList().give(std::move(m_explodeActions));
     m_explodeActions = {};

@@ -198,14 +198,12 @@ public:
     // Drops shells and command actions back to their free lists (reset and purge).
     void dropEvents();
 
-    // The explosion's three actions (grow, fade, the delayed die). A bullet
-    // keeps its set from explode() until its next reset, which stops them
-    // and hands the set to a free list for the next explosion.
+    // The explosion's action (BulletExplosion: the grow, the fade and the
+    // delayed die). A bullet keeps it from explode() until its next reset,
+    // which stops it and hands it to a free list for the next explosion.
     struct ExplodeActions {
-        vx::RefPtr<vx::Ref> grow;
-        vx::RefPtr<vx::Ref> fade;
-        vx::RefPtr<vx::Ref> finish;
-        explicit operator bool() const { return grow && fade && finish; }
+        vx::RefPtr<vx::Ref> explosion;
+        explicit operator bool() const { return static_cast<bool>(explosion); }
     };
     static void purgeExplodeActions();
     static size_t explodeActionsFreeListSize();

@@ -14,7 +14,9 @@
 #include "BulletTail.hpp"
 #include "MathHelper.hpp"
 #include "StageScene.hpp"
+#include "engine/actions/Action.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/director/Director.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "extension/advance/Blade.hpp"
 #include "support/BulletFixture.hpp"
@@ -430,6 +432,39 @@ TEST_F(BulletFixture, AnExplosionShowsItsFrameAndDiesAfterPointOneFiveSeconds)
     step();
     EXPECT_EQ(b->getState(), BulletStates::Dead);
     EXPECT_EQ(b->getParent(), nullptr);
+}
+
+// The explosion is one action; it must look and end like the scale, the
+// fade and the delayed die it stands for, run by the engine on a twin
+// bullet, frame by frame and to the bit, whatever the frame's length.
+TEST_F(BulletFixture, AnExplosionGrowsFadesAndDiesLikeTheEngineActionsItStandsFor)
+{
+    // 0.0499999: the sums fall short of 0.1 and 0.15 by less than the
+    // engine's tolerance, so both parts end a step early.
+    for (const float dt : {kDt, 1 / 30.0f, 0.037f, 0.011f, 0.0499999f}) {
+        SCOPED_TRACE(dt);
+        Bullet* exploding = fire(makeModel(), {100, 100}, 90);
+        Bullet* twin = fire(makeModel(), {200, 100}, 90);
+        exploding->explode();
+        twin->setScale(Bullet::kExplodeScale);
+        twin->setOpacity(255);
+        twin->runAction(vx::ScaleTo::create(Bullet::kExplodeTime, Bullet::kExplodeGrow));
+        twin->runAction(vx::FadeTo::create(Bullet::kExplodeTime, 0));
+        twin->runAction(vx::Sequence::create(
+            {vx::DelayTime::create(Bullet::kExplodeDie),
+             vx::CallFuncN::create([](vx::Node* node) { static_cast<Bullet*>(node)->onExplodeFinished(); })}));
+        ASSERT_EQ(exploding->getScaleX(), twin->getScaleX());
+        for (int frame = 1; frame < 60 && twin->getParent(); ++frame) {
+            vx::Director::shared().drawFrame(dt);
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(exploding->getScaleX(), twin->getScaleX());
+            EXPECT_EQ(exploding->getScaleY(), twin->getScaleY());
+            EXPECT_EQ(exploding->getOpacity(), twin->getOpacity());
+            ASSERT_EQ(exploding->getParent() == nullptr, twin->getParent() == nullptr);
+        }
+        EXPECT_EQ(exploding->getState(), BulletStates::Dead);
+        EXPECT_EQ(exploding->numberOfRunningActions(), 0u);
+    }
 }
 
 TEST_F(BulletFixture, DyingTwiceIsReportedAndHandsTheBulletBackAgain)

@@ -1,0 +1,69 @@
+#include "BulletExplosion.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Bullet.hpp"
+
+namespace {
+
+// The interval actions' own: an action of k frames ends on the k-th step.
+constexpr float kTimeEpsilon = 1e-5f;
+
+bool ended(double time, float duration) { return time + kTimeEpsilon >= duration; }
+
+// What an interval action of `duration` hands its update after `time`.
+float progress(double time, float duration)
+{
+    if (ended(time, duration))
+        return 1;
+    return duration > 0 ? static_cast<float>(std::min(1.0, time / duration)) : 1.0f;
+}
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+} // namespace
+
+BulletExplosion* BulletExplosion::create() { return vx::createAutoreleased<BulletExplosion>(); }
+
+bool BulletExplosion::init()
+{
+    m_duration = std::max(Bullet::kExplodeTime, Bullet::kExplodeDie);
+    return true;
+}
+
+void BulletExplosion::startWithTarget(vx::Node* target)
+{
+    vx::FiniteTimeAction::startWithTarget(target);
+    m_time = 0;
+    m_startScaleX = target->getScaleX();
+    m_startScaleY = target->getScaleY();
+    m_startOpacity = target->getOpacity();
+    m_grown = m_faded = m_finished = false;
+}
+
+void BulletExplosion::step(float dt)
+{
+    m_time += dt;
+    if (!m_grown) {
+        const float t = progress(m_time, Bullet::kExplodeTime);
+        m_target->setScaleX(lerp(m_startScaleX, Bullet::kExplodeGrow, t));
+        m_target->setScaleY(lerp(m_startScaleY, Bullet::kExplodeGrow, t));
+        m_grown = ended(m_time, Bullet::kExplodeTime);
+    }
+    if (!m_faded) {
+        const float t = progress(m_time, Bullet::kExplodeTime);
+        m_target->setOpacity(static_cast<uint8_t>(lerp(m_startOpacity, 0, t)));
+        m_faded = ended(m_time, Bullet::kExplodeTime);
+    }
+    if (m_finished)
+        return;
+    // As a sequence of the delay and the call sees its progress: the call
+    // runs once the delay's share of the whole has passed.
+    const float t = progress(m_time, Bullet::kExplodeDie);
+    const float time = t * Bullet::kExplodeDie;
+    if (t < 1 && time + kTimeEpsilon < Bullet::kExplodeDie)
+        return;
+    m_finished = true;
+    static_cast<Bullet*>(m_target)->onExplodeFinished(); // may stop this action
+}

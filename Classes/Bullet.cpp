@@ -90,7 +90,7 @@ struct Bullet::FrameShared {
     // positions no int holds and those that are not numbers.
     float aboveX = 0, belowX = 0, aboveY = 0, belowY = 0;
     // The stage's player, how far it can be hurt and where it is: the same
-    // for every bullet until one hits it (hitAt forgets them then).
+    // for every bullet until one hits it (hitPlayerAt forgets them then).
     Fighter* player = nullptr;
     float playerReach = -1;
     vx::Point playerAt;
@@ -744,10 +744,15 @@ Airframe* Bullet::searchLockTarget()
         return;
     const vx::Point p0 = m_flight->lastPosition;
     const vx::Point p1 = getPosition();
-    if (m_flight->hitsPlayer && !withinPlayerReach(space, space.world(p0), space.world(p1)))
+    auto sample = [&](float f) { return space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f}); };
+    if (!m_flight->hitsPlayer) {
+        hitEnemyAlong(sample(kHitSamples[0]), sample(kHitSamples[1]));
+        return;
+    }
+    if (!withinPlayerReach(space, space.world(p0), space.world(p1)))
         return;
     for (const float f : kHitSamples) {
-        if (hitAt(space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f})))
+        if (hitPlayerAt(sample(f)))
             return;
     }
 }
@@ -765,25 +770,28 @@ Airframe* Bullet::searchLockTarget()
     return space.player && withinHitReach(space.playerReach, space.playerAt, from, to);
 }
 
-bool Bullet::hitAt(const vx::Point& world)
+bool Bullet::hitPlayerAt(const vx::Point& world)
 {
-    if (m_flight->hitsPlayer) {
-        Fighter* player = currentPlayer();
-        if (!player || !player->isHurt(this, world))
-            return false;
-        player->hurtByBullet(this);
-        s_frameShared.playerKnown = false; // its reach changed
-        explode();
-        return true;
-    }
-    StageScene* stage = StageScene::current();
-    ObjectLayer* objects = stage ? stage->getObjectLayer() : nullptr;
-    Airframe* enemy = objects ? objects->enemyHurtAt(this, world) : nullptr;
-    if (!enemy)
+    Fighter* player = currentPlayer();
+    if (!player || !player->isHurt(this, world))
         return false;
-    enemy->hurtByBullet(this);
+    player->hurtByBullet(this);
+    s_frameShared.playerKnown = false; // its reach changed
     explode();
     return true;
+}
+
+// Both samples asked at once: nothing changes between them unless the
+// first hits, and then the second is not asked.
+void Bullet::hitEnemyAlong(const vx::Point& first, const vx::Point& second)
+{
+    StageScene* stage = StageScene::current();
+    ObjectLayer* objects = stage ? stage->getObjectLayer() : nullptr;
+    Airframe* enemy = objects ? objects->enemyHurtAlong(this, first, second) : nullptr;
+    if (!enemy)
+        return;
+    enemy->hurtByBullet(this);
+    explode();
 }
 
 // ---- Bullet: events --------------------------------------------------------------

@@ -227,7 +227,8 @@ private:
     bool leftScreen(const FrameShared& frame) const;
     void hitTest(FrameShared& frame);
     static bool withinPlayerReach(FrameShared& frame, const vx::Point& from, const vx::Point& to);
-    bool hitAt(const vx::Point& world);
+    bool hitPlayerAt(const vx::Point& world);
+    void hitEnemyAlong(const vx::Point& first, const vx::Point& second);
     void endTail();
     static ExplodeActions makeExplodeActions();
     static ExplodeActions takeExplodeActions();

@@ -12,8 +12,9 @@ namespace {
 constexpr size_t kReservedEntries = 128;
 constexpr size_t kReservedRects = 256;
 constexpr size_t kReservedCellEntries = 1024;
-// Every cell of the screen and its margins.
+// Every cell of the screen and its margins, and every square's bit.
 constexpr size_t kReservedCells = 640;
+constexpr size_t kReservedSquareWords = 1024;
 
 } // namespace
 
@@ -35,8 +36,9 @@ HitGrid::Axis HitGrid::Axis::over(float low, float high)
 {
     Axis a;
     a.origin = low;
-    a.count = std::max(1, static_cast<int>(std::ceil((high - low) * kPerCell)));
-    a.lastCell = static_cast<float>(a.count - 1);
+    a.count = std::max(1, static_cast<int>(std::ceil((high - low) * (kPerFine / kFinePerCell))));
+    a.fineCount = a.count * kFinePerCell;
+    a.lastFine = static_cast<float>(a.fineCount - 1);
     return a;
 }
 
@@ -50,6 +52,7 @@ void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, cons
         m_rects.reserve(kReservedRects);
         m_cellEntries.reserve(kReservedCellEntries);
         m_cellStart.reserve(kReservedCells);
+        m_squares.reserve(kReservedSquareWords);
     }
     m_entries.clear();
     m_entryBounds.clear();
@@ -81,18 +84,23 @@ void HitGrid::build(const std::vector<Airframe*>& enemies, vx::Size window, cons
     sortIntoCells();
 }
 
-// Counting pass, then each cell's end, then the entries filled in from the
-// ends backwards (the last first), which leaves each cell's start behind
-// and its entries in list order.
+// Counting pass (marking the squares too), then each cell's end, then the
+// entries filled in from the ends backwards (the last first), which leaves
+// each cell's start behind and its entries in list order.
 void HitGrid::sortIntoCells()
 {
     const size_t columns = static_cast<size_t>(m_x.count);
     const size_t cells = columns * static_cast<size_t>(m_y.count);
     m_cellStart.assign(cells + 1, 0);
+    m_squareWords = (static_cast<size_t>(m_x.fineCount) + kWordBits - 1) / kWordBits;
+    m_squares.assign(m_squareWords * static_cast<size_t>(m_y.fineCount), 0);
     m_entryCells.clear();
     for (const Bounds& b : m_entryBounds) {
-        const CellRange range{m_x.firstCellOf(b.minX), m_x.lastCellOf(b.maxX), m_y.firstCellOf(b.minY),
-                              m_y.lastCellOf(b.maxY)};
+        const CellRange fine{m_x.firstFineOf(b.minX), m_x.lastFineOf(b.maxX), m_y.firstFineOf(b.minY),
+                             m_y.lastFineOf(b.maxY)};
+        markSquares(fine);
+        const CellRange range{fine.firstColumn >> kFineShift, fine.lastColumn >> kFineShift,
+                              fine.firstRow >> kFineShift, fine.lastRow >> kFineShift};
         m_entryCells.push_back(range);
         for (int row = range.firstRow; row <= range.lastRow; ++row)
             for (int c = range.firstColumn; c <= range.lastColumn; ++c)
@@ -110,6 +118,31 @@ void HitGrid::sortIntoCells()
     }
 }
 
+// A word at a time: the enemies' squares are marked on every rebuild, every
+// frame while they move.
+void HitGrid::markSquares(const CellRange& fine)
+{
+    constexpr uint64_t kAll = ~uint64_t{0};
+    const auto first = static_cast<unsigned>(fine.firstColumn);
+    const auto last = static_cast<unsigned>(fine.lastColumn);
+    const unsigned firstWord = first / kWordBits, lastWord = last / kWordBits;
+    const uint64_t firstMask = kAll << (first % kWordBits);
+    const uint64_t lastMask = kAll >> (kWordBits - 1 - last % kWordBits);
+    uint64_t* words = m_squares.data() + static_cast<size_t>(fine.firstRow) * m_squareWords;
+    const uint64_t* end = words + static_cast<size_t>(fine.lastRow - fine.firstRow + 1) * m_squareWords;
+    if (firstWord == lastWord) { // an enemy's width: one word a row, most often
+        for (; words < end; words += m_squareWords)
+            words[firstWord] |= firstMask & lastMask;
+        return;
+    }
+    for (; words < end; words += m_squareWords) {
+        words[firstWord] |= firstMask;
+        for (unsigned w = firstWord + 1; w < lastWord; ++w)
+            words[w] = kAll;
+        words[lastWord] |= lastMask;
+    }
+}
+
 void HitGrid::copyRects(uint32_t entry) const
 {
     Entry& e = m_entries[entry];
@@ -123,6 +156,6 @@ size_t HitGrid::candidatesAt(const vx::Point& world) const
 {
     if (m_version == kNeverBuilt)
         return 0;
-    const size_t cell = cellOf(world);
+    const size_t cell = cellAt(m_x.fineOf(world.x), m_y.fineOf(world.y));
     return m_cellStart[cell + 1] - m_cellStart[cell];
 }

@@ -39,6 +39,18 @@ public:
             refreshGrid();
         return m_grid.enemyHurtAt(world);
     }
+    // A shot's two samples: the first enemy hurt at `first`, else the first
+    // hurt at `second`, as asking enemyHurtAt of each in turn would answer.
+    [[gnu::always_inline]] Airframe* enemyHurtAlong(Bullet* bullet, const vx::Point& first, const vx::Point& second)
+    {
+        if (!m_broadPhase) {
+            Airframe* enemy = walkHurtAt(bullet, first);
+            return enemy ? enemy : walkHurtAt(bullet, second);
+        }
+        if (!m_grid.isFresh(m_version))
+            refreshGrid();
+        return m_grid.enemyHurtAlong(first, second);
+    }
     HitGrid& getHitGrid() { return m_grid; }
     // Off: every enemy is asked in turn, the walk the grid must answer
     // like (the tests play a stage both ways and compare the hits).

@@ -493,15 +493,15 @@ volatile size_t g_probeAnswers = 0;
 [[gnu::noinline]] size_t askEach(ObjectLayer* layer, const std::vector<vx::Point>& samples)
 {
     size_t found = 0;
-    for (const vx::Point& s : samples)
-        found += layer->enemyHurtAt(nullptr, s) != nullptr;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2)
+        found += layer->enemyHurtAlong(nullptr, samples[i], samples[i + 1]) != nullptr;
     return found;
 }
 
 // The hit test alone, in ns per shot: between frames, the two samples of
-// the last move of every shot still flying are asked of
-// the object layer again, kProbeRounds times over, as the shots' step asks
-// them; `probes` frames apart by kProbeEvery stepped frames (not timed).
+// the last move of every shot still flying are asked of the object layer
+// again, together, kProbeRounds times over, as the shots' step asks them;
+// `probes` frames apart by kProbeEvery stepped frames (not timed).
 struct HitTestFigures {
     double nsPerShot = 0;
     double shots = 0; // probed, counting each round

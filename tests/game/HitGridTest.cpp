@@ -108,6 +108,18 @@ TEST_F(HitGridFixture, AnswersEveryPointAsAskingEachEnemyInChildOrder)
             ASSERT_EQ(layer->enemyHurtAt(nullptr, p), expected) << "at (" << p.x << ", " << p.y << ")";
             hits += expected != nullptr;
         }
+        // A shot's two samples: neighbours (the corners' pairs lie a step
+        // apart), and each point with a sample that is not a number.
+        constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const vx::Point& a = points[i];
+            for (const vx::Point b : {points[i + 1], vx::Point{kNaN, a.y}, vx::Point{a.x, kNaN}}) {
+                Airframe* first = walk(a);
+                ASSERT_EQ(layer->enemyHurtAlong(nullptr, a, b), first ? first : walk(b))
+                    << "along (" << a.x << ", " << a.y << ") (" << b.x << ", " << b.y << ")";
+                ASSERT_EQ(layer->enemyHurtAlong(nullptr, b, a), walk(b) ? walk(b) : first);
+            }
+        }
     };
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);

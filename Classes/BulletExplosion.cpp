@@ -39,22 +39,20 @@ void BulletExplosion::startWithTarget(vx::Node* target)
     m_startScaleX = target->getScaleX();
     m_startScaleY = target->getScaleY();
     m_startOpacity = target->getOpacity();
-    m_grown = m_faded = m_finished = false;
+    m_shown = m_finished = false;
 }
 
 void BulletExplosion::step(float dt)
 {
     m_time += dt;
-    if (!m_grown) {
+    if (!m_shown) {
+        // The grow and the fade last as long, so they go as far (the scale
+        // first, as the scale-to ran before the fade-to).
         const float t = progress(m_time, Bullet::kExplodeTime);
         m_target->setScaleX(lerp(m_startScaleX, Bullet::kExplodeGrow, t));
         m_target->setScaleY(lerp(m_startScaleY, Bullet::kExplodeGrow, t));
-        m_grown = ended(m_time, Bullet::kExplodeTime);
-    }
-    if (!m_faded) {
-        const float t = progress(m_time, Bullet::kExplodeTime);
         m_target->setOpacity(static_cast<uint8_t>(lerp(m_startOpacity, 0, t)));
-        m_faded = ended(m_time, Bullet::kExplodeTime);
+        m_shown = ended(m_time, Bullet::kExplodeTime);
     }
     if (m_finished)
         return;

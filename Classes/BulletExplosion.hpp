@@ -16,11 +16,12 @@ public:
 
     void startWithTarget(vx::Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return m_grown && m_faded && m_finished; }
+    bool isDone() const override { return m_shown && m_finished; }
 
 private:
     double m_time = 0; // summed in double, as interval actions sum theirs
     float m_startScaleX = 1, m_startScaleY = 1;
     float m_startOpacity = 255;
-    bool m_grown = false, m_faded = false, m_finished = false;
+    bool m_shown = false; // grown and faded
+    bool m_finished = false;
 };

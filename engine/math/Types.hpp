@@ -1,6 +1,7 @@
 #pragma once
 // Value types of the engine: points, sizes, rectangles, affine transforms,
 // colours and blend-function pairs. All are plain values, cheap to copy.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -96,6 +97,10 @@ struct AffineTransform {
 
     static constexpr AffineTransform identity() { return {}; }
     constexpr bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    // Neither turns nor skews: b and c are zero (either sign), tested on
+    // their bits, which takes a batch fewer instructions than two float
+    // compares (a NaN counts as turned, as with the compares).
+    bool keepsAxes() const { return ((std::bit_cast<uint32_t>(b) | std::bit_cast<uint32_t>(c)) << 1) == 0; }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
     constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

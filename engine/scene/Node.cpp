@@ -274,23 +274,6 @@ void Node::setSkewY(float degrees)
     markShapeDirty();
 }
 
-AffineTransform Node::nodeToParentTransform() const
-{
-    if (!m_transformDirty)
-        return m_transform;
-    if (m_shapeDirty)
-        updateShape();
-    Point origin = m_position;
-    if (m_ignoreAnchor)
-        origin += m_anchorInPoints;
-    AffineTransform t{m_shapeA, m_shapeB, m_shapeC, m_shapeD, 0, 0};
-    t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
-    t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
-    m_transform = t;
-    m_transformDirty = false;
-    return t;
-}
-
 void Node::updateShape() const
 {
     const float rad = degreesToRadians(m_rotation);

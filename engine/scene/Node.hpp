@@ -143,7 +143,23 @@ public:
     // The node's rectangle in its parent's space.
     Rect getBoundingBox() const;
 
-    AffineTransform nodeToParentTransform() const;
+    // Inline: batches ask it of thousands of moved sprites every frame.
+    AffineTransform nodeToParentTransform() const
+    {
+        if (!m_transformDirty)
+            return m_transform;
+        if (m_shapeDirty)
+            updateShape();
+        Point origin = m_position;
+        if (m_ignoreAnchor)
+            origin += m_anchorInPoints;
+        AffineTransform t{m_shapeA, m_shapeB, m_shapeC, m_shapeD, 0, 0};
+        t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
+        t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
+        m_transform = t;
+        m_transformDirty = false;
+        return t;
+    }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     // Both are kept until this node or one of its ancestors moves, turns,
     // scales or changes parent (the many hit tests of a frame share them).

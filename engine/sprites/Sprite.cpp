@@ -169,49 +169,23 @@ void Sprite::refreshTexCoords() const
     m_texCoords = {m_texture.get(), uvBL, uvBR, uvTL, uvTR};
 }
 
+void Sprite::writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& box, Color4B color) const
+{
+    auto corner = [&](Vertex& v, float x, float y, Point uv) {
+        const Point p = t.apply({x, y});
+        v = {p.x, p.y, uv.x, uv.y, color};
+    };
+    corner(quad.bl, box.x0, box.y0, m_texCoords.bl);
+    corner(quad.br, box.x1, box.y0, m_texCoords.br);
+    corner(quad.tl, box.x0, box.y1, m_texCoords.tl);
+    corner(quad.tr, box.x1, box.y1, m_texCoords.tr);
+}
+
 Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const
 {
     Quad quad;
     writeQuad(quad, nodeToWorld);
     return quad;
-}
-
-void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
-{
-    const float w = m_rect.size.width, h = m_rect.size.height;
-    // The trimmed picture's box in node space; a flip mirrors it in the content box.
-    float x0 = m_offset.x, y0 = m_offset.y;
-    if (m_flipX)
-        x0 = getContentSize().width - (x0 + w);
-    if (m_flipY)
-        y0 = getContentSize().height - (y0 + h);
-    const float x1 = x0 + w, y1 = y0 + h;
-
-    if (m_texCoords.texture != m_texture.get())
-        refreshTexCoords();
-    const uint8_t opacity = getDisplayedOpacity();
-    const Color3B rgb = getDisplayedColor();
-    // Opaque colours premultiply to themselves.
-    const Color4B color = opacity == 255 ? Color4B{rgb.r, rgb.g, rgb.b, 255} : premultipliedColor(rgb, opacity);
-    auto vertex = [&](Vertex& v, float x, float y, Point uv) { v = {x, y, uv.x, uv.y, color}; };
-    if (t.b == 0 && t.c == 0) {
-        // Not turned nor skewed (most sprites): the box stays a box.
-        const float wx0 = t.a * x0 + t.tx, wx1 = t.a * x1 + t.tx;
-        const float wy0 = t.d * y0 + t.ty, wy1 = t.d * y1 + t.ty;
-        vertex(quad.bl, wx0, wy0, m_texCoords.bl);
-        vertex(quad.br, wx1, wy0, m_texCoords.br);
-        vertex(quad.tl, wx0, wy1, m_texCoords.tl);
-        vertex(quad.tr, wx1, wy1, m_texCoords.tr);
-        return;
-    }
-    auto corner = [&](Vertex& v, float x, float y, Point uv) {
-        const Point p = t.apply({x, y});
-        vertex(v, p.x, p.y, uv);
-    };
-    corner(quad.bl, x0, y0, m_texCoords.bl);
-    corner(quad.br, x1, y0, m_texCoords.br);
-    corner(quad.tl, x0, y1, m_texCoords.tl);
-    corner(quad.tr, x1, y1, m_texCoords.tr);
 }
 
 } // namespace vx

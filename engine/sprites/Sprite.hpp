@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+#include "engine/sprites/VertexColor.hpp"
 
 namespace vx {
 
@@ -46,8 +47,9 @@ public:
     // The four corners in world space with colours and texture coordinates:
     // batches gather these instead of drawing each sprite.
     Quad makeQuad(const AffineTransform& nodeToWorld) const;
-    // The same, written in place (a batch's vertex array).
-    void writeQuad(Quad& quad, const AffineTransform& nodeToWorld) const;
+    // The same, written in place (a batch's vertex array). Inline: a
+    // batch writes thousands a frame.
+    [[gnu::always_inline]] void writeQuad(Quad& quad, const AffineTransform& nodeToWorld) const;
     // Asks for the lines a batch reads to make this sprite's quad (the
     // node's first two, then makeQuad's fields), some sprites ahead.
     void prefetchQuad() const
@@ -68,6 +70,12 @@ private:
         Point bl, br, tl, tr;
     };
     void refreshTexCoords() const;
+    // The picture's corners in node space.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    // writeQuad's corners of a turned or skewed sprite.
+    void writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& box, Color4B color) const;
     static constexpr size_t kCacheLine = 64;
 
     // What makeQuad reads comes first: with the node's first two lines, a
@@ -85,5 +93,43 @@ protected:
     Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
 };
+
+inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
+{
+    const float w = m_rect.size.width, h = m_rect.size.height;
+    // The trimmed picture's box in node space; a flip mirrors it in the content box.
+    float x0 = m_offset.x, y0 = m_offset.y;
+    if (m_flipX)
+        x0 = getContentSize().width - (x0 + w);
+    if (m_flipY)
+        y0 = getContentSize().height - (y0 + h);
+    const float x1 = x0 + w, y1 = y0 + h;
+
+    if (m_texCoords.texture != m_texture.get())
+        refreshTexCoords();
+    const uint8_t opacity = getDisplayedOpacity();
+    const Color3B rgb = getDisplayedColor();
+    // Opaque colours premultiply to themselves.
+    const Color4B color = opacity == 255 ? Color4B{rgb.r, rgb.g, rgb.b, 255} : premultipliedColor(rgb, opacity);
+    if (!t.keepsAxes()) {
+        writeTurnedQuad(quad, t, {x0, y0, x1, y1}, color);
+        return;
+    }
+    // Not turned nor skewed (most sprites): the box stays a box. Field by
+    // field: the fewest instructions for thousands of sprites a frame.
+    const float wx0 = t.a * x0 + t.tx, wx1 = t.a * x1 + t.tx;
+    const float wy0 = t.d * y0 + t.ty, wy1 = t.d * y1 + t.ty;
+    const auto vertex = [color](Vertex& v, float x, float y, Point uv) {
+        v.x = x;
+        v.y = y;
+        v.u = uv.x;
+        v.v = uv.y;
+        v.color = color;
+    };
+    vertex(quad.bl, wx0, wy0, m_texCoords.bl);
+    vertex(quad.br, wx1, wy0, m_texCoords.br);
+    vertex(quad.tl, wx0, wy1, m_texCoords.tl);
+    vertex(quad.tr, wx1, wy1, m_texCoords.tr);
+}
 
 } // namespace vx

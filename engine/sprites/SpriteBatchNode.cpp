@@ -26,7 +26,7 @@ bool SpriteBatchNode::init(Texture2D* texture, size_t capacity)
     if (!texture || !Node::init())
         return false;
     m_texture = texture;
-    m_quads.resize(capacity);
+    resizeQuads(capacity);
     return true;
 }
 
@@ -60,12 +60,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
         renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quadCount);
 }
 
-Quad& SpriteBatchNode::nextQuad()
-{
-    if (m_quadCount == m_quads.size())
-        m_quads.resize(std::max<size_t>(2 * m_quads.size(), kDefaultCapacity));
-    return m_quads[m_quadCount++];
-}
+void SpriteBatchNode::growQuads() { resizeQuads(std::max<size_t>(2 * m_quads.size(), kDefaultCapacity)); }
 
 template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)

@@ -41,7 +41,7 @@ public:
     void reserveCapacity(size_t quads)
     {
         if (quads > m_quads.size())
-            m_quads.resize(quads);
+            resizeQuads(quads);
     }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
@@ -60,7 +60,18 @@ private:
     template <bool Identity>
     void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
     // The next quad of this frame's array, which grows as needed.
-    Quad& nextQuad();
+    Quad& nextQuad()
+    {
+        if (m_quadCount == m_quadRoom)
+            growQuads();
+        return m_quads[m_quadCount++];
+    }
+    void growQuads();
+    void resizeQuads(size_t quads)
+    {
+        m_quads.resize(quads);
+        m_quadRoom = quads;
+    }
     // A nested node, of any class.
     void gather(const Node* node, const AffineTransform& parentToWorld);
     void gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world);
@@ -71,6 +82,7 @@ private:
     // the capacity), so that writing a quad is one store per field.
     std::vector<Quad> m_quads;
     size_t m_quadCount = 0;
+    size_t m_quadRoom = 0; // m_quads.size(), kept: a size is a division by the quad's 80 bytes
 };
 
 } // namespace vx

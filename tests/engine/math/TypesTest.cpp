@@ -1,6 +1,8 @@
 // Rectangles, affine transforms, colours and blend pairs.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/math/Types.hpp"
 
 namespace {
@@ -44,6 +46,19 @@ TEST(AffineTransform, ConcatAppliesThisFirstAndInverseUndoes)
     EXPECT_NEAR(id.tx, 0, 1e-4);
     EXPECT_EQ((vx::AffineTransform{0, 0, 0, 0, 1, 1}).inverse(), vx::AffineTransform::identity()) << "singular";
     EXPECT_EQ(scale.applyToRect({1, 1, 2, 2}), vx::Rect(2, 3, 4, 6));
+}
+
+TEST(AffineTransform, KeepsAxesExactlyWhenBAndCCompareEqualToZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        float b, c;
+    } rows[] = {{0, 0}, {-0.0f, 0}, {0, -0.0f}, {tiny, 0}, {0, -tiny}, {nan, 0}, {0, nan}, {1, 0}, {0, -1}};
+    for (const auto& row : rows) {
+        const vx::AffineTransform t{2, row.b, row.c, 3, 4, 5};
+        EXPECT_EQ(t.keepsAxes(), row.b == 0 && row.c == 0) << row.b << " " << row.c;
+    }
 }
 
 TEST(ColourAndBlend, DefaultsAndGlValues)

@@ -782,8 +782,9 @@ bool Bullet::hitPlayerAt(const vx::Point& world)
 }
 
 // Both samples asked at once: nothing changes between them unless the
-// first hits, and then the second is not asked.
-void Bullet::hitEnemyAlong(const vx::Point& first, const vx::Point& second)
+// first hits, and then the second is not asked. Inlined into the frame,
+// with the grid's test: most shots stop at its first compare.
+[[gnu::always_inline]] inline void Bullet::hitEnemyAlong(const vx::Point& first, const vx::Point& second)
 {
     StageScene* stage = StageScene::current();
     ObjectLayer* objects = stage ? stage->getObjectLayer() : nullptr;

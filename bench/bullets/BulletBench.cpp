@@ -11,6 +11,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Airframe.hpp"
@@ -348,6 +349,20 @@ size_t heapInUse()
 }
 size_t g_heapBefore = 0;
 
+// Resident memory (what the pages touched so far hold): unlike the heap's
+// count it leaves out reserved arena chunks that nothing has touched yet.
+size_t residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long pages = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%lu %lu", &pages, &resident) == 2;
+    std::fclose(statm);
+    return read ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+size_t g_residentBefore = 0;
+
 // Figures a scenario adds to its line, printed before the optional ones.
 void noMore() {}
 
@@ -355,11 +370,13 @@ template <class More = void (*)()>
 void print(const char* name, const Options& o, const Figures& f, More more = noMore)
 {
     const double heapGrowth = static_cast<double>(heapInUse()) - static_cast<double>(g_heapBefore);
+    const double residentGrowth = static_cast<double>(residentBytes()) - static_cast<double>(g_residentBefore);
+    const double live = static_cast<double>(f.live);
     std::printf("scenario=%s live_bullets=%zu frames=%d ns_per_bullet_frame=%.2f allocations_per_frame=%.2f"
-                " bytes_per_live_bullet=%.0f",
+                " bytes_per_live_bullet=%.0f resident_bytes_per_live_bullet=%.0f",
                 name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
-                static_cast<double>(f.allocations) / o.frames,
-                f.live > 0 ? heapGrowth / static_cast<double>(f.live) : 0.0);
+                static_cast<double>(f.allocations) / o.frames, f.live > 0 ? heapGrowth / live : 0.0,
+                f.live > 0 ? residentGrowth / live : 0.0);
     more();
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
@@ -680,6 +697,7 @@ int main(int argc, char** argv)
     }
     vx::seedRandom(o.seed);
     g_heapBefore = heapInUse();
+    g_residentBefore = residentBytes();
     int rc = 0;
     if (o.scenario == "rings")
         rc = runRings(o, s.stage);

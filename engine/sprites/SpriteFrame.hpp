@@ -4,6 +4,7 @@
 // a whole picture can also be added as a frame).
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/base/RefPtr.hpp"
 #include "engine/math/Types.hpp"
@@ -49,7 +50,9 @@ public:
     void removeAll();
 
 private:
-    std::map<std::string, RefPtr<SpriteFrame>> m_frames;
+    // Hashed: bullets and explosions look their pictures up by name as they
+    // are fired and hit, a few hundred times a second.
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> m_frames;
     std::map<std::string, bool> m_loadedSheets;
 };
 

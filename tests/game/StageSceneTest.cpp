@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 constexpr int kLevelHeight = 3200; // four screens
 
 // A placed object whose activation test the test decides.

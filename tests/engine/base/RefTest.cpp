@@ -57,7 +57,8 @@ TEST(RefPtr, RetainsOnCopyAndAssignmentReleasesOnDestruction)
         vx::RefPtr<Probe> c;
         c = b;
         EXPECT_EQ(a->getReferenceCount(), 3u);
-        c = c; // self-assignment keeps the object
+        vx::RefPtr<Probe>& same = c;
+        c = same; // self-assignment keeps the object
         EXPECT_EQ(a->getReferenceCount(), 3u);
         vx::RefPtr<Probe> moved = std::move(b);
         EXPECT_EQ(a->getReferenceCount(), 3u);

@@ -23,6 +23,7 @@ public:
     {
         return vx::createAutoreleased<Marked>(name, journal, destroyed);
     }
+    using vx::Scene::init; // the plain init stays reachable beside this one
     bool init(const std::string& name, std::vector<std::string>* journal, int* destroyed)
     {
         setName(name);

@@ -1,6 +1,5 @@
 #include "engine/base/Random.hpp"
 
-#include <cstdlib>
 #include <sys/time.h>
 
 namespace vx {
@@ -32,13 +31,13 @@ bool Clock::isFixed() { return g_fixed; }
 void seedRandomFromClock()
 {
     const TimeOfDay t = Clock::now();
-    srand48(t.seconds + t.microseconds);
+    seedRandom(t.seconds + t.microseconds);
 }
 
-void seedRandom(long seed) { srand48(seed); }
-
-long random31() { return lrand48(); }
-
-double random01() { return static_cast<double>(lrand48()) * (1.0 / 2147483648.0); }
+void seedRandom(long seed)
+{
+    const auto high = static_cast<uint64_t>(static_cast<uint32_t>(seed));
+    random48::g_state = high << 16 | random48::kSeedLow;
+}
 
 } // namespace vx

@@ -1,6 +1,8 @@
 // The log, the assertion's exact lines, and the random source with its clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.hpp"
@@ -74,6 +76,19 @@ TEST(Random, AFixedClockMakesClockSeedingReproducible)
     EXPECT_EQ(vx::random31(), a1) << "the seed is seconds + microseconds";
     vx::Clock::unfix();
     EXPECT_FALSE(vx::Clock::isFixed());
+}
+
+TEST(Random, DrawsTheSameNumbersAsTheCLibrarysLrand48ForEverySeed)
+{
+    // Saved games and replays hold seeds that were drawn through lrand48.
+    const long seeds[] = {
+        0, 1, 1234, -1, 1700123456, std::numeric_limits<long>::max(), std::numeric_limits<long>::min(), (5L << 32) + 7};
+    for (const long seed : seeds) {
+        srand48(seed);
+        vx::seedRandom(seed);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(vx::random31(), lrand48()) << "seed " << seed << ", draw " << i;
+    }
 }
 
 TEST(Random, Random01IsInTheHalfOpenUnitInterval)

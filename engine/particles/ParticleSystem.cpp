@@ -228,9 +228,14 @@ void ParticleSystem::emitOne()
 
 void ParticleSystem::advance(Particle& p, float dt) const
 {
-    const Point radial = p.pos.normalized();
-    const Point tangential = Point{-radial.y, radial.x} * p.tangentialAccel;
-    const Point accel = radial * p.radialAccel + tangential + m_def.gravity;
+    Point accel = m_def.gravity;
+    // Most systems (the engines' flames) pull neither way: their particles
+    // skip the normalisation, a square root and a division each frame.
+    if (p.radialAccel != 0 || p.tangentialAccel != 0) {
+        const Point radial = p.pos.normalized();
+        const Point tangential = Point{-radial.y, radial.x} * p.tangentialAccel;
+        accel = radial * p.radialAccel + tangential + m_def.gravity;
+    }
     p.dir += accel * dt;
     p.pos += p.dir * dt;
     p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,

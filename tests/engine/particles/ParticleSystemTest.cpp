@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/Random.hpp"
 #include "engine/particles/ParticleCache.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -141,6 +143,32 @@ TEST_F(ParticleTest, FreeParticlesStayBehindWhenTheEmitterMoves)
     p->setPositionType(ParticleSystem::PositionType::Grouped);
     const Quad grouped = p->buildQuads(p->nodeToWorldTransform())[0];
     EXPECT_NEAR((grouped.bl.x + grouped.tr.x) / 2, 300, 1e-3);
+}
+
+TEST_F(ParticleTest, RadialAndTangentialAccelerationBendTheFlight)
+{
+    // One particle flying up at 100/s from the emitter: pulled outwards it
+    // climbs faster, pushed sideways it drifts off its line; with neither
+    // it flies straight.
+    const struct {
+        const char* name;
+        std::string extra;
+        bool faster, drifts;
+    } cases[] = {{"neither", "", false, false},
+                 {"radial", real("radialAcceleration", "1000"), true, false},
+                 {"tangential", real("tangentialAcceleration", "1000"), false, true}};
+    for (const auto& c : cases) {
+        ParticleSystem* p = add(flame(real("maxParticles", "1") + c.extra));
+        p->setPosition(100, 100);
+        step(12);
+        ASSERT_EQ(p->getParticleCount(), 1u) << c.name;
+        const Quad q = p->buildQuads(p->nodeToWorldTransform())[0];
+        const float x = (q.bl.x + q.tr.x) / 2 - 100, y = (q.bl.y + q.tr.y) / 2 - 100;
+        EXPECT_GT(y, 10) << c.name;
+        EXPECT_EQ(y > 20, c.faster) << c.name << " y " << y;
+        EXPECT_EQ(std::fabs(x) > 1, c.drifts) << c.name << " x " << x;
+        p->removeFromParent();
+    }
 }
 
 TEST_F(ParticleTest, MissingOrMalformedFileGivesOneLineAndAnEmptySystem)

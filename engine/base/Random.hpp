@@ -30,6 +30,7 @@ constexpr uint64_t kMultiplier = 0x5DEECE66Dull;
 constexpr uint64_t kIncrement = 0xB;
 constexpr uint64_t kMask = (uint64_t{1} << 48) - 1;
 constexpr uint64_t kSeedLow = 0x330E;        // the low 16 bits a seed sets
+constexpr unsigned kDrawnShift = 48 - 31;    // a draw is the state's top 31 bits
 inline uint64_t g_state = 0x1234ABCD330Eull; // the library's state before any seed
 } // namespace random48
 
@@ -41,7 +42,7 @@ void seedRandom(long seed);
 inline long random31()
 {
     random48::g_state = (random48::kMultiplier * random48::g_state + random48::kIncrement) & random48::kMask;
-    return static_cast<long>(random48::g_state >> 17);
+    return static_cast<long>(random48::g_state >> random48::kDrawnShift);
 }
 // random31() * 2^-31: uniform in [0, 1).
 inline double random01() { return static_cast<double>(random31()) * (1.0 / 2147483648.0); }

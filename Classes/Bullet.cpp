@@ -323,7 +323,7 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
 
 void Bullet::showModelFrame(BulletModel* model)
 {
-    vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(model->getBulletTextureName());
+    vx::SpriteFrame* frame = model->getBulletFrame();
     if (!frame) {
         VX_ASSERT(false, "frame cannot be null!");
         return;
@@ -452,8 +452,8 @@ void Bullet::die()
 
 void Bullet::explode()
 {
-    static const std::string kExplodeFrameName = kExplodeFrame; // looked up without a temporary
-    if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(kExplodeFrameName))
+    static const vx::SpriteFrameByName explodeFrame{kExplodeFrame}; // looked up once while the cache keeps it
+    if (vx::SpriteFrame* frame = explodeFrame.get())
         setDisplayFrame(frame);
     setScale(kExplodeScale);
     setOpacity(255);

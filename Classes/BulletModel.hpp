@@ -13,6 +13,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/math/Types.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
 
 class BulletModel : public vx::Ref {
 public:
@@ -47,8 +48,10 @@ public:
     void setEmitterRadius(float emitterRadius) { m_emitterRadius = emitterRadius; }
     int getEmitterStripCount() const { return m_emitterStripCount; }
     void setEmitterStripCount(int emitterStripCount) { m_emitterStripCount = emitterStripCount; }
-    const std::string& getBulletTextureName() const { return m_bulletTextureName; }
-    void setBulletTextureName(const std::string& bulletTextureName) { m_bulletTextureName = bulletTextureName; }
+    const std::string& getBulletTextureName() const { return m_bulletTexture.name(); }
+    void setBulletTextureName(const std::string& bulletTextureName) { m_bulletTexture.setName(bulletTextureName); }
+    // The picture of that name, found once while the frame cache keeps it.
+    vx::SpriteFrame* getBulletFrame() const { return m_bulletTexture.get(); }
     float getBulletTextureBaseAngle() const { return m_bulletTextureBaseAngle; }
     void setBulletTextureBaseAngle(float bulletTextureBaseAngle) { m_bulletTextureBaseAngle = bulletTextureBaseAngle; }
     float getBulletLifeDuration() const { return m_bulletLifeDuration; }
@@ -137,7 +140,7 @@ private:
     float m_emitterInterval = 0.0f;
     float m_emitterRadius = 0.0f;
     int m_emitterStripCount = 0;
-    std::string m_bulletTextureName;
+    vx::SpriteFrameByName m_bulletTexture;
     float m_bulletTextureBaseAngle = 0.0f;
     float m_bulletLifeDuration = 1.0f;
     float m_bulletSpeed = 0.0f;

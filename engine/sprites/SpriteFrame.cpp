@@ -217,14 +217,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     }
     for (const FrameRecord& f : records)
         m_frames[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+    ++m_generation; // a name may have been given a new frame
     m_loadedSheets[plist] = true;
     return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
-    if (frame)
-        m_frames[name] = frame;
+    if (!frame)
+        return;
+    RefPtr<SpriteFrame>& slot = m_frames[name];
+    if (slot && slot.get() != frame)
+        ++m_generation; // the name's old frame may go
+    slot = frame;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
@@ -241,6 +246,7 @@ bool SpriteFrameCache::hasFrame(const std::string& name) const { return m_frames
 
 void SpriteFrameCache::removeAll()
 {
+    ++m_generation;
     m_frames.clear();
     m_loadedSheets.clear();
 }

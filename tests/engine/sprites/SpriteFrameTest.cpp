@@ -154,3 +154,27 @@ TEST_F(AtlasTest, WholePictureFrameAndMissingName)
     EXPECT_EQ(cache.spriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(log.texts(), std::vector<std::string>{"SpriteFrameCache: frame not found: nope.png"});
 }
+
+TEST_F(AtlasTest, AFrameByNameIsFoundOnceAndAgainWhenTheCacheChanges)
+{
+    auto& cache = SpriteFrameCache::shared();
+    const RefPtr<SpriteFrame> first = SpriteFrame::create(solidTexture(8, 8), {0, 0, 8, 8});
+    cache.addSpriteFrame(first.get(), "shot.png");
+    const SpriteFrameByName shot{"shot.png"};
+    EXPECT_EQ(shot.get(), first.get());
+    EXPECT_EQ(shot.get(), first.get());
+
+    const RefPtr<SpriteFrame> second = SpriteFrame::create(solidTexture(4, 4), {0, 0, 4, 4});
+    cache.addSpriteFrame(second.get(), "shot.png");
+    EXPECT_EQ(shot.get(), second.get()) << "the name was given another frame";
+
+    cache.removeAll();
+    LogCapture log;
+    EXPECT_EQ(shot.get(), nullptr);
+    EXPECT_EQ(shot.get(), nullptr);
+    EXPECT_EQ(log.texts().size(), 2u) << "a missing frame is asked for, and logged, every time";
+
+    const RefPtr<SpriteFrame> third = SpriteFrame::create(solidTexture(2, 2), {0, 0, 2, 2});
+    cache.addSpriteFrame(third.get(), "shot.png");
+    EXPECT_EQ(shot.get(), third.get());
+}

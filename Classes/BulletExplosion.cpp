@@ -7,19 +7,6 @@
 
 namespace {
 
-// The interval actions' own: an action of k frames ends on the k-th step.
-constexpr float kTimeEpsilon = 1e-5f;
-
-bool ended(double time, float duration) { return time + kTimeEpsilon >= duration; }
-
-// What an interval action of `duration` hands its update after `time`.
-float progress(double time, float duration)
-{
-    if (ended(time, duration))
-        return 1;
-    return duration > 0 ? static_cast<float>(std::min(1.0, time / duration)) : 1.0f;
-}
-
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 } // namespace
@@ -48,19 +35,19 @@ void BulletExplosion::step(float dt)
     if (!m_shown) {
         // The grow and the fade last as long, so they go as far (the scale
         // first, as the scale-to ran before the fade-to).
-        const float t = progress(m_time, Bullet::kExplodeTime);
+        const float t = vx::ActionInterval::progressAt(m_time, Bullet::kExplodeTime);
         m_target->setScaleX(lerp(m_startScaleX, Bullet::kExplodeGrow, t));
         m_target->setScaleY(lerp(m_startScaleY, Bullet::kExplodeGrow, t));
         m_target->setOpacity(static_cast<uint8_t>(lerp(m_startOpacity, 0, t)));
-        m_shown = ended(m_time, Bullet::kExplodeTime);
+        m_shown = vx::ActionInterval::endedAt(m_time, Bullet::kExplodeTime);
     }
     if (m_finished)
         return;
     // As a sequence of the delay and the call sees its progress: the call
     // runs once the delay's share of the whole has passed.
-    const float t = progress(m_time, Bullet::kExplodeDie);
+    const float t = vx::ActionInterval::progressAt(m_time, Bullet::kExplodeDie);
     const float time = t * Bullet::kExplodeDie;
-    if (t < 1 && time + kTimeEpsilon < Bullet::kExplodeDie)
+    if (t < 1 && time + vx::ActionInterval::kTimeEpsilon < Bullet::kExplodeDie)
         return;
     m_finished = true;
     static_cast<Bullet*>(m_target)->onExplodeFinished(); // may stop this action

@@ -143,7 +143,7 @@ private:
         int lastFineOf(float v) const { return std::isnan(v) ? fineCount - 1 : fineOf(v); }
         static Axis over(float low, float high);
     };
-    // In squares.
+    // Columns and rows, of cells or of squares.
     struct CellRange {
         int firstColumn, lastColumn, firstRow, lastRow;
     };

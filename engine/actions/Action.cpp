@@ -8,9 +8,7 @@
 namespace vx {
 
 namespace {
-// Sums of 1/60 s steps are off by a few ulps; an action of k frames must end
-// on the k-th step, not the (k+1)-th.
-constexpr float kTimeEpsilon = 1e-5f;
+constexpr float kTimeEpsilon = ActionInterval::kTimeEpsilon;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -66,7 +64,7 @@ void ActionInterval::step(float dt)
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_time + kTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const { return endedAt(m_time, m_duration); }
 
 // ---- Sequence ---------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // action updates, so an action of duration d at 1/60 s completes on step
 // round(d * 60); an action started during a frame takes its first step in the
 // next frame. Instant actions do their work on their first step.
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -71,6 +72,20 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    // Sums of 1/60 s steps are off by a few ulps; an action of k frames must
+    // end on the k-th step, not the (k+1)-th.
+    static constexpr float kTimeEpsilon = 1e-5f;
+    // Whether an action of `duration` is done after `time`, and the progress
+    // (0 to 1) it hands its update then: for actions that do the work of
+    // several interval actions at once and must end in the same frames.
+    static bool endedAt(double time, float duration) { return time + kTimeEpsilon >= duration; }
+    static float progressAt(double time, float duration)
+    {
+        if (endedAt(time, duration))
+            return 1;
+        return duration > 0 ? static_cast<float>(std::min(1.0, time / duration)) : 1.0f;
+    }
+
     bool init(float duration);
     void startWithTarget(Node* target) override;
     void step(float dt) override;

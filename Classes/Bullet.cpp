@@ -185,13 +185,18 @@ void Bullet::operator delete(void* bullet, std::align_val_t, const std::nothrow_
     operator delete(bullet);
 }
 
-Bullet::Bullet() : m_flight(nullptr), m_ownFlight(std::make_unique<BulletFlight>()) { m_flight = m_ownFlight.get(); }
+Bullet::Bullet() : m_flight(nullptr), m_ownFlight(std::make_unique<BulletFlight>())
+{
+    m_flight = m_ownFlight.get();
+    bindPosition(&m_flight->position);
+}
 
 void Bullet::bindFlight(BulletFlight* flight)
 {
     if (!flight || flight == m_flight)
         return;
     *flight = *m_flight;
+    bindPosition(&flight->position); // before the old record goes
     m_flight = flight;
     m_ownFlight.reset();
 }
@@ -201,6 +206,7 @@ void Bullet::ownFlight()
     if (m_ownFlight)
         return;
     m_ownFlight = std::make_unique<BulletFlight>(*m_flight);
+    bindPosition(&m_ownFlight->position);
     m_flight = m_ownFlight.get();
 }
 
@@ -585,7 +591,7 @@ float directionOf(float vx, float vy) { return MathHelper::Degrees_CCW2CW(std::a
 
 } // namespace
 
-void Bullet::step(BulletFlight& f, float dt)
+void Bullet::step(BulletFlight& f, vx::Node* parent, float dt)
 {
     f.elapsed += dt;
     if (f.state != BulletStates::Flying)
@@ -594,7 +600,7 @@ void Bullet::step(BulletFlight& f, float dt)
         die();
         return;
     }
-    const vx::Point p = getPosition();
+    const vx::Point p = f.position;
     float d = f.speedDirection;
     if (f.guided && !steer(dt, d))
         return;
@@ -604,8 +610,9 @@ void Bullet::step(BulletFlight& f, float dt)
         f.steadyValid = false;
     }
     const Heading& h = f.heading;
-    f.lastPosition = p;
-    setPosition(p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt);
+    // The node's position is bound to the record: moved here, it is seen
+    // when the node's transform is next asked.
+    f.position = {p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt};
 
     if (f.acceleration != 0) {
         turnTo(f.accelerationHeading, f.accelerationDirection);
@@ -657,13 +664,13 @@ void Bullet::step(BulletFlight& f, float dt)
         break;
     default: break;
     }
-    FrameShared& frame = frameShared(getParent());
-    if (!f.died && leftScreen(frame)) {
+    FrameShared& frame = frameShared(parent);
+    if (!f.died && leftScreen(frame, f.position)) {
         die();
         return;
     }
-    if (!s_showLayer)
-        hitTest(frame);
+    if (!s_showLayer && parent)
+        hitTest(frame, f, p);
     f.lastElapsed = f.elapsed;
 }
 
@@ -731,21 +738,20 @@ Airframe* Bullet::searchLockTarget()
 }
 
 // Inlined, with the test below, into the frame: they run for every bullet.
-[[gnu::always_inline]] inline bool Bullet::leftScreen(const FrameShared& b) const
+[[gnu::always_inline]] inline bool Bullet::leftScreen(const FrameShared& b, const vx::Point& p)
 {
     // On the position truncated to ints (see FrameShared): x = -50.5 stays,
     // -51.5 leaves; a position that is not a number leaves too.
-    return !b.inside(getPositionX(), getPositionY());
+    return !b.inside(p.x, p.y);
 }
 
-[[gnu::always_inline]] inline void Bullet::hitTest(FrameShared& space)
+// From the flight state the step was given, not through m_flight: that
+// pointer is in the bullet, whose lines a moving bullet's step never reads.
+[[gnu::always_inline]] inline void Bullet::hitTest(FrameShared& space, const BulletFlight& flight, const vx::Point& p0)
 {
-    if (!getParent())
-        return;
-    const vx::Point p0 = m_flight->lastPosition;
-    const vx::Point p1 = getPosition();
+    const vx::Point p1 = flight.position;
     auto sample = [&](float f) { return space.world({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f}); };
-    if (!m_flight->hitsPlayer) {
+    if (!flight.hitsPlayer) {
         hitEnemyAlong(sample(kHitSamples[0]), sample(kHitSamples[1]));
         return;
     }
@@ -818,7 +824,13 @@ float Bullet::getValue(int dataType) const
 
 void Bullet::setValue(int dataType, float value)
 {
-    vx::Color3B color = getColor();
+    // The colour only when it changes: the node's lines are cold for the
+    // many bullets whose commands move their speed or direction.
+    auto setChannel = [this](uint8_t vx::Color3B::*channel, float v) {
+        vx::Color3B color = getColor();
+        color.*channel = lowByte(v);
+        setColor(color);
+    };
     switch (dataType) {
     case 1: setPositionX(value); break;
     case 2: setPositionY(value); break;
@@ -828,18 +840,9 @@ void Bullet::setValue(int dataType, float value)
     case 6: m_flight->acceleration = value; break;
     case 7: m_flight->accelerationDirection = value; break;
     case 8: setScale(value); break;
-    case 9:
-        color.r = lowByte(value);
-        setColor(color);
-        break;
-    case 10:
-        color.g = lowByte(value);
-        setColor(color);
-        break;
-    case 11:
-        color.b = lowByte(value);
-        setColor(color);
-        break;
+    case 9: setChannel(&vx::Color3B::r, value); break;
+    case 10: setChannel(&vx::Color3B::g, value); break;
+    case 11: setChannel(&vx::Color3B::b, value); break;
     case 12: setOpacity(lowByte(value)); break;
     default: break;
     }

@@ -31,7 +31,7 @@ class BulletTail;
 class Blade;
 
 // Final: its per-frame calls (update, moves, turns) are bound directly.
-// Aligned: the node fields a step touches then fill exactly one line.
+// Aligned: the node's first line and the running commands start lines of their own.
 class alignas(64) Bullet final : public vx::Sprite {
 public:
     static constexpr int kKindPattern = -1;
@@ -86,22 +86,22 @@ public:
     static void operator delete(void* bullet, std::align_val_t alignment, const std::nothrow_t&) noexcept;
     bool init() override;
     // One frame of flight.
-    void update(float dt) override { step(*m_flight, dt); }
-    // The same on the bullet's flight state, which the pool passes along
-    // with the bullet: the step reads it and the node's first line.
-    void step(BulletFlight& flight, float dt);
+    void update(float dt) override { step(*m_flight, getParent(), dt); }
+    // The same on the bullet's flight state and layer, which the pool
+    // passes along with the bullet: a moving bullet's step reads them and
+    // not the node.
+    void step(BulletFlight& flight, vx::Node* parent, float dt);
     BulletFlight& flight() const { return *m_flight; }
-    // Asks for what a step reads, some bullets ahead of it: with tens of
-    // thousands in flight each bullet's lines are cold, and waiting for
-    // them one bullet at a time is most of the frame.
-    void prefetchStep() const { __builtin_prefetch(this, 1); }
-    // The second stage, nearer the step: the running commands, for the
-    // bullets whose flight state says they have some.
+    // Asks for the running commands some bullets ahead of the step (for
+    // those whose flight state says they have some): with tens of thousands
+    // in flight each bullet's lines are cold, and waiting for them one
+    // bullet at a time is most of the frame.
     void prefetchCommands() const
     {
         const char* list = reinterpret_cast<const char*>(&m_commands);
         __builtin_prefetch(list, 1);
         __builtin_prefetch(list + kCacheLine, 1);
+        __builtin_prefetch(&m_flight); // what the commands' values are set through
     }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
@@ -179,7 +179,6 @@ public:
     float getLastElapsed() const { return m_flight->lastElapsed; }
     int getShotKind() const { return m_shotKind; }
     bool getHitsPlayer() const { return m_flight->hitsPlayer; }
-    vx::Point getLastPosition() const { return m_flight->lastPosition; }
     BulletTail* getTail() const { return m_tail.get(); }
     Blade* getTrail() const { return m_trail.get(); }
     Airframe* getLockTarget() const { return m_lockTarget.get(); }
@@ -224,8 +223,9 @@ private:
     static FrameShared s_frameShared;
     static FrameShared& frameShared(vx::Node* parent);
     static void refreshFrameShared(unsigned long frame, vx::Node* parent);
-    bool leftScreen(const FrameShared& frame) const;
-    void hitTest(FrameShared& frame);
+    static bool leftScreen(const FrameShared& frame, const vx::Point& position);
+    // Along the move from `from` to where the bullet is now.
+    void hitTest(FrameShared& frame, const BulletFlight& flight, const vx::Point& from);
     static bool withinPlayerReach(FrameShared& frame, const vx::Point& from, const vx::Point& to);
     bool hitPlayerAt(const vx::Point& world);
     void hitEnemyAlong(const vx::Point& first, const vx::Point& second);

@@ -4,9 +4,8 @@
 //
 // The pool keeps these side by side, one per pooled bullet (see
 // BulletPool), so that a step over tens of thousands of bullets reads a
-// dense array and the first line of each node (position, rotation, parent)
-// instead of several scattered lines of every bullet. A bullet made outside
-// the pool keeps its own.
+// dense array, not the bullets: the node's position is bound to the one
+// here. A bullet made outside the pool keeps its own.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,7 +33,9 @@ struct alignas(64) BulletFlight {
     float lastElapsed = 0;
     // No event can fire before this time (see bullet_events::nextCheckTime).
     float eventWake = 0;
-    vx::Point lastPosition;
+    // The bullet's position (the node's is bound to it): a step moves the
+    // bullet without touching the node.
+    vx::Point position;
     Heading heading;
     // Without acceleration a moving bullet keeps its speed, and its new
     // direction depends on the direction before the step only: this one,

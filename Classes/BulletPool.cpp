@@ -143,7 +143,7 @@ void BulletPool::startFlying(Bullet* bullet)
 {
     BulletFlight& flight = bullet->flight();
     if (flight.listed)
-        return;
+        stopFlying(bullet); // moved straight to another layer: listed anew
     // Like a per-frame update scheduled now: put in a layer during a frame,
     // a bullet takes its first step in the next; between frames, in the next.
     const vx::Scheduler& scheduler = vx::Scheduler::shared();
@@ -153,7 +153,7 @@ void BulletPool::startFlying(Bullet* bullet)
     }
     flight.listed = true;
     ++flight.ticket;
-    m_flying.push_back({bullet, &flight, flight.ticket});
+    m_flying.push_back({bullet, &flight, bullet->getParent(), flight.ticket});
 }
 
 void BulletPool::stopFlying(Bullet* bullet)
@@ -194,8 +194,8 @@ size_t BulletPool::stepFlying(size_t count, float dt)
         const Flying entry = m_flying[i];
         if (!entry.holds())
             continue;
-        if (entry.bullet->isRunning())
-            entry.bullet->step(*entry.flight, dt);
+        if (entry.layer->isRunning())
+            entry.bullet->step(*entry.flight, entry.layer, dt);
         if (!entry.holds())
             continue; // left its layer in its step
         keep(i, kept++);
@@ -204,14 +204,12 @@ size_t BulletPool::stepFlying(size_t count, float dt)
 }
 
 // In two stages, the second reading only what the first brought in: the
-// flight state and the node's first line, then for bullets with running
-// commands their list.
+// flight state, then for bullets with running commands their list.
 [[gnu::always_inline]] inline void BulletPool::prefetchAhead(size_t i, size_t count) const
 {
     if (i + kPrefetchAhead < count) {
         const Flying& far = m_flying[i + kPrefetchAhead];
         __builtin_prefetch(far.flight, 1);
-        far.bullet->prefetchStep();
     }
     if (i + kPrefetchNear < count) {
         const Flying& near = m_flying[i + kPrefetchNear];

@@ -16,6 +16,9 @@
 #include "extension/advance/SharedPool.hpp"
 
 class Bullet;
+namespace vx {
+class Node;
+}
 
 class BulletPool : public SharedPool<BulletPool> {
 public:
@@ -81,6 +84,10 @@ private:
     struct Flying {
         Bullet* bullet; // weak: the pool owns it
         BulletFlight* flight;
+        // Weak: the bullet's parent, which holds it while the entry does
+        // (leaving it, the bullet leaves the list). A bullet runs when its
+        // layer does, so the step need not read the node.
+        vx::Node* layer;
         uint16_t ticket; // the state's when listed: a hole once they differ
         bool holds() const { return flight->ticket == ticket; }
     };

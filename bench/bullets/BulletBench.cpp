@@ -528,21 +528,28 @@ template <class Step>
 HitTestFigures timeHitTests(StageScene* stage, Step step, int probes)
 {
     ObjectLayer* layer = stage->getObjectLayer();
+    const auto& pooled = BulletPool::shared()->getArray();
     std::vector<vx::Point> samples;
-    samples.reserve(2 * BulletPool::shared()->getArray().size());
+    samples.reserve(2 * pooled.size());
+    std::vector<vx::Point> before(pooled.size());
     double seconds = 0;
     double shots = 0;
     size_t found = 0;
+    auto flying = [](const Bullet* b) { return b->getParent() && b->getState() == BulletStates::Flying; };
     for (int p = 0; p < probes; ++p) {
-        for (int i = 0; i < kProbeEvery; ++i)
+        for (int i = 0; i + 1 < kProbeEvery; ++i)
             step();
+        // Where each shot starts its last move (the pool does not grow once warm).
+        for (size_t i = 0; i < pooled.size() && i < before.size(); ++i)
+            before[i] = static_cast<const Bullet*>(pooled[i].get())->getPosition();
+        step();
         samples.clear();
-        for (const auto& object : BulletPool::shared()->getArray()) {
-            const auto* b = static_cast<const Bullet*>(object.get());
-            if (!b->getParent() || b->getState() != BulletStates::Flying)
-                continue;
+        for (size_t i = 0; i < pooled.size() && i < before.size(); ++i) {
+            const auto* b = static_cast<const Bullet*>(pooled[i].get());
+            if (!flying(b) || b->getElapsed() == 0)
+                continue; // fired in that frame: no move yet
             const vx::AffineTransform toWorld = b->getParent()->nodeToWorldTransform();
-            const vx::Point p0 = b->getLastPosition();
+            const vx::Point p0 = before[i];
             const vx::Point p1 = b->getPosition();
             for (const float f : {0.5f, 1.0f})
                 samples.push_back(toWorld.apply({p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f}));

@@ -297,10 +297,20 @@ void Node::updateShape() const
 uint64_t Node::s_lastStamp = 0;
 uint64_t Node::s_watchedChanges = 0;
 
+void Node::bindPosition(Point* record)
+{
+    if (record == m_positionAt)
+        return;
+    const Point now = getPosition();
+    m_positionAt = record;
+    setPosition(now);
+}
+
 void Node::watchTransform() const
 {
     // The whole chain each time: a watched node may have moved under a new parent.
     for (const Node* n = this; n; n = n->m_parent) {
+        VX_ASSERT(!n->m_positionAt, "a bound position cannot be watched");
         n->startStamping();
         n->m_watched = true;
     }
@@ -316,9 +326,12 @@ void Node::startStamping() const
 
 uint64_t Node::chainStamp() const
 {
-    uint64_t stamp = m_transformStamp;
-    for (const Node* p = m_parent; p; p = p->m_parent)
+    uint64_t stamp = 0;
+    for (const Node* p = this; p; p = p->m_parent) {
+        if (p->m_positionAt)
+            return 0; // moves unstamped: nothing cached below it holds
         stamp = std::max(stamp, p->m_transformStamp);
+    }
     return stamp;
 }
 
@@ -333,7 +346,7 @@ const Node::WorldCache& Node::worldCache() const
         return cache;
     startStamping();
     const uint64_t stamp = chainStamp();
-    if (stamp != cache.stamp) {
+    if (stamp == 0 || stamp != cache.stamp) {
         AffineTransform t = nodeToParentTransform();
         for (const Node* p = m_parent; p; p = p->m_parent)
             t = t.concat(p->nodeToParentTransform());

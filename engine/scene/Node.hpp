@@ -98,15 +98,25 @@ public:
     // Inline: a final class's calls (bullets, every frame) bind to it directly.
     virtual void setPosition(Point p)
     {
+        if (m_positionAt)
+            *m_positionAt = p;
         m_position = p;
         markTransformDirty();
     }
     void setPosition(float x, float y) { setPosition(Point{x, y}); }
-    Point getPosition() const { return m_position; }
-    float getPositionX() const { return m_position.x; }
-    float getPositionY() const { return m_position.y; }
-    void setPositionX(float x) { setPosition({x, m_position.y}); }
-    void setPositionY(float y) { setPosition({m_position.x, y}); }
+    Point getPosition() const { return m_positionAt ? *m_positionAt : m_position; }
+    float getPositionX() const { return getPosition().x; }
+    float getPositionY() const { return getPosition().y; }
+    void setPositionX(float x) { setPosition({x, getPositionY()}); }
+    void setPositionY(float y) { setPosition({getPositionX(), y}); }
+    // Keeps the position in `record` from now on (it starts as the present
+    // one), for nodes that a loop over many moves in a dense array without
+    // touching the nodes themselves; nullptr takes it back. The record must
+    // outlive the binding. Moves made there are not seen as they happen: a
+    // bound node's transform is rebuilt whenever it is asked, world
+    // transforms cached below it never hold, and it cannot be watched.
+    void bindPosition(Point* record);
+    bool isPositionBound() const { return m_positionAt != nullptr; }
 
     virtual void setAnchorPoint(Point anchor);
     Point getAnchorPoint() const { return m_anchorPoint; }
@@ -150,14 +160,14 @@ public:
             return m_transform;
         if (m_shapeDirty)
             updateShape();
-        Point origin = m_position;
+        Point origin = getPosition();
         if (m_ignoreAnchor)
             origin += m_anchorInPoints;
         AffineTransform t{m_shapeA, m_shapeB, m_shapeC, m_shapeD, 0, 0};
         t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
         t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
         m_transform = t;
-        m_transformDirty = false;
+        m_transformDirty = m_positionAt != nullptr; // a bound position moves unseen
         return t;
     }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
@@ -265,12 +275,13 @@ protected:
     }
 
     // The first cache line: what a node moved every frame reads and writes
-    // (its parent, position, rotation, the dirty and stamp flags, whether it
-    // runs) and what drawing a leaf checks first (visible, colour).
+    // (its parent, position or where it is bound, rotation, the dirty and
+    // stamp flags, whether it runs) and what drawing a leaf checks first
+    // (visible, colour).
     Node* m_parent = nullptr; // weak
-    Point m_position;
+    Point m_position;         // unless bound (see bindPosition)
+    Point* m_positionAt = nullptr;
     float m_rotation = 0;
-    float m_scaleX = 1, m_scaleY = 1;
     int m_zOrder = 0;
     // Hint: this node's index in the parent's m_children. Here because an
     // insertion among the children or their closing up rewrites it for
@@ -320,6 +331,7 @@ protected:
     std::string m_name;
     RefPtr<Ref> m_userObject;
 
+    float m_scaleX = 1, m_scaleY = 1; // the transform reads its cached shape
     Point m_anchorPoint;
     Size m_contentSize;
     float m_skewX = 0, m_skewY = 0;

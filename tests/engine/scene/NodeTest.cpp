@@ -215,6 +215,38 @@ TEST_F(NodeTest, CachedWorldTransformsFollowEveryChangeAlongTheChain)
     }
 }
 
+// A bound node's position lives in a record that a loop moves without the
+// node knowing: its position, its transform and the world transforms of its
+// children follow the record whenever they are asked, even after they were
+// cached and nothing stamped has changed since.
+TEST_F(NodeTest, ABoundPositionIsFollowedWhereverItIsReadAndGivenBackWhenUnbound)
+{
+    vx::Node* mover = child("mover", 0);
+    mover->setPosition(3, 4);
+    vx::Node* rider = vx::Node::create();
+    mover->addChild(rider);
+    const vx::Point p{1, 1};
+
+    vx::Point record{-100, -100};
+    mover->bindPosition(&record);
+    EXPECT_EQ(record, (vx::Point{3, 4})) << "the record starts as the present position";
+    expectNear(rider->convertToWorldSpace(p), {4, 5}, "cached once bound");
+
+    record = {10, 20};
+    EXPECT_EQ(mover->getPosition(), record);
+    EXPECT_FLOAT_EQ(mover->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(mover->nodeToParentTransform().tx, 10);
+    expectNear(rider->convertToWorldSpace(p), {11, 21}, "the record moved unseen");
+    expectNear(rider->convertToNodeSpace({11, 21}), p, "the inverse too");
+
+    mover->setPositionY(7);
+    EXPECT_EQ(record, (vx::Point{10, 7})) << "a move through the node writes the record";
+
+    mover->bindPosition(nullptr);
+    record = {-1, -1};
+    EXPECT_EQ(mover->getPosition(), (vx::Point{10, 7})) << "unbound, the node keeps the last position";
+    expectNear(rider->convertToWorldSpace(p), {11, 8}, "and caches hold again");
+}
 TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhereEnabled)
 {
     vx::Node* parent = child("p", 0);

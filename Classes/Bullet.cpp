@@ -649,7 +649,7 @@ void Bullet::step(BulletFlight& f, vx::Node* parent, float dt)
         if (f.elapsed >= f.eventWake)
             updateEvent();
         if (f.hasCommands)
-            updateCommands(dt);
+            updateCommands(f, dt);
         break;
     case kKindWeave: weave(dt); break;
     case kKindMissile:
@@ -822,8 +822,38 @@ float Bullet::getValue(int dataType) const
     }
 }
 
+namespace {
+// The values a command may move that live in the flight record; false for the others.
+bool setFlightValue(BulletFlight& flight, int dataType, float value)
+{
+    switch (dataType) {
+    case 4: flight.speed = value; return true;
+    case 5: flight.speedDirection = value; return true;
+    case 6: flight.acceleration = value; return true;
+    case 7: flight.accelerationDirection = value; return true;
+    default: return false;
+    }
+}
+} // namespace
+
+// The owner the frame's commands set their values on: the record the step
+// holds for the flight's values, the bullet for the rest, so that a bullet
+// whose commands move its speed or direction is not read for its pointer
+// to the record.
+struct Bullet::FlightValues {
+    Bullet& bullet;
+    BulletFlight& flight;
+    void setValue(int dataType, float value)
+    {
+        if (!setFlightValue(flight, dataType, value))
+            bullet.setValue(dataType, value);
+    }
+};
+
 void Bullet::setValue(int dataType, float value)
 {
+    if (setFlightValue(*m_flight, dataType, value))
+        return;
     // The colour only when it changes: the node's lines are cold for the
     // many bullets whose commands move their speed or direction.
     auto setChannel = [this](uint8_t vx::Color3B::*channel, float v) {
@@ -835,10 +865,6 @@ void Bullet::setValue(int dataType, float value)
     case 1: setPositionX(value); break;
     case 2: setPositionY(value); break;
     case 3: setFaceDirection(value); break;
-    case 4: m_flight->speed = value; break;
-    case 5: m_flight->speedDirection = value; break;
-    case 6: m_flight->acceleration = value; break;
-    case 7: m_flight->accelerationDirection = value; break;
     case 8: setScale(value); break;
     case 9: setChannel(&vx::Color3B::r, value); break;
     case 10: setChannel(&vx::Color3B::g, value); break;
@@ -899,8 +925,11 @@ void Bullet::excuteEvent(EventShell* shell)
     noteCommands();
 }
 
-void Bullet::updateCommands(float dt)
+void Bullet::updateCommands(float dt) { updateCommands(*m_flight, dt); }
+
+void Bullet::updateCommands(BulletFlight& flight, float dt)
 {
-    bullet_events::updateCommands(*this, m_commands, dt);
-    noteCommands();
+    FlightValues owner{*this, flight};
+    bullet_events::updateCommands(owner, m_commands, dt);
+    flight.hasCommands = !m_commands.empty();
 }

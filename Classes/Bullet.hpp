@@ -101,7 +101,6 @@ public:
         const char* list = reinterpret_cast<const char*>(&m_commands);
         __builtin_prefetch(list, 1);
         __builtin_prefetch(list + kCacheLine, 1);
-        __builtin_prefetch(&m_flight); // what the commands' values are set through
     }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
@@ -129,6 +128,7 @@ public:
     bool checkValue(int dataType, int op, int valueType, float value) const;
     void excuteEvent(EventShell* shell);
     void updateCommands(float dt);
+    void updateCommands(BulletFlight& flight, float dt);
 
     Airframe* searchLockTarget();
 
@@ -221,6 +221,7 @@ private:
     // (defined in Bullet.cpp).
     struct FrameShared;
     static FrameShared s_frameShared;
+    struct FlightValues;
     static FrameShared& frameShared(vx::Node* parent);
     static void refreshFrameShared(unsigned long frame, vx::Node* parent);
     static bool leftScreen(const FrameShared& frame, const vx::Point& position);

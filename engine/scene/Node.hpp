@@ -117,6 +117,13 @@ public:
     // transforms cached below it never hold, and it cannot be watched.
     void bindPosition(Point* record);
     bool isPositionBound() const { return m_positionAt != nullptr; }
+    // Asks for the bound record's line (a batch drawing thousands of bound
+    // sprites, some ahead of the one it draws).
+    void prefetchPosition() const
+    {
+        if (m_positionAt)
+            __builtin_prefetch(m_positionAt);
+    }
 
     virtual void setAnchorPoint(Point anchor);
     Point getAnchorPoint() const { return m_anchorPoint; }

@@ -71,6 +71,10 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
             if (i + kPrefetchAhead < count)
                 if (const Node* ahead = m_children[i + kPrefetchAhead].get())
                     static_cast<const Sprite*>(ahead)->prefetchQuad();
+            // Nearer, once its first line has come: where a bound position is kept.
+            if (i + kPrefetchNear < count)
+                if (const Node* near = m_children[i + kPrefetchNear].get())
+                    near->prefetchPosition();
         }
         if (Node* child = m_children[i].get())
             gatherSprite<Identity>(static_cast<Sprite*>(child), world);

@@ -50,6 +50,7 @@ private:
     // How many sprites ahead their lines are asked for (measured: 16 halves
     // the gathering of 50,000 against 8).
     static constexpr size_t kPrefetchAhead = 16;
+    static constexpr size_t kPrefetchNear = 8;
     // From this many children on they no longer stay in the cache between
     // frames, and their lines are asked for ahead.
     static constexpr size_t kPrefetchFrom = 4096;

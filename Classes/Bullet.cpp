@@ -84,6 +84,7 @@ struct Bullet::FrameShared {
     vx::Node* parent = nullptr;
     vx::AffineTransform toWorld;
     bool identity = true;
+    bool testsHits = false; // in a layer, and no show layer set
     // For an integer bound L <= 0, trunc(x) < L exactly when x <= L - 1;
     // for H >= 0, trunc(x) > H exactly when x >= H + 1. So the test on the
     // truncated position is four float compares, which also rule out the
@@ -102,11 +103,33 @@ struct Bullet::FrameShared {
 
 Bullet::FrameShared Bullet::s_frameShared;
 
-[[gnu::noinline]] void Bullet::refreshFrameShared(unsigned long frame, vx::Node* parent)
+namespace {
+// Never a node's address: what the shared values of a new frame, or of a
+// changed show layer, are kept for until the first bullet asks.
+char s_staleMark;
+vx::Node* staleParent() { return reinterpret_cast<vx::Node*>(&s_staleMark); }
+} // namespace
+
+void Bullet::beginFrame()
+{
+    const unsigned long frame = vx::Director::shared().getTotalFrames();
+    if (frame == s_frameShared.frame)
+        return;
+    s_frameShared.frame = frame;
+    s_frameShared.parent = staleParent();
+}
+
+void Bullet::setShowLayer(vx::Node* layer)
+{
+    s_showLayer = layer;
+    s_frameShared.parent = staleParent(); // whether bullets test hits changed
+}
+
+[[gnu::noinline]] void Bullet::refreshFrameShared(vx::Node* parent)
 {
     FrameShared& f = s_frameShared;
-    f.frame = frame;
     f.parent = parent;
+    f.testsHits = parent && !s_showLayer;
     const vx::AffineTransform t = parent ? parent->nodeToWorldTransform() : vx::AffineTransform::identity();
     f.toWorld = t;
     f.identity = t.isIdentity();
@@ -118,11 +141,11 @@ Bullet::FrameShared Bullet::s_frameShared;
     f.playerKnown = false;
 }
 
+// One compare a bullet: beginFrame makes the values stale once a frame.
 [[gnu::always_inline]] inline Bullet::FrameShared& Bullet::frameShared(vx::Node* parent)
 {
-    const unsigned long frame = vx::Director::shared().getTotalFrames();
-    if (frame != s_frameShared.frame || parent != s_frameShared.parent)
-        refreshFrameShared(frame, parent);
+    if (parent != s_frameShared.parent)
+        refreshFrameShared(parent);
     return s_frameShared;
 }
 
@@ -669,7 +692,7 @@ void Bullet::step(BulletFlight& f, vx::Node* parent, float dt)
         die();
         return;
     }
-    if (!s_showLayer && parent)
+    if (frame.testsHits)
         hitTest(frame, f, p);
     f.lastElapsed = f.elapsed;
 }

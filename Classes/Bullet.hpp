@@ -86,7 +86,13 @@ public:
     static void operator delete(void* bullet, std::align_val_t alignment, const std::nothrow_t&) noexcept;
     bool init() override;
     // One frame of flight.
-    void update(float dt) override { step(*m_flight, getParent(), dt); }
+    void update(float dt) override
+    {
+        beginFrame();
+        step(*m_flight, getParent(), dt);
+    }
+    // Before the steps of a frame (the pool calls it once for all it steps).
+    static void beginFrame();
     // The same on the bullet's flight state and layer, which the pool
     // passes along with the bullet: a moving bullet's step reads them and
     // not the node.
@@ -132,7 +138,7 @@ public:
 
     Airframe* searchLockTarget();
 
-    static void setShowLayer(vx::Node* layer) { s_showLayer = layer; }
+    static void setShowLayer(vx::Node* layer);
     static vx::Node* getShowLayer() { return s_showLayer; }
 
     float getFaceDirection() const { return getRotation() + m_flight->textureBaseAngle; }
@@ -223,7 +229,7 @@ private:
     static FrameShared s_frameShared;
     struct FlightValues;
     static FrameShared& frameShared(vx::Node* parent);
-    static void refreshFrameShared(unsigned long frame, vx::Node* parent);
+    static void refreshFrameShared(vx::Node* parent);
     static bool leftScreen(const FrameShared& frame, const vx::Point& position);
     // Along the move from `from` to where the bullet is now.
     void hitTest(FrameShared& frame, const BulletFlight& flight, const vx::Point& from);

@@ -172,6 +172,7 @@ void BulletPool::updateFlying(float dt)
     // Bullets keep their order: the survivors close up the holes as they
     // are stepped. Those put in a layer earlier in this frame join behind,
     // unstepped: a bullet is seen where it was fired before it moves.
+    Bullet::beginFrame();
     const bool joining = m_joinTick == vx::Scheduler::shared().ticks();
     const size_t count = joining ? std::min(m_joinFrom, m_flying.size()) : m_flying.size();
     // Asking for memory ahead pays only when the bullets do not fit the cache.

@@ -226,6 +226,38 @@ TEST_F(BulletFixture, LeavesThePlayMoreThanFiftyPointsOutsideTheWindowByWholePoi
     }
 }
 
+// The step moves the bullet in its flight record, not in the node: what
+// draws it (its transform, its tail's world position) follows the record,
+// and a bullet whose layer stops running stands where it is until the
+// layer runs again.
+TEST_F(BulletFixture, ItsDrawingFollowsItsMovesAndItStandsWhileItsLayerIsPaused)
+{
+    BulletModel* model = makeModel(60);
+    model->setBulletTailing(true);
+    Bullet* b = fire(model, {100, 100}, 0);
+    ASSERT_NE(b->getTail(), nullptr);
+    step(3);
+    const vx::Point moved{100 + 3 * 60 * kDt, 100};
+    expectAt(b, moved, "three frames right");
+    EXPECT_NEAR(b->nodeToParentTransform().tx - moved.x, -b->getAnchorPointInPoints().x, kTolerance);
+    // The tail's anchor: it flickers (scales) about it.
+    BulletTail* tail = b->getTail();
+    const vx::Point tailAt = tail->convertToWorldSpace(tail->getAnchorPointInPoints());
+    step();
+    EXPECT_NEAR(tail->convertToWorldSpace(tail->getAnchorPointInPoints()).x - tailAt.x, 60 * kDt, kTolerance)
+        << "the tail rides along";
+
+    show->onExit();
+    const vx::Point paused = b->getPosition();
+    step(5);
+    EXPECT_EQ(b->getPosition(), paused) << "not stepped while its layer is paused";
+    EXPECT_FLOAT_EQ(b->getElapsed(), 4 * kDt);
+    show->onEnter();
+    step();
+    expectAt(b, paused + vx::Point{60 * kDt, 0}, "and on again");
+    b->die();
+}
+
 // ---- kinds -----------------------------------------------------------------------
 
 TEST_F(BulletFixture, WeaveSwingsThroughTheTopAndSnapsEveryTwoThirdsOfASecond)

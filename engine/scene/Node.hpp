@@ -173,8 +173,10 @@ public:
         AffineTransform t{m_shapeA, m_shapeB, m_shapeC, m_shapeD, 0, 0};
         t.tx = origin.x - (t.a * m_anchorInPoints.x + t.c * m_anchorInPoints.y);
         t.ty = origin.y - (t.b * m_anchorInPoints.x + t.d * m_anchorInPoints.y);
+        if (m_positionAt)
+            return t; // a bound position moves unseen: nothing to keep
         m_transform = t;
-        m_transformDirty = m_positionAt != nullptr; // a bound position moves unseen
+        m_transformDirty = false;
         return t;
     }
     AffineTransform parentToNodeTransform() const { return nodeToParentTransform().inverse(); }

@@ -948,11 +948,9 @@ void Bullet::excuteEvent(EventShell* shell)
     noteCommands();
 }
 
-void Bullet::updateCommands(float dt) { updateCommands(*m_flight, dt); }
-
 void Bullet::updateCommands(BulletFlight& flight, float dt)
 {
     FlightValues owner{*this, flight};
     bullet_events::updateCommands(owner, m_commands, dt);
-    flight.hasCommands = !m_commands.empty();
+    noteCommands(flight);
 }

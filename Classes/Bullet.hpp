@@ -133,7 +133,7 @@ public:
     bool checkEvent(EventShell* shell);
     bool checkValue(int dataType, int op, int valueType, float value) const;
     void excuteEvent(EventShell* shell);
-    void updateCommands(float dt);
+    // The running commands' step, on the flight state the frame holds.
     void updateCommands(BulletFlight& flight, float dt);
 
     Airframe* searchLockTarget();
@@ -248,7 +248,8 @@ private:
     std::unique_ptr<BulletFlight> m_ownFlight;
     void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
     alignas(64) CommandList m_commands; // running, in the order they started
-    void noteCommands() { m_flight->hasCommands = !m_commands.empty(); }
+    void noteCommands(BulletFlight& flight) { flight.hasCommands = !m_commands.empty(); }
+    void noteCommands() { noteCommands(*m_flight); }
     vx::RefPtr<Airframe> m_lockTarget;
     vx::RefPtr<Blade> m_trail; // read for streaks only
     int m_shotKind = -1;

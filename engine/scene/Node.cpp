@@ -303,7 +303,7 @@ void Node::bindPosition(Point* record)
         return;
     const Point now = getPosition();
     m_positionAt = record;
-    setPosition(now);
+    setPosition(now); // into the record, or back into the node
 }
 
 void Node::watchTransform() const

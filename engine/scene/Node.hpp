@@ -98,9 +98,7 @@ public:
     // Inline: a final class's calls (bullets, every frame) bind to it directly.
     virtual void setPosition(Point p)
     {
-        if (m_positionAt)
-            *m_positionAt = p;
-        m_position = p;
+        (m_positionAt ? *m_positionAt : m_position) = p;
         markTransformDirty();
     }
     void setPosition(float x, float y) { setPosition(Point{x, y}); }
@@ -116,7 +114,6 @@ public:
     // bound node's transform is rebuilt whenever it is asked, world
     // transforms cached below it never hold, and it cannot be watched.
     void bindPosition(Point* record);
-    bool isPositionBound() const { return m_positionAt != nullptr; }
     // Asks for the bound record's line (a batch drawing thousands of bound
     // sprites, some ahead of the one it draws).
     void prefetchPosition() const

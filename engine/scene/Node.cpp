@@ -71,6 +71,7 @@ void Node::insertChild(Node* child, int zOrder)
 {
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
+    m_leaf = false;
     // Kept sorted on insertion: (z, arrival) and arrival only grows, so the
     // place is after every child with z <= zOrder. The last slot is never
     // empty, so the common case (z at least the last child's) appends.
@@ -114,6 +115,7 @@ void Node::compactChildren() const
     }
     m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(out), m_children.end());
     m_childHoles = 0;
+    m_leaf = m_children.empty();
 }
 
 void Node::detachChild(size_t index, bool cleanup)
@@ -145,6 +147,7 @@ void Node::detachChild(size_t index, bool cleanup)
         m_children.pop_back();
         --m_childHoles;
     }
+    m_leaf = m_children.empty();
 }
 
 void Node::removeChild(Node* child, bool cleanup)
@@ -217,23 +220,38 @@ Node* Node::getChildByTag(int tag) const
 Node* Node::getChildByName(const std::string& name) const
 {
     for (const auto& c : getChildren())
-        if (c->m_name == name)
+        if (c->getName() == name)
             return c.get();
     return nullptr;
 }
 
 // ---- geometry -----------------------------------------------------------------
 
+const std::string& Node::getName() const
+{
+    static const std::string unnamed;
+    return m_name ? *m_name : unnamed;
+}
+
+void Node::setName(const std::string& name)
+{
+    if (!m_name)
+        m_name = std::make_unique<std::string>();
+    *m_name = name;
+}
+
 void Node::setAnchorPoint(Point anchor)
 {
     m_anchorPoint = anchor;
     m_anchorInPoints = {m_contentSize.width * anchor.x, m_contentSize.height * anchor.y};
+    m_geometryKept = false;
     markTransformDirty();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
     m_ignoreAnchor = ignore;
+    m_geometryKept = false;
     markTransformDirty();
 }
 
@@ -241,6 +259,7 @@ void Node::setContentSize(Size size)
 {
     m_contentSize = size;
     m_anchorInPoints = {size.width * m_anchorPoint.x, size.height * m_anchorPoint.y};
+    m_geometryKept = false;
     markTransformDirty();
 }
 

@@ -57,7 +57,7 @@ public:
     }
     size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     // No children (a leaf that never had any reads one line less).
-    bool hasNoChildren() const { return m_children.empty() || m_children.size() == m_childHoles; }
+    bool hasNoChildren() const { return m_leaf || m_children.size() == m_childHoles; }
     // Calls f(child) for each child in order, leaving the empty slots of
     // removals where they are: the per-frame walks of large layers take
     // this instead of a compacted array. Children added meanwhile are
@@ -87,8 +87,8 @@ public:
     void setZOrder(int z);
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    const std::string& getName() const { return m_name; }
-    void setName(const std::string& name) { m_name = name; }
+    const std::string& getName() const;
+    void setName(const std::string& name);
 
     // The user object is retained.
     Ref* getUserObject() const { return m_userObject.get(); }
@@ -277,18 +277,20 @@ protected:
     void markShapeDirty()
     {
         m_shapeDirty = true;
+        m_geometryKept = false;
         markTransformDirty();
     }
 
     // The first cache line: what a node moved every frame reads and writes
     // (its parent, position or where it is bound, rotation, the dirty and
     // stamp flags, whether it runs) and what drawing a leaf checks first
-    // (visible, colour).
+    // (visible, colour, whether it has children, whether what a sprite
+    // keeps of its shape still holds).
+    int m_zOrder = 0;         // first: it fills the base's padding
     Node* m_parent = nullptr; // weak
     Point m_position;         // unless bound (see bindPosition)
     Point* m_positionAt = nullptr;
     float m_rotation = 0;
-    int m_zOrder = 0;
     // Hint: this node's index in the parent's m_children. Here because an
     // insertion among the children or their closing up rewrites it for
     // every later child: in the line that a moving child's step reads
@@ -300,6 +302,12 @@ protected:
     // Set by the first schedule: entering and leaving the scene then pause
     // and resume it; the many nodes that never schedule skip the scheduler.
     bool m_usesScheduler = false;
+    // No child slots at all (not even empty ones): drawing a leaf need not
+    // read the children's array.
+    mutable bool m_leaf = true;
+    // For subclasses that keep what they draw worked out from the node's
+    // shape, anchor and size (Sprite): cleared by any change of those.
+    mutable bool m_geometryKept = false;
 
 private:
     mutable bool m_transformDirty = true;
@@ -331,10 +339,11 @@ protected:
     Color3B m_realColor;
     uint8_t m_realOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
+    int m_tag = kInvalidTag;
 
     unsigned long m_orderOfArrival = 0;
-    int m_tag = kInvalidTag;
-    std::string m_name;
+    // Few nodes are named: the rest keep a null here, not a string.
+    std::unique_ptr<std::string> m_name;
     RefPtr<Ref> m_userObject;
 
     float m_scaleX = 1, m_scaleY = 1; // the transform reads its cached shape

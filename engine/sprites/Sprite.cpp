@@ -98,7 +98,7 @@ SpriteFrame* Sprite::displayFrame() const
 void Sprite::setTexture(Texture2D* texture)
 {
     m_texture = texture;
-    m_texCoords.texture = nullptr;
+    pictureChanged();
     if (texture && (m_rect.size.width <= 0 || m_rect.size.height <= 0))
         setTextureRect(wholeTextureRect(*texture), false, texture->getContentSize());
 }
@@ -107,7 +107,7 @@ void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize)
 {
     m_rect = rect;
     m_rectRotated = rotated;
-    m_texCoords.texture = nullptr;
+    pictureChanged();
     setContentSize(untrimmedSize);
     m_offset = {(untrimmedSize.width - rect.size.width) * 0.5f + m_frameOffset.x,
                 (untrimmedSize.height - rect.size.height) * 0.5f + m_frameOffset.y};
@@ -116,13 +116,13 @@ void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize)
 void Sprite::setFlipX(bool flip)
 {
     m_flipX = flip;
-    m_texCoords.texture = nullptr;
+    pictureChanged();
 }
 
 void Sprite::setFlipY(bool flip)
 {
     m_flipY = flip;
-    m_texCoords.texture = nullptr;
+    pictureChanged();
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
@@ -166,7 +166,8 @@ void Sprite::refreshTexCoords() const
         std::swap(uvBR, uvTR);
     }
 
-    m_texCoords = {m_texture.get(), uvBL, uvBR, uvTL, uvTR};
+    m_texCoords = {uvBL, uvBR, uvTL, uvTR};
+    m_texCoordsFor = m_texture.get();
 }
 
 void Sprite::writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& box, Color4B color) const
@@ -179,6 +180,21 @@ void Sprite::writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& bo
     corner(quad.br, box.x1, box.y0, m_texCoords.br);
     corner(quad.tl, box.x0, box.y1, m_texCoords.tl);
     corner(quad.tr, box.x1, box.y1, m_texCoords.tr);
+}
+
+void Sprite::keepGeometry(const AffineTransform& t) const
+{
+    if (!m_leaf || m_ignoreAnchor || !t.keepsAxes() || m_texCoordsFor != m_texture.get())
+        return;
+    const Box box = pictureBox();
+    const Point anchor = getAnchorPointInPoints();
+    m_kept = {t.a * box.x0,
+              t.a * box.x1,
+              t.d * box.y0,
+              t.d * box.y1,
+              t.a * anchor.x + t.c * anchor.y,
+              t.b * anchor.x + t.d * anchor.y};
+    m_geometryKept = true;
 }
 
 Quad Sprite::makeQuad(const AffineTransform& nodeToWorld) const

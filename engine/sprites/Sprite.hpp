@@ -50,23 +50,38 @@ public:
     // The same, written in place (a batch's vertex array). Inline: a
     // batch writes thousands a frame.
     [[gnu::always_inline]] void writeQuad(Quad& quad, const AffineTransform& nodeToWorld) const;
-    // Asks for the lines a batch reads to make this sprite's quad (the
-    // node's first two, then makeQuad's fields), some sprites ahead.
+    // For batches drawn in world space, whose leaf sprites mostly only move:
+    // once a leaf has drawn with keepGeometry, its quad comes from the
+    // node's first line and one line of the sprite, until its shape, anchor,
+    // size, picture or children change (canWriteKeptQuad then turns false).
+    bool canWriteKeptQuad() const { return m_geometryKept && m_leaf; }
+    [[gnu::always_inline]] void writeKeptQuad(Quad& quad) const;
+    // After writeQuad with the sprite's own transform (`local`): keeps what
+    // writeKeptQuad needs, when it can (a leaf, neither turned nor skewed,
+    // placed by its anchor).
+    void keepGeometry(const AffineTransform& local) const;
+    // Asks for the lines a batch reads to make this sprite's quad, some
+    // sprites ahead: the node's first line and the sprite's.
     void prefetchQuad() const
     {
-        const char* node = reinterpret_cast<const char*>(this);
-        __builtin_prefetch(node);
-        __builtin_prefetch(node + kCacheLine);
-        const char* quad = reinterpret_cast<const char*>(&m_texCoords);
-        __builtin_prefetch(quad);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_flipY));
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_texture);
+    }
+    // Nearer, once the first line has come: what else the quad will read
+    // (the bound position; the transform and picture when nothing is kept).
+    void prefetchQuadRest() const
+    {
+        prefetchPosition();
+        if (m_geometryKept)
+            return;
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + kCacheLine);
+        __builtin_prefetch(&m_rect);
     }
 
 private:
     // The corners' texture coordinates, worked out when the picture, its
     // rect or a flip changes rather than for every quad of every frame.
     struct TexCoords {
-        const Texture2D* texture = nullptr; // they belong to; null: none yet
         Point bl, br, tl, tr;
     };
     void refreshTexCoords() const;
@@ -74,16 +89,30 @@ private:
     struct Box {
         float x0, y0, x1, y1;
     };
+    Box pictureBox() const;
     // writeQuad's corners of a turned or skewed sprite.
     void writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& box, Color4B color) const;
+    Color4B quadColor() const;
     static constexpr size_t kCacheLine = 64;
-
-    // What makeQuad reads comes first: with the node's first two lines, a
-    // batch that draws thousands of sprites reads two more per sprite.
-    mutable TexCoords m_texCoords;
+    // The products of the shape with the picture's box and with the anchor
+    // that a quad of a sprite neither turned nor skewed adds its position
+    // to (the same products, in the same order, as its transform's).
+    struct KeptCorners {
+        float x0, x1, y0, y1;
+        float anchorX, anchorY;
+    };
 
 protected:
-    RefPtr<Texture2D> m_texture;
+    // One line with what a kept quad reads beyond the node's first: the
+    // picture, the kept corners and the texture coordinates.
+    alignas(64) RefPtr<Texture2D> m_texture;
+
+private:
+    mutable KeptCorners m_kept{};
+    mutable TexCoords m_texCoords;
+    mutable const Texture2D* m_texCoordsFor = nullptr; // null: none yet
+
+protected:
     Rect m_rect;
     Point m_offset; // of the trimmed rect inside the content box, bottom-left
     bool m_flipX = false;
@@ -92,9 +121,16 @@ protected:
     RefPtr<SpriteFrame> m_frame;
     Point m_frameOffset; // the frame's trimmed centre relative to the untrimmed centre
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
+
+    // The picture changed: texture coordinates and kept corners are made anew.
+    void pictureChanged()
+    {
+        m_texCoordsFor = nullptr;
+        m_geometryKept = false;
+    }
 };
 
-inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
+inline Sprite::Box Sprite::pictureBox() const
 {
     const float w = m_rect.size.width, h = m_rect.size.height;
     // The trimmed picture's box in node space; a flip mirrors it in the content box.
@@ -103,33 +139,62 @@ inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
         x0 = getContentSize().width - (x0 + w);
     if (m_flipY)
         y0 = getContentSize().height - (y0 + h);
-    const float x1 = x0 + w, y1 = y0 + h;
+    return {x0, y0, x0 + w, y0 + h};
+}
 
-    if (m_texCoords.texture != m_texture.get())
-        refreshTexCoords();
+inline Color4B Sprite::quadColor() const
+{
     const uint8_t opacity = getDisplayedOpacity();
     const Color3B rgb = getDisplayedColor();
     // Opaque colours premultiply to themselves.
-    const Color4B color = opacity == 255 ? Color4B{rgb.r, rgb.g, rgb.b, 255} : premultipliedColor(rgb, opacity);
+    return opacity == 255 ? Color4B{rgb.r, rgb.g, rgb.b, 255} : premultipliedColor(rgb, opacity);
+}
+
+namespace sprite_detail {
+[[gnu::always_inline]] inline void vertex(Vertex& v, float x, float y, Point uv, Color4B color)
+{
+    v.x = x;
+    v.y = y;
+    v.u = uv.x;
+    v.v = uv.y;
+    v.color = color;
+}
+} // namespace sprite_detail
+
+inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
+{
+    const Box box = pictureBox();
+    if (m_texCoordsFor != m_texture.get())
+        refreshTexCoords();
+    const Color4B color = quadColor();
     if (!t.keepsAxes()) {
-        writeTurnedQuad(quad, t, {x0, y0, x1, y1}, color);
+        writeTurnedQuad(quad, t, box, color);
         return;
     }
     // Not turned nor skewed (most sprites): the box stays a box. Field by
     // field: the fewest instructions for thousands of sprites a frame.
-    const float wx0 = t.a * x0 + t.tx, wx1 = t.a * x1 + t.tx;
-    const float wy0 = t.d * y0 + t.ty, wy1 = t.d * y1 + t.ty;
-    const auto vertex = [color](Vertex& v, float x, float y, Point uv) {
-        v.x = x;
-        v.y = y;
-        v.u = uv.x;
-        v.v = uv.y;
-        v.color = color;
-    };
-    vertex(quad.bl, wx0, wy0, m_texCoords.bl);
-    vertex(quad.br, wx1, wy0, m_texCoords.br);
-    vertex(quad.tl, wx0, wy1, m_texCoords.tl);
-    vertex(quad.tr, wx1, wy1, m_texCoords.tr);
+    const float wx0 = t.a * box.x0 + t.tx, wx1 = t.a * box.x1 + t.tx;
+    const float wy0 = t.d * box.y0 + t.ty, wy1 = t.d * box.y1 + t.ty;
+    sprite_detail::vertex(quad.bl, wx0, wy0, m_texCoords.bl, color);
+    sprite_detail::vertex(quad.br, wx1, wy0, m_texCoords.br, color);
+    sprite_detail::vertex(quad.tl, wx0, wy1, m_texCoords.tl, color);
+    sprite_detail::vertex(quad.tr, wx1, wy1, m_texCoords.tr, color);
+}
+
+inline void Sprite::writeKeptQuad(Quad& quad) const
+{
+    // What writeQuad computes with the transform nodeToParentTransform
+    // would build now: its translation is the position less the anchor's
+    // products, each corner its product plus that translation.
+    const Point p = getPosition();
+    const float tx = p.x - m_kept.anchorX, ty = p.y - m_kept.anchorY;
+    const float wx0 = m_kept.x0 + tx, wx1 = m_kept.x1 + tx;
+    const float wy0 = m_kept.y0 + ty, wy1 = m_kept.y1 + ty;
+    const Color4B color = quadColor();
+    sprite_detail::vertex(quad.bl, wx0, wy0, m_texCoords.bl, color);
+    sprite_detail::vertex(quad.br, wx1, wy0, m_texCoords.br, color);
+    sprite_detail::vertex(quad.tl, wx0, wy1, m_texCoords.tl, color);
+    sprite_detail::vertex(quad.tr, wx1, wy1, m_texCoords.tr, color);
 }
 
 } // namespace vx

@@ -71,10 +71,11 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
             if (i + kPrefetchAhead < count)
                 if (const Node* ahead = m_children[i + kPrefetchAhead].get())
                     static_cast<const Sprite*>(ahead)->prefetchQuad();
-            // Nearer, once its first line has come: where a bound position is kept.
+            // Nearer, once its first line has come: where a bound position
+            // is kept, and what a quad without kept corners reads.
             if (i + kPrefetchNear < count)
                 if (const Node* near = m_children[i + kPrefetchNear].get())
-                    near->prefetchPosition();
+                    static_cast<const Sprite*>(near)->prefetchQuadRest();
         }
         if (Node* child = m_children[i].get())
             gatherSprite<Identity>(static_cast<Sprite*>(child), world);
@@ -88,11 +89,20 @@ void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& 
 {
     if (!sprite->isVisible())
         return;
+    // Kept only by leaves of this batch's texture (a change of picture or a
+    // child drops it), in world space: the same quad in two lines.
+    if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get()) {
+        sprite->writeKeptQuad(nextQuad());
+        return;
+    }
     const AffineTransform world =
         Identity ? sprite->nodeToParentTransform() : sprite->nodeToParentTransform().concat(parentToWorld);
     if (sprite->hasNoChildren()) {
-        if (sprite->getTexture() == m_texture.get())
-            sprite->writeQuad(nextQuad(), world);
+        if (sprite->getTexture() != m_texture.get())
+            return;
+        sprite->writeQuad(nextQuad(), world);
+        if (Identity)
+            sprite->keepGeometry(world);
         return;
     }
     gatherChildren(sprite, sprite, world);

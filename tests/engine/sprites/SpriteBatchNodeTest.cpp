@@ -1,3 +1,8 @@
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/sprites/Sprite.hpp"
@@ -90,4 +95,81 @@ TEST_F(BatchTest, FromFileSharesTheCachedTexture)
     LogCapture log;
     EXPECT_EQ(SpriteBatchNode::create("bullet/none.png"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// A leaf drawn once keeps its corners; whatever changes it next, the batch
+// must draw what the sprite's own transform gives, to the bit.
+TEST_F(BatchTest, AKeptQuadFollowsEveryChangeOfItsSprite)
+{
+    Texture2D* t = solidTexture(16, 8);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setTextureRect({2, 1, 6, 4}, false, {10, 6});
+    s->setPosition(33.3f, 71.7f);
+    batch->addChild(s);
+    scene->addChild(batch);
+    Point record{5, 5};
+    Sprite* child = Sprite::createWithTexture(t);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"moved", [&] { s->setPosition(-12.25f, 400.5f); }},
+        {"bound", [&] { s->bindPosition(&record); }},
+        {"record moved",
+         [&] {
+             record = {101.1f, -3.3f};
+         }},
+        {"coloured",
+         [&] {
+             s->setColor({10, 200, 30});
+         }},
+        {"faded", [&] { s->setOpacity(90); }},
+        {"turned", [&] { s->setRotation(30); }},
+        {"turned back", [&] { s->setRotation(0); }},
+        {"scaled", [&] { s->setScale(1.7f); }},
+        {"flipped", [&] { s->setFlipX(true); }},
+        {"new rect",
+         [&] {
+             s->setTextureRect({0, 0, 4, 8}, false, {4, 8});
+         }},
+        {"rotated rect",
+         [&] {
+             s->setTextureRect({8, 0, 8, 4}, true, {4, 8});
+         }},
+        {"anchor",
+         [&] {
+             s->setAnchorPoint({0.2f, 0.9f});
+         }},
+        {"size",
+         [&] {
+             s->setContentSize({30, 3});
+         }},
+        {"anchor ignored", [&] { s->ignoreAnchorPointForPosition(true); }},
+        {"anchor used", [&] { s->ignoreAnchorPointForPosition(false); }},
+        {"child", [&] { s->addChild(child); }},
+        {"child gone", [&] { child->removeFromParent(); }},
+        {"unbound", [&] { s->bindPosition(nullptr); }},
+        {"moved again", [&] { s->setPosition(1, 2); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        RecordingRenderer r;
+        scene->visit(r, {});
+        ASSERT_EQ(r.quadCalls.size(), 1u) << what;
+        const Quad want = s->makeQuad(s->nodeToParentTransform());
+        const Quad& got = r.quadCalls[0].quads.at(0);
+        const Vertex* gotCorners[] = {&got.bl, &got.br, &got.tl, &got.tr};
+        const Vertex* wantCorners[] = {&want.bl, &want.br, &want.tl, &want.tr};
+        for (int v = 0; v < 4; ++v) {
+            const Vertex& a = *gotCorners[v];
+            const Vertex& b = *wantCorners[v];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color)
+                << what << ", corner " << v << ": (" << a.x << ", " << a.y << ") against (" << b.x << ", " << b.y
+                << ")";
+        }
+        // Twice: the second draw is the one from what was kept.
+        RecordingRenderer again;
+        scene->visit(again, {});
+        EXPECT_EQ(std::memcmp(&again.quadCalls.at(0).quads.at(0), &got, sizeof(Quad)), 0) << what;
+    }
 }

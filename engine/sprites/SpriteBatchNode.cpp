@@ -77,8 +77,15 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
                 if (const Node* near = m_children[i + kPrefetchNear].get())
                     static_cast<const Sprite*>(near)->prefetchQuadRest();
         }
-        if (Node* child = m_children[i].get())
-            gatherSprite<Identity>(static_cast<Sprite*>(child), world);
+        const auto* sprite = static_cast<const Sprite*>(m_children[i].get());
+        if (!sprite)
+            continue;
+        // Kept only by leaves of this batch's texture (a change of picture or
+        // a child drops it), in world space: the same quad in two lines, inline.
+        if (Identity && sprite->isVisible() && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
+            sprite->writeKeptQuad(nextQuad());
+        else
+            gatherSprite<Identity>(sprite, world);
     }
 }
 
@@ -89,12 +96,6 @@ void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& 
 {
     if (!sprite->isVisible())
         return;
-    // Kept only by leaves of this batch's texture (a change of picture or a
-    // child drops it), in world space: the same quad in two lines.
-    if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get()) {
-        sprite->writeKeptQuad(nextQuad());
-        return;
-    }
     const AffineTransform world =
         Identity ? sprite->nodeToParentTransform() : sprite->nodeToParentTransform().concat(parentToWorld);
     if (sprite->hasNoChildren()) {

@@ -58,8 +58,9 @@ private:
     void gatherAll(const AffineTransform& world);
     // A direct child: a sprite by construction, so no cast. Identity: the
     // batch draws in world space (the usual case), so no product.
+    // Out of line: the loop keeps the kept quads' path inline and small.
     template <bool Identity>
-    void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
+    [[gnu::noinline]] void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
     // The next quad of this frame's array, which grows as needed.
     Quad& nextQuad()
     {

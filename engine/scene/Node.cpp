@@ -14,6 +14,8 @@ namespace vx {
 namespace {
 unsigned long g_nextArrival = 1;
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
+// How far an insertion looks on each side for an empty slot to fill.
+constexpr size_t kHoleReach = 64;
 
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 } // namespace
@@ -80,14 +82,74 @@ void Node::insertChild(Node* child, int zOrder)
         m_children.emplace_back(child);
         return;
     }
-    if (m_childHoles != 0)
-        compactChildren();
-    auto pos = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
-                                [](int z, const RefPtr<Node>& c) { return z < c->m_zOrder; });
-    const auto at = static_cast<size_t>(pos - m_children.begin());
-    m_children.insert(pos, RefPtr<Node>(child));
+    const size_t at = insertionSlot(zOrder);
+    if (m_childHoles != 0 && fillNearestHole(child, at))
+        return;
+    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), RefPtr<Node>(child));
     for (size_t i = at; i < m_children.size(); ++i)
-        m_children[i]->m_slotInParent = static_cast<uint32_t>(i);
+        if (Node* moved = m_children[i].get())
+            moved->m_slotInParent = static_cast<uint32_t>(i);
+}
+
+size_t Node::insertionSlot(int zOrder) const
+{
+    // A binary search over slots that may be empty: a probe that meets one
+    // looks right for the next child. The answer is a slot before which the
+    // new child keeps the order: after every child of z <= zOrder, before
+    // every other one.
+    size_t lo = 0, hi = m_children.size();
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        size_t probe = mid;
+        while (probe < hi && !m_children[probe])
+            ++probe;
+        if (probe == hi)
+            hi = mid; // [mid, hi) is empty: mid is as good a place as hi
+        else if (m_children[probe]->m_zOrder <= zOrder)
+            lo = probe + 1;
+        else
+            hi = probe;
+    }
+    return lo;
+}
+
+bool Node::fillNearestHole(Node* child, size_t at)
+{
+    // Children between the hole and `at` move one slot towards it, so an
+    // insertion among many children (a fighter's shots going in below the
+    // enemies' bullets) moves a few of them rather than every later one.
+    const size_t count = m_children.size();
+    const size_t reach = std::min(count, kHoleReach);
+    for (size_t d = 0; d < reach; ++d) {
+        if (d < at && !m_children[at - 1 - d]) {
+            const size_t hole = at - 1 - d;
+            for (size_t i = hole; i + 1 < at; ++i)
+                moveSlot(i + 1, i);
+            placeInHole(child, at - 1);
+            return true;
+        }
+        if (at + d < count && !m_children[at + d]) {
+            const size_t hole = at + d;
+            for (size_t i = hole; i > at; --i)
+                moveSlot(i - 1, i);
+            placeInHole(child, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Node::moveSlot(size_t from, size_t to)
+{
+    m_children[to] = std::move(m_children[from]);
+    m_children[to]->m_slotInParent = static_cast<uint32_t>(to);
+}
+
+void Node::placeInHole(Node* child, size_t slot)
+{
+    m_children[slot] = child;
+    child->m_slotInParent = static_cast<uint32_t>(slot);
+    --m_childHoles;
 }
 
 size_t Node::slotOf(const Node* child) const
@@ -95,6 +157,7 @@ size_t Node::slotOf(const Node* child) const
     const size_t hint = child->m_slotInParent;
     if (hint < m_children.size() && m_children[hint].get() == child)
         return hint;
+    ++s_slotSearches;
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i].get() == child)
             return i;
@@ -315,6 +378,7 @@ void Node::updateShape() const
 
 uint64_t Node::s_lastStamp = 0;
 uint64_t Node::s_watchedChanges = 0;
+uint64_t Node::s_slotSearches = 0;
 
 void Node::bindPosition(Point* record)
 {

@@ -7,8 +7,9 @@
 //
 // Removal is O(1): the child's slot is emptied (the child knows its slot) and
 // the array is compacted, in order, the next time it is read (getChildren,
-// visit, lookups, a middle insertion) or when half of it is empty. Adding at
-// the end of the order is a push_back.
+// lookups) or when half of it is empty. Adding at the end of the order is a
+// push_back; adding in the middle takes an empty slot near its place when
+// there is one, moving only the children in between.
 //
 // Lifecycle: entering the running scene resumes the node's schedules, actions
 // and touch handlers; leaving it pauses them. onEnter()/onExit() may also be
@@ -191,6 +192,9 @@ public:
     // however many other nodes move.
     void watchTransform() const;
     static uint64_t watchedChanges() { return s_watchedChanges; }
+    // How many times a child's slot was not where it said and was searched
+    // for: a count that should stay still (the tests watch it).
+    static uint64_t slotSearches() { return s_slotSearches; }
     Point convertToNodeSpace(Point world) const;
     Point convertToWorldSpace(Point local) const;
     // Relative to the anchor point instead of the bottom-left corner.
@@ -265,6 +269,12 @@ protected:
     void detachChild(size_t index, bool cleanup);
     // The slot of a child of this node (its hint when still right, else a search).
     size_t slotOf(const Node* child) const;
+    // Where a child of z `zOrder` goes in; then, when an empty slot lies
+    // near, it takes that one by moving the children in between.
+    size_t insertionSlot(int zOrder) const;
+    bool fillNearestHole(Node* child, size_t at);
+    void moveSlot(size_t from, size_t to);
+    void placeInHole(Node* child, size_t slot);
     // Drops the empty slots left by removals, keeping the order.
     void compactChildren() const;
     void updateShape() const;
@@ -382,6 +392,7 @@ private:
 
     static uint64_t s_lastStamp;
     static uint64_t s_watchedChanges;
+    static uint64_t s_slotSearches;
     mutable uint64_t m_transformStamp = 0;
     mutable std::unique_ptr<WorldCache> m_worldCache;
 };

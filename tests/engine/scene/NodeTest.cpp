@@ -1,6 +1,7 @@
 // Scene-graph node: child order, lookup, removal, geometry and colour cascading.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -342,6 +343,40 @@ TEST_F(NodeRemoval, RemovingFromTheFrontAndTheBackInAnyOrderEmptiesTheNode)
     EXPECT_TRUE(root->getChildren().empty());
     add("x", 0);
     EXPECT_EQ(order(), "x");
+}
+
+// The bullets' batch: enemy shots appended, the oldest dying, one now and
+// then in the middle, and every few frames a fighter's shot going in below
+// them all, where the deaths left empty slots.
+TEST_F(NodeRemoval, InsertionsAmongEmptySlotsKeepTheOrderAndEverySlotKnown)
+{
+    std::deque<vx::Node*> shots, enemies;
+    int serial = 0;
+    auto add = [&](int z) { return child(std::to_string(serial++), z); };
+    auto drop = [](std::deque<vx::Node*>& nodes, size_t i) {
+        nodes[i]->removeFromParent();
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    const uint64_t searches = vx::Node::slotSearches();
+    for (int frame = 0; frame < 200; ++frame) {
+        for (int i = 0; i < 7; ++i)
+            enemies.push_back(add(1));
+        if (frame % 3 == 0)
+            shots.push_back(add(-1));
+        while (enemies.size() > 120)
+            drop(enemies, 0);
+        if (shots.size() > 10)
+            drop(shots, 0);
+        if (frame % 5 == 0)
+            drop(enemies, enemies.size() / 2);
+        // Walked as drawing walks them, empty slots and all.
+        std::vector<vx::Node*> seen;
+        root->forEachChild([&](vx::Node* c) { seen.push_back(c); });
+        std::vector<vx::Node*> want(shots.begin(), shots.end());
+        want.insert(want.end(), enemies.begin(), enemies.end());
+        ASSERT_EQ(seen, want) << "frame " << frame;
+    }
+    EXPECT_EQ(vx::Node::slotSearches(), searches) << "every removal found its child in the slot it knew";
 }
 
 TEST_F(NodeRemoval, RemovingANodeThatIsNotAChildChangesNothing)

@@ -340,6 +340,10 @@ void Node::setScaleY(float s)
 
 void Node::setRotation(float degrees)
 {
+    // Bullets that face their heading set it every frame, mostly unchanged:
+    // their shape and what drawing keeps of it stay good.
+    if (degrees == m_rotation)
+        return;
     m_rotation = degrees;
     markShapeDirty();
 }

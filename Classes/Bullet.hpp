@@ -247,6 +247,12 @@ private:
     BulletFlight* m_flight;
     std::unique_ptr<BulletFlight> m_ownFlight;
     void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
+    // Shooting and events: in the room before the commands' line.
+    vx::RefPtr<BulletModel> m_model;
+    std::vector<vx::RefPtr<EventShell>> m_eventShells;
+    vx::RefPtr<BulletTail> m_tail;
+    int m_index = -1;
+    float m_followAngleSpeed = kFollowAngleSpeed;
     alignas(64) CommandList m_commands; // running, in the order they started
     void noteCommands(BulletFlight& flight) { flight.hasCommands = !m_commands.empty(); }
     void noteCommands() { noteCommands(*m_flight); }
@@ -254,12 +260,7 @@ private:
     vx::RefPtr<Blade> m_trail; // read for streaks only
     int m_shotKind = -1;
 
-    // The rest: shooting, events, kinds.
-    vx::RefPtr<BulletModel> m_model;
-    int m_index = -1;
-    float m_followAngleSpeed = kFollowAngleSpeed;
-    std::vector<vx::RefPtr<EventShell>> m_eventShells;
-    vx::RefPtr<BulletTail> m_tail;
+    // The rest: kinds.
     float m_weaveRate = 0;
     float m_weaveTimer = 0;
     float m_weaveHalfPeriod = 0;

@@ -26,7 +26,7 @@ bool SpriteBatchNode::init(Texture2D* texture, size_t capacity)
     if (!texture || !Node::init())
         return false;
     m_texture = texture;
-    resizeQuads(capacity);
+    resizeQuads(std::min(capacity, kQuadsPerRun));
     return true;
 }
 
@@ -47,6 +47,7 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
     if (!isVisible())
         return;
     const AffineTransform world = nodeToParentTransform().concat(parentToWorld);
+    m_renderer = &renderer;
     m_quadCount = 0;
     // Direct children are sprites: addChild refuses anything else. A large
     // batch's sprites are cold: their lines are asked for some sprites ahead.
@@ -56,11 +57,25 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
         identity ? gatherAll<true, true>(world) : gatherAll<true, false>(world);
     else
         identity ? gatherAll<false, true>(world) : gatherAll<false, false>(world);
-    if (m_quadCount > 0)
-        renderer.drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quadCount);
+    handOverQuads();
+    m_renderer = nullptr;
 }
 
-void SpriteBatchNode::growQuads() { resizeQuads(std::max<size_t>(2 * m_quads.size(), kDefaultCapacity)); }
+void SpriteBatchNode::makeRoom()
+{
+    if (m_quadRoom < kQuadsPerRun) {
+        resizeQuads(std::min(std::max<size_t>(2 * m_quads.size(), kDefaultCapacity), kQuadsPerRun));
+        return;
+    }
+    handOverQuads();
+}
+
+void SpriteBatchNode::handOverQuads()
+{
+    if (m_quadCount > 0)
+        m_renderer->drawQuads(m_texture.get(), m_blend, m_quads.data(), m_quadCount);
+    m_quadCount = 0;
+}
 
 template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)

@@ -1,11 +1,14 @@
 #pragma once
 // Draws all its sprite children (and the sprites nested under them) with one
-// texture in one drawQuads call per frame. Children must share the batch's
-// texture; a sprite with another texture is refused with an assertion line.
+// texture, handing the renderer their quads in runs of kQuadsPerRun (which
+// it joins into one draw: same texture, same blend). Children must share
+// the batch's texture; a sprite with another texture is refused with an
+// assertion line.
 //
 // Ownership: the batch retains its texture and its children. The vertex
-// array is a member that only grows, so a warm batch allocates nothing per
-// frame.
+// array is a member that only grows, up to one run, so a warm batch
+// allocates nothing per frame.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,10 +39,15 @@ public:
     BlendFunc getBlendFunc() const { return m_blend; }
     void setBlendFunc(BlendFunc blend) { m_blend = blend; }
 
-    // Quads the vertex array holds without growing.
+    // A run of quads: written and read again while it is in the cache,
+    // where the quads of a frame of 50,000 sprites (4 MB) would not be.
+    static constexpr size_t kQuadsPerRun = 512;
+
+    // Quads the vertex array holds without growing (at most one run).
     size_t getCapacity() const { return m_quads.size(); }
     void reserveCapacity(size_t quads)
     {
+        quads = std::min(quads, kQuadsPerRun);
         if (quads > m_quads.size())
             resizeQuads(quads);
     }
@@ -61,14 +69,16 @@ private:
     // Out of line: the loop keeps the kept quads' path inline and small.
     template <bool Identity>
     [[gnu::noinline]] void gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld);
-    // The next quad of this frame's array, which grows as needed.
+    // The next quad of this run, which grows as needed; a full run goes to
+    // the renderer first.
     Quad& nextQuad()
     {
         if (m_quadCount == m_quadRoom)
-            growQuads();
+            makeRoom();
         return m_quads[m_quadCount++];
     }
-    void growQuads();
+    void makeRoom();
+    void handOverQuads();
     void resizeQuads(size_t quads)
     {
         m_quads.resize(quads);
@@ -85,6 +95,7 @@ private:
     std::vector<Quad> m_quads;
     size_t m_quadCount = 0;
     size_t m_quadRoom = 0; // m_quads.size(), kept: a size is a division by the quad's 80 bytes
+    Renderer* m_renderer = nullptr; // while visiting
 };
 
 } // namespace vx

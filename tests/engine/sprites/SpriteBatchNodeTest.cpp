@@ -86,6 +86,31 @@ TEST_F(BatchTest, GrowsPastItsCapacityAndAllocatesNothingOnceWarm)
     EXPECT_EQ(r.frameStats().quads, 200u);
 }
 
+TEST_F(BatchTest, HandsItsQuadsToTheRendererInRunsInOrder)
+{
+    Texture2D* t = solidTexture(2, 2);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    const size_t count = 2 * SpriteBatchNode::kQuadsPerRun + 7;
+    for (size_t i = 0; i < count; ++i)
+        batch->addChild(spriteAt(t, float(i)));
+    scene->addChild(batch);
+    for (int frame = 0; frame < 2; ++frame) { // the second from kept quads
+        RecordingRenderer r;
+        scene->visit(r, {});
+        ASSERT_EQ(r.quadCalls.size(), 3u);
+        std::vector<float> xs;
+        for (const auto& call : r.quadCalls) {
+            EXPECT_LE(call.quads.size(), SpriteBatchNode::kQuadsPerRun);
+            for (const Quad& q : call.quads)
+                xs.push_back(q.bl.x);
+        }
+        ASSERT_EQ(xs.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(xs[i], float(i)) << "quad " << i << ", frame " << frame;
+    }
+    EXPECT_EQ(batch->getCapacity(), SpriteBatchNode::kQuadsPerRun);
+}
+
 TEST_F(BatchTest, FromFileSharesTheCachedTexture)
 {
     writePicture("bullet/bullet.png", 4, 4);

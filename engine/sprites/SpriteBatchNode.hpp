@@ -94,7 +94,7 @@ private:
     // the capacity), so that writing a quad is one store per field.
     std::vector<Quad> m_quads;
     size_t m_quadCount = 0;
-    size_t m_quadRoom = 0; // m_quads.size(), kept: a size is a division by the quad's 80 bytes
+    size_t m_quadRoom = 0;          // m_quads.size(), kept: a size is a division by the quad's 80 bytes
     Renderer* m_renderer = nullptr; // while visiting
 };
 

@@ -614,7 +614,9 @@ float directionOf(float vx, float vy) { return MathHelper::Degrees_CCW2CW(std::a
 
 } // namespace
 
-void Bullet::step(BulletFlight& f, vx::Node* parent, float dt)
+void Bullet::step(BulletFlight& f, vx::Node* parent, float dt) { stepInline(f, parent, dt); }
+
+void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
 {
     f.elapsed += dt;
     if (f.state != BulletStates::Flying)
@@ -625,8 +627,13 @@ void Bullet::step(BulletFlight& f, vx::Node* parent, float dt)
     }
     const vx::Point p = f.position;
     float d = f.speedDirection;
-    if (f.guided && !steer(dt, d))
-        return;
+    if (f.guided) {
+        // Through a copy: `d` itself stays out of memory on the common path.
+        float steered = d;
+        if (!steer(dt, steered))
+            return;
+        d = steered;
+    }
 
     if (d != f.heading.degrees) {
         turnTo(f.heading, d);

@@ -97,6 +97,10 @@ public:
     // passes along with the bullet: a moving bullet's step reads them and
     // not the node.
     void step(BulletFlight& flight, vx::Node* parent, float dt);
+    // The step itself, inlined where it is called: into step() and into the
+    // pool's loop, which is compiled in one unit with Bullet.cpp (see
+    // Classes/CMakeLists.txt) so that a bullet's step is not a call.
+    [[gnu::always_inline]] inline void stepInline(BulletFlight& flight, vx::Node* parent, float dt);
     BulletFlight& flight() const { return *m_flight; }
     // Asks for the running commands some bullets ahead of the step (for
     // those whose flight state says they have some): with tens of thousands

@@ -196,7 +196,7 @@ size_t BulletPool::stepFlying(size_t count, float dt)
         if (!entry.holds())
             continue;
         if (entry.layer->isRunning())
-            entry.bullet->step(*entry.flight, entry.layer, dt);
+            entry.bullet->stepInline(*entry.flight, entry.layer, dt);
         if (!entry.holds())
             continue; // left its layer in its step
         keep(i, kept++);

@@ -614,6 +614,24 @@ float directionOf(float vx, float vy) { return MathHelper::Degrees_CCW2CW(std::a
 
 } // namespace
 
+void Bullet::stepKind(BulletFlight& f, float dt)
+{
+    switch (f.kind) {
+    case kKindWeave: weave(dt); break;
+    case kKindMissile:
+        if (f.elapsed > kMissileStart && !f.guided)
+            seekTarget(true);
+        break;
+    case kKindStreak:
+        if (f.elapsed > kStreakStart && !f.guided)
+            seekTarget(false);
+        if (m_trail)
+            m_trail->push(getPosition());
+        break;
+    default: break;
+    }
+}
+
 void Bullet::step(BulletFlight& f, vx::Node* parent, float dt) { stepInline(f, parent, dt); }
 
 void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
@@ -674,25 +692,14 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
         f.angular += dt * f.angularAcceleration;
     }
 
-    switch (f.kind) {
-    case kKindPattern:
+    // Pattern bullets first: nearly every bullet of a barrage is one.
+    if (f.kind == kKindPattern) {
         if (f.elapsed >= f.eventWake)
             updateEvent();
         if (f.hasCommands)
             updateCommands(f, dt);
-        break;
-    case kKindWeave: weave(dt); break;
-    case kKindMissile:
-        if (f.elapsed > kMissileStart && !f.guided)
-            seekTarget(true);
-        break;
-    case kKindStreak:
-        if (f.elapsed > kStreakStart && !f.guided)
-            seekTarget(false);
-        if (m_trail)
-            m_trail->push(getPosition());
-        break;
-    default: break;
+    } else {
+        stepKind(f, dt);
     }
     FrameShared& frame = frameShared(parent);
     if (!f.died && leftScreen(frame, f.position)) {

@@ -223,6 +223,8 @@ private:
     void applyFacing(BulletModel* model, const vx::Point& point);
     void attachToLayer(vx::Node* shooter, BulletModel* model);
     void startKind();
+    // The shot kinds' part of a frame (weave, missile, streak).
+    [[gnu::always_inline]] inline void stepKind(BulletFlight& flight, float dt);
     // Returns false when the frame must end here (target lost).
     bool steer(float dt, float& direction);
     void weave(float dt);

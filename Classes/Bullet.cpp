@@ -32,6 +32,8 @@ constexpr float kFullTurn = 360;
 constexpr float kStreakStroke = 8;
 constexpr int kStreakPointLimit = 25;
 constexpr uint8_t kStreakOpacity = 64;
+// Where no target is: every distance to it compares false.
+constexpr float kNowhere = std::numeric_limits<float>::quiet_NaN();
 constexpr float kStreakDrain = 1.0f / 60.0f;
 constexpr const char* kStreakPicture = "pic/streak.png";
 constexpr const char* kExplodeFrame = "bullet_explode.png";
@@ -51,10 +53,9 @@ constexpr void requireHitTarget()
 // False only when a target hurt within `reach` of `at` (negative: nowhere)
 // cannot be hit anywhere on the step from `from` to `to` (world points): the
 // hit samples lie on its second half.
+// A target at a position that is not a number is within no reach.
 bool withinHitReach(float reach, const vx::Point& at, const vx::Point& from, const vx::Point& to)
 {
-    if (reach < 0)
-        return false;
     // Half the step (as |dx| + |dy|, never shorter) plus a unit of
     // slack: the squared test never rejects what the target's own
     // distance test would take.
@@ -90,10 +91,9 @@ struct Bullet::FrameShared {
     // truncated position is four float compares, which also rule out the
     // positions no int holds and those that are not numbers.
     float aboveX = 0, belowX = 0, aboveY = 0, belowY = 0;
-    // The stage's player, how far it can be hurt and where it is: the same
+    // How far the stage's player can be hurt and where it is: the same
     // for every bullet until one hits it (hitPlayerAt forgets them then).
-    Fighter* player = nullptr;
-    float playerReach = -1;
+    float playerReach = 0;
     vx::Point playerAt;
     bool playerKnown = false;
 
@@ -805,12 +805,16 @@ Airframe* Bullet::searchLockTarget()
 {
     requireHitTarget<Fighter>();
     if (!space.playerKnown) {
-        space.player = currentPlayer();
-        space.playerReach = space.player ? space.player->getHitReach() : -1;
-        space.playerAt = space.player ? space.player->getPosition() : vx::Point{};
+        const Fighter* player = currentPlayer();
+        const float reach = player ? player->getHitReach() : -1;
+        // No player, or one that cannot be hurt: a place within no reach,
+        // so that the test below needs no branch of its own for them.
+        const bool hurtable = player && !(reach < 0);
+        space.playerReach = hurtable ? reach : 0;
+        space.playerAt = hurtable ? player->getPosition() : vx::Point{kNowhere, kNowhere};
         space.playerKnown = true;
     }
-    return space.player && withinHitReach(space.playerReach, space.playerAt, from, to);
+    return withinHitReach(space.playerReach, space.playerAt, from, to);
 }
 
 bool Bullet::hitPlayerAt(const vx::Point& world)

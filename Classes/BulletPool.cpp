@@ -191,13 +191,16 @@ size_t BulletPool::stepFlying(size_t count, float dt)
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Prefetch)
             prefetchAhead(i, count);
-        // A copy: a step may fire bullets, and the list may grow.
-        const Flying entry = m_flying[i];
-        if (!entry.holds())
+        // What the step needs, read before it: a step may fire bullets, and
+        // the list may grow and move (keep reads the entry anew).
+        const Flying& entry = m_flying[i];
+        BulletFlight* flight = entry.flight;
+        const uint16_t ticket = entry.ticket;
+        if (flight->ticket != ticket)
             continue;
-        if (entry.layer->isRunning())
-            entry.bullet->stepInline(*entry.flight, entry.layer, dt);
-        if (!entry.holds())
+        if (vx::Node* layer = entry.layer; layer->isRunning())
+            entry.bullet->stepInline(*flight, layer, dt);
+        if (flight->ticket != ticket)
             continue; // left its layer in its step
         keep(i, kept++);
     }

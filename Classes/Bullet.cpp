@@ -50,10 +50,10 @@ constexpr void requireHitTarget()
     static_assert(std::is_base_of_v<HitTarget, Target>, "bullets hit HitTargets only");
 }
 
-// False only when a target hurt within `reach` of `at` (negative: nowhere)
-// cannot be hit anywhere on the step from `from` to `to` (world points): the
-// hit samples lie on its second half.
-// A target at a position that is not a number is within no reach.
+// False only when a target hurt within `reach` of `at` cannot be hit
+// anywhere on the step from `from` to `to` (world points): the hit samples
+// lie on its second half. A target at a position that is not a number is
+// within no reach (the caller's mark for one that cannot be hurt).
 bool withinHitReach(float reach, const vx::Point& at, const vx::Point& from, const vx::Point& to)
 {
     // Half the step (as |dx| + |dy|, never shorter) plus a unit of

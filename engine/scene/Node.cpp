@@ -118,25 +118,32 @@ bool Node::fillNearestHole(Node* child, size_t at)
     // Children between the hole and `at` move one slot towards it, so an
     // insertion among many children (a fighter's shots going in below the
     // enemies' bullets) moves a few of them rather than every later one.
-    const size_t count = m_children.size();
-    const size_t reach = std::min(count, kHoleReach);
-    for (size_t d = 0; d < reach; ++d) {
-        if (d < at && !m_children[at - 1 - d]) {
-            const size_t hole = at - 1 - d;
-            for (size_t i = hole; i + 1 < at; ++i)
-                moveSlot(i + 1, i);
-            placeInHole(child, at - 1);
-            return true;
-        }
-        if (at + d < count && !m_children[at + d]) {
-            const size_t hole = at + d;
-            for (size_t i = hole; i > at; --i)
-                moveSlot(i - 1, i);
-            placeInHole(child, at);
-            return true;
-        }
+    const size_t hole = nearestHole(at);
+    if (hole == kNoSlot)
+        return false;
+    if (hole < at) {
+        for (size_t i = hole; i + 1 < at; ++i)
+            moveSlot(i + 1, i);
+        placeInHole(child, at - 1);
+    } else {
+        for (size_t i = hole; i > at; --i)
+            moveSlot(i - 1, i);
+        placeInHole(child, at);
     }
-    return false;
+    return true;
+}
+
+size_t Node::nearestHole(size_t at) const
+{
+    // The nearer side first, the left one on a tie; none beyond kHoleReach.
+    const size_t count = m_children.size();
+    for (size_t d = 0; d < std::min(count, kHoleReach); ++d) {
+        if (d < at && !m_children[at - 1 - d])
+            return at - 1 - d;
+        if (at + d < count && !m_children[at + d])
+            return at + d;
+    }
+    return kNoSlot;
 }
 
 void Node::moveSlot(size_t from, size_t to)
@@ -307,23 +314,20 @@ void Node::setAnchorPoint(Point anchor)
 {
     m_anchorPoint = anchor;
     m_anchorInPoints = {m_contentSize.width * anchor.x, m_contentSize.height * anchor.y};
-    m_geometryKept = false;
-    markTransformDirty();
+    markGeometryDirty();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
     m_ignoreAnchor = ignore;
-    m_geometryKept = false;
-    markTransformDirty();
+    markGeometryDirty();
 }
 
 void Node::setContentSize(Size size)
 {
     m_contentSize = size;
     m_anchorInPoints = {size.width * m_anchorPoint.x, size.height * m_anchorPoint.y};
-    m_geometryKept = false;
-    markTransformDirty();
+    markGeometryDirty();
 }
 
 void Node::setScaleX(float s)

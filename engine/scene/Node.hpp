@@ -57,7 +57,7 @@ public:
         return m_children;
     }
     size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
-    // No children (a leaf that never had any reads one line less).
+    // No children (a node without child slots reads one line less).
     bool hasNoChildren() const { return m_leaf || m_children.size() == m_childHoles; }
     // Calls f(child) for each child in order, leaving the empty slots of
     // removals where they are: the per-frame walks of large layers take
@@ -273,6 +273,7 @@ protected:
     // near, it takes that one by moving the children in between.
     size_t insertionSlot(int zOrder) const;
     bool fillNearestHole(Node* child, size_t at);
+    size_t nearestHole(size_t at) const;
     void moveSlot(size_t from, size_t to);
     void placeInHole(Node* child, size_t slot);
     // Drops the empty slots left by removals, keeping the order.
@@ -284,11 +285,16 @@ protected:
         noteTransformChange();
     }
     // Rotation, scale or skew changed: the linear part is rebuilt too.
+    // Shape, anchor or size changed: what a subclass keeps of them goes too.
+    void markGeometryDirty()
+    {
+        m_geometryKept = false;
+        markTransformDirty();
+    }
     void markShapeDirty()
     {
         m_shapeDirty = true;
-        m_geometryKept = false;
-        markTransformDirty();
+        markGeometryDirty();
     }
 
     // The first cache line: what a node moved every frame reads and writes
@@ -303,8 +309,8 @@ protected:
     float m_rotation = 0;
     // Hint: this node's index in the parent's m_children. Here because an
     // insertion among the children or their closing up rewrites it for
-    // every later child: in the line that a moving child's step reads
-    // anyway, not one more line of each.
+    // every child it moves: in the line that drawing reads anyway, not one
+    // more line of each.
     mutable uint32_t m_slotInParent = 0;
     bool m_visible = true;
     bool m_ignoreAnchor = false;

@@ -93,24 +93,24 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
                     static_cast<const Sprite*>(near)->prefetchQuadRest();
         }
         const auto* sprite = static_cast<const Sprite*>(m_children[i].get());
-        if (!sprite)
+        if (!sprite || !sprite->isVisible())
             continue;
         // Kept only by leaves of this batch's texture (a change of picture or
-        // a child drops it), in world space: the same quad in two lines, inline.
-        if (Identity && sprite->isVisible() && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
+        // a child drops it), in world space: the quad from the node's first
+        // line and the sprite's kept line, inline.
+        if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
             sprite->writeKeptQuad(nextQuad());
         else
             gatherSprite<Identity>(sprite, world);
     }
 }
 
-// Scene-graph order: children below z 0, the node itself, then the rest.
-// Nested sprites of another texture cannot join the one call and are skipped.
+// A visible direct child, in scene-graph order: children below z 0, the
+// node itself, then the rest. Nested sprites of another texture cannot join
+// the batch's draw and are skipped.
 template <bool Identity>
 void SpriteBatchNode::gatherSprite(const Sprite* sprite, const AffineTransform& parentToWorld)
 {
-    if (!sprite->isVisible())
-        return;
     const AffineTransform world =
         Identity ? sprite->nodeToParentTransform() : sprite->nodeToParentTransform().concat(parentToWorld);
     if (sprite->hasNoChildren()) {

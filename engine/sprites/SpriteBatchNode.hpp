@@ -64,7 +64,7 @@ private:
     static constexpr size_t kPrefetchFrom = 4096;
     template <bool Prefetch, bool Identity>
     void gatherAll(const AffineTransform& world);
-    // A direct child: a sprite by construction, so no cast. Identity: the
+    // A visible direct child: a sprite by construction, so no cast. Identity: the
     // batch draws in world space (the usual case), so no product.
     // Out of line: the loop keeps the kept quads' path inline and small.
     template <bool Identity>

@@ -31,6 +31,7 @@ Node::~Node()
     // Children outlive us only if someone else holds them: cut their link back.
     for (auto& child : m_children)
         if (child) {
+            child->m_drawCached = false; // what we kept goes with us
             child->m_parent = nullptr;
             child->noteTransformChange();
             child->parentChanged();
@@ -74,6 +75,7 @@ void Node::insertChild(Node* child, int zOrder)
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_leaf = false;
+    dropDrawCache(); // drawn with its children now
     // Kept sorted on insertion: (z, arrival) and arrival only grows, so the
     // place is after every child with z <= zOrder. The last slot is never
     // empty, so the common case (z at least the last child's) appends.
@@ -86,9 +88,12 @@ void Node::insertChild(Node* child, int zOrder)
     if (m_childHoles != 0 && fillNearestHole(child, at))
         return;
     m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), RefPtr<Node>(child));
-    for (size_t i = at; i < m_children.size(); ++i)
-        if (Node* moved = m_children[i].get())
+    for (size_t i = at + 1; i < m_children.size(); ++i)
+        if (Node* moved = m_children[i].get()) {
+            moved->dropDrawCache();
             moved->m_slotInParent = static_cast<uint32_t>(i);
+        }
+    child->m_slotInParent = static_cast<uint32_t>(at);
 }
 
 size_t Node::insertionSlot(int zOrder) const
@@ -148,6 +153,7 @@ size_t Node::nearestHole(size_t at) const
 
 void Node::moveSlot(size_t from, size_t to)
 {
+    m_children[from]->dropDrawCache();
     m_children[to] = std::move(m_children[from]);
     m_children[to]->m_slotInParent = static_cast<uint32_t>(to);
 }
@@ -178,6 +184,7 @@ void Node::compactChildren() const
         if (!m_children[i])
             continue;
         if (out != i) {
+            m_children[i]->dropDrawCache();
             m_children[out] = std::move(m_children[i]);
             m_children[out]->m_slotInParent = static_cast<uint32_t>(out);
         }
@@ -197,6 +204,7 @@ void Node::detachChild(size_t index, bool cleanup)
     }
     if (cleanup)
         child->cleanup();
+    child->dropDrawCache();
     child->m_parent = nullptr;
     child->noteTransformChange();
     child->parentChanged();
@@ -265,9 +273,12 @@ void Node::reorderChild(Node* child, int zOrder)
         return;
     RefPtr<Node> keep = *it;
     const auto at = static_cast<size_t>(it - m_children.begin());
+    child->dropDrawCache();
     m_children.erase(it);
-    for (size_t i = at; i < m_children.size(); ++i)
+    for (size_t i = at; i < m_children.size(); ++i) {
+        m_children[i]->dropDrawCache();
         m_children[i]->m_slotInParent = static_cast<uint32_t>(i);
+    }
     insertChild(child, zOrder);
 }
 
@@ -393,6 +404,7 @@ void Node::bindPosition(Point* record)
     if (record == m_positionAt)
         return;
     const Point now = getPosition();
+    dropDrawCache(); // a parent that keeps it reads the position where it was
     m_positionAt = record;
     setPosition(now); // into the record, or back into the node
 }
@@ -405,6 +417,13 @@ void Node::watchTransform() const
         n->startStamping();
         n->m_watched = true;
     }
+}
+
+void Node::forgetDrawCache() const
+{
+    m_drawCached = false;
+    if (m_parent)
+        m_parent->dropChildDrawing(m_slotInParent);
 }
 
 void Node::startStamping() const
@@ -492,6 +511,7 @@ void Node::setOpacity(uint8_t opacity)
 
 void Node::updateDisplayedColor(Color3B parentColor)
 {
+    dropDrawCache();
     m_displayedColor = {mul8(m_realColor.r, parentColor.r), mul8(m_realColor.g, parentColor.g),
                         mul8(m_realColor.b, parentColor.b)};
     if (!m_cascadeColor)
@@ -502,6 +522,7 @@ void Node::updateDisplayedColor(Color3B parentColor)
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 {
+    dropDrawCache();
     m_displayedOpacity = mul8(m_realOpacity, parentOpacity);
     if (!m_cascadeOpacity)
         return;

@@ -104,6 +104,8 @@ public:
     }
     void setPosition(float x, float y) { setPosition(Point{x, y}); }
     Point getPosition() const { return m_positionAt ? *m_positionAt : m_position; }
+    // Where the position is kept: the bound record, or the node.
+    const Point* positionSource() const { return m_positionAt ? m_positionAt : &m_position; }
     float getPositionX() const { return getPosition().x; }
     float getPositionY() const { return getPosition().y; }
     void setPositionX(float x) { setPosition({x, getPositionY()}); }
@@ -152,7 +154,11 @@ public:
     float getSkewX() const { return m_skewX; }
     float getSkewY() const { return m_skewY; }
 
-    virtual void setVisible(bool visible) { m_visible = visible; }
+    virtual void setVisible(bool visible)
+    {
+        m_visible = visible;
+        dropDrawCache();
+    }
     bool isVisible() const { return m_visible; }
 
     // The node's rectangle in its parent's space.
@@ -254,6 +260,14 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
 
+    // For a parent that keeps, by child slot, what it draws of a child (a
+    // sprite batch): the child notes that its parent keeps it, and from then
+    // on any change it would show (visibility, colour, shape, picture,
+    // binding, children) or a move to another slot tells the parent once,
+    // through dropChildDrawing. Moves of a bound position are read anew.
+    void noteDrawCached() const { m_drawCached = true; }
+    bool isDrawCached() const { return m_drawCached; }
+
     // ActionManager bookkeeping.
     std::vector<RefPtr<Action>>& runningActions() { return m_actions; }
     bool areActionsPaused() const { return m_actionsPaused; }
@@ -264,6 +278,14 @@ public:
 
 protected:
     ~Node() override;
+
+    // What a parent keeps of its child in `slot` no longer holds.
+    virtual void dropChildDrawing(size_t /*slot*/) const {}
+    void dropDrawCache() const
+    {
+        if (m_drawCached)
+            forgetDrawCache();
+    }
 
     void insertChild(Node* child, int zOrder);
     void detachChild(size_t index, bool cleanup);
@@ -289,6 +311,7 @@ protected:
     void markGeometryDirty()
     {
         m_geometryKept = false;
+        dropDrawCache();
         markTransformDirty();
     }
     void markShapeDirty()
@@ -324,6 +347,8 @@ protected:
     // For subclasses that keep what they draw worked out from the node's
     // shape, anchor and size (Sprite): cleared by any change of those.
     mutable bool m_geometryKept = false;
+    // The parent keeps what it draws of this node (noteDrawCached).
+    mutable bool m_drawCached = false;
 
 private:
     mutable bool m_transformDirty = true;
@@ -379,6 +404,7 @@ private:
             ++s_watchedChanges;
     }
     void startStamping() const;
+    void forgetDrawCache() const;
     uint64_t chainStamp() const;
 
     std::vector<RefPtr<Action>> m_actions;

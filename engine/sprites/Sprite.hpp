@@ -3,6 +3,8 @@
 // Anchor (0.5, 0.5); content size is the frame's original size; the default
 // blend is premultiplied alpha (one, one minus source alpha). A sprite whose
 // picture is missing stays in the tree with no picture and draws nothing.
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "engine/base/RefPtr.hpp"
@@ -56,6 +58,29 @@ public:
     // size, picture or children change (canWriteKeptQuad then turns false).
     bool canWriteKeptQuad() const { return m_geometryKept && m_leaf; }
     [[gnu::always_inline]] void writeKeptQuad(Quad& quad) const;
+
+    // The corners' texture coordinates.
+    struct TexCoords {
+        Point bl, br, tl, tr;
+    };
+    // The products of the shape with the picture's box and with the anchor
+    // that a quad of a sprite neither turned nor skewed adds its position
+    // to (the same products, in the same order, as its transform's).
+    struct KeptCorners {
+        float x0, x1, y0, y1;
+        float anchorX, anchorY;
+    };
+    // A kept quad less its position, what a batch keeps of such a sprite
+    // so as to draw it without reading it: the quad with the kept corners
+    // for its corners (its position is added to them), and the anchor's.
+    struct KeptQuad {
+        Quad quad;
+        float anchorX, anchorY;
+    };
+    // While canWriteKeptQuad holds.
+    KeptQuad keptQuad() const;
+    // The quad writeKeptQuad writes, from the kept quad: the same sums.
+    [[gnu::always_inline]] static void writeKeptQuad(Quad& quad, const KeptQuad& kept, Point position);
     // After writeQuad with the sprite's own transform (`local`): keeps what
     // writeKeptQuad needs, when it can (a leaf, neither turned nor skewed,
     // placed by its anchor).
@@ -79,11 +104,8 @@ public:
     }
 
 private:
-    // The corners' texture coordinates, worked out when the picture, its
-    // rect or a flip changes rather than for every quad of every frame.
-    struct TexCoords {
-        Point bl, br, tl, tr;
-    };
+    // Worked out when the picture, its rect or a flip changes rather than
+    // for every quad of every frame.
     void refreshTexCoords() const;
     // The picture's corners in node space.
     struct Box {
@@ -94,13 +116,6 @@ private:
     void writeTurnedQuad(Quad& quad, const AffineTransform& t, const Box& box, Color4B color) const;
     Color4B quadColor() const;
     static constexpr size_t kCacheLine = 64;
-    // The products of the shape with the picture's box and with the anchor
-    // that a quad of a sprite neither turned nor skewed adds its position
-    // to (the same products, in the same order, as its transform's).
-    struct KeptCorners {
-        float x0, x1, y0, y1;
-        float anchorX, anchorY;
-    };
 
 protected:
     // One line with what a kept quad reads beyond the node's first: the
@@ -127,6 +142,7 @@ protected:
     {
         m_texCoordsFor = nullptr;
         m_geometryKept = false;
+        dropDrawCache();
     }
 };
 
@@ -181,20 +197,61 @@ inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
     sprite_detail::vertex(quad.tr, wx1, wy1, m_texCoords.tr, color);
 }
 
+namespace sprite_detail {
+// What writeQuad computes with the transform nodeToParentTransform would
+// build now: its translation is the position less the anchor's products,
+// each corner its product plus that translation.
+[[gnu::always_inline]] inline void keptQuad(Quad& quad, const Sprite::KeptCorners& k, const Sprite::TexCoords& uv,
+                                            Color4B color, Point p)
+{
+    const float tx = p.x - k.anchorX, ty = p.y - k.anchorY;
+    const float wx0 = k.x0 + tx, wx1 = k.x1 + tx;
+    const float wy0 = k.y0 + ty, wy1 = k.y1 + ty;
+    vertex(quad.bl, wx0, wy0, uv.bl, color);
+    vertex(quad.br, wx1, wy0, uv.br, color);
+    vertex(quad.tl, wx0, wy1, uv.tl, color);
+    vertex(quad.tr, wx1, wy1, uv.tr, color);
+}
+// Four floats summed at once (SSE on x86, NEON on ARM).
+using Floats4 = float __attribute__((vector_size(16)));
+static_assert(offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
+[[gnu::always_inline]] inline void movedVertex(Vertex& out, const Vertex& in, Floats4 offset)
+{
+    Floats4 xyuv;
+    std::memcpy(&xyuv, &in, sizeof xyuv);
+    xyuv += offset;
+    std::memcpy(static_cast<void*>(&out), &xyuv, sizeof xyuv); // x, y, u, v: the first 16 bytes
+    std::memcpy(&out.color, &in.color, sizeof in.color);
+}
+} // namespace sprite_detail
+
 inline void Sprite::writeKeptQuad(Quad& quad) const
 {
-    // What writeQuad computes with the transform nodeToParentTransform
-    // would build now: its translation is the position less the anchor's
-    // products, each corner its product plus that translation.
-    const Point p = getPosition();
-    const float tx = p.x - m_kept.anchorX, ty = p.y - m_kept.anchorY;
-    const float wx0 = m_kept.x0 + tx, wx1 = m_kept.x1 + tx;
-    const float wy0 = m_kept.y0 + ty, wy1 = m_kept.y1 + ty;
+    sprite_detail::keptQuad(quad, m_kept, m_texCoords, quadColor(), getPosition());
+}
+
+inline Sprite::KeptQuad Sprite::keptQuad() const
+{
+    KeptQuad kept{{}, m_kept.anchorX, m_kept.anchorY};
     const Color4B color = quadColor();
-    sprite_detail::vertex(quad.bl, wx0, wy0, m_texCoords.bl, color);
-    sprite_detail::vertex(quad.br, wx1, wy0, m_texCoords.br, color);
-    sprite_detail::vertex(quad.tl, wx0, wy1, m_texCoords.tl, color);
-    sprite_detail::vertex(quad.tr, wx1, wy1, m_texCoords.tr, color);
+    sprite_detail::vertex(kept.quad.bl, m_kept.x0, m_kept.y0, m_texCoords.bl, color);
+    sprite_detail::vertex(kept.quad.br, m_kept.x1, m_kept.y0, m_texCoords.br, color);
+    sprite_detail::vertex(kept.quad.tl, m_kept.x0, m_kept.y1, m_texCoords.tl, color);
+    sprite_detail::vertex(kept.quad.tr, m_kept.x1, m_kept.y1, m_texCoords.tr, color);
+    return kept;
+}
+
+inline void Sprite::writeKeptQuad(Quad& quad, const KeptQuad& kept, Point position)
+{
+    // A copy, then each corner's product plus the translation, as above.
+    const float tx = position.x - kept.anchorX, ty = position.y - kept.anchorY;
+    // (x, y, u, v) in one sum: adding -0 leaves u and v as they are, to the
+    // bit. The colour, whose bytes need not be a number, is copied.
+    const sprite_detail::Floats4 offset{tx, ty, -0.0f, -0.0f};
+    sprite_detail::movedVertex(quad.bl, kept.quad.bl, offset);
+    sprite_detail::movedVertex(quad.br, kept.quad.br, offset);
+    sprite_detail::movedVertex(quad.tl, kept.quad.tl, offset);
+    sprite_detail::movedVertex(quad.tr, kept.quad.tr, offset);
 }
 
 } // namespace vx

@@ -81,16 +81,23 @@ template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
     const size_t count = m_children.size();
+    if (Identity && m_keptAt.size() < count) {
+        m_kept.resize(count);
+        m_keptAt.resize(count, nullptr);
+    }
+    // In locals: the quads' stores could otherwise be any member, read anew.
+    const Point* const* keptAt = m_keptAt.data();
+    const Sprite::KeptQuad* kept = m_kept.data();
     for (size_t i = 0; i < count; ++i) {
-        if constexpr (Prefetch) {
-            if (i + kPrefetchAhead < count)
-                if (const Node* ahead = m_children[i + kPrefetchAhead].get())
-                    static_cast<const Sprite*>(ahead)->prefetchQuad();
-            // Nearer, once its first line has come: where a bound position
-            // is kept, and what a quad without kept corners reads.
-            if (i + kPrefetchNear < count)
-                if (const Node* near = m_children[i + kPrefetchNear].get())
-                    static_cast<const Sprite*>(near)->prefetchQuadRest();
+        if constexpr (Prefetch)
+            prefetchChild<Identity>(i, count);
+        // Kept here: the quad from this slot's lines and the position, without
+        // reading the sprite.
+        if constexpr (Identity) {
+            if (const Point* at = keptAt[i]) {
+                Sprite::writeKeptQuad(nextQuad(), kept[i], *at);
+                continue;
+            }
         }
         const auto* sprite = static_cast<const Sprite*>(m_children[i].get());
         if (!sprite || !sprite->isVisible())
@@ -102,6 +109,31 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
             sprite->writeKeptQuad(nextQuad());
         else
             gatherSprite<Identity>(sprite, world);
+        if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
+            keepChild(i, sprite);
+    }
+}
+
+template <bool Identity>
+[[gnu::always_inline]] inline void SpriteBatchNode::prefetchChild(size_t i, size_t count) const
+{
+    // Far ahead, what the first look at a slot reads; nearer, once that has
+    // come, the rest.
+    if (i + kPrefetchAhead < count) {
+        const size_t far = i + kPrefetchAhead;
+        // The kept lines come in order, without asking; the positions do not.
+        if (const Point* at = Identity ? m_keptAt[far] : nullptr) {
+            __builtin_prefetch(at);
+        } else if (const Node* ahead = m_children[far].get()) {
+            static_cast<const Sprite*>(ahead)->prefetchQuad();
+        }
+    }
+    if (i + kPrefetchNear < count) {
+        const size_t near = i + kPrefetchNear;
+        if (Identity && m_keptAt[near])
+            return;
+        if (const Node* ahead = m_children[near].get())
+            static_cast<const Sprite*>(ahead)->prefetchQuadRest();
     }
 }
 

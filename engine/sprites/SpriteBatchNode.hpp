@@ -15,11 +15,10 @@
 #include "engine/base/RefPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/sprites/Sprite.hpp"
 #include "engine/textures/Texture2D.hpp"
 
 namespace vx {
-
-class Sprite;
 
 class SpriteBatchNode : public Node {
 public:
@@ -54,6 +53,13 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
+protected:
+    void dropChildDrawing(size_t slot) const override
+    {
+        if (slot < m_keptAt.size())
+            m_keptAt[slot] = nullptr;
+    }
+
 private:
     // How many sprites ahead their lines are asked for (measured: 16 halves
     // the gathering of 50,000 against 8).
@@ -64,6 +70,8 @@ private:
     static constexpr size_t kPrefetchFrom = 4096;
     template <bool Prefetch, bool Identity>
     void gatherAll(const AffineTransform& world);
+    template <bool Identity>
+    void prefetchChild(size_t i, size_t count) const;
     // A visible direct child: a sprite by construction, so no cast. Identity: the
     // batch draws in world space (the usual case), so no product.
     // Out of line: the loop keeps the kept quads' path inline and small.
@@ -87,6 +95,15 @@ private:
     // A nested node, of any class.
     void gather(const Node* node, const AffineTransform& parentToWorld);
     void gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world);
+    // A child drawn in world space whose quad is kept (Sprite::canWriteKeptQuad)
+    // is kept here too, so that its next quads come from these arrays and
+    // its position alone.
+    void keepChild(size_t slot, const Sprite* sprite)
+    {
+        m_kept[slot] = sprite->keptQuad();
+        m_keptAt[slot] = sprite->positionSource();
+        sprite->noteDrawCached();
+    }
 
     RefPtr<Texture2D> m_texture;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
@@ -96,6 +113,12 @@ private:
     size_t m_quadCount = 0;
     size_t m_quadRoom = 0;          // m_quads.size(), kept: a size is a division by the quad's 80 bytes
     Renderer* m_renderer = nullptr; // while visiting
+    // By child slot: what a kept child's quad is made of, and where its
+    // position is (null: nothing kept for that slot; a change the child
+    // would show empties it, see Node::noteDrawCached). They grow with the
+    // children and never shrink.
+    std::vector<Sprite::KeptQuad> m_kept;
+    mutable std::vector<const Point*> m_keptAt;
 };
 
 } // namespace vx

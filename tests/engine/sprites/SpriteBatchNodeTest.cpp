@@ -181,6 +181,7 @@ TEST_F(BatchTest, AKeptQuadFollowsEveryChangeOfItsSprite)
         RecordingRenderer r;
         scene->visit(r, {});
         ASSERT_EQ(r.quadCalls.size(), 1u) << what;
+        ASSERT_EQ(r.quadCalls[0].quads.size(), child->getParent() == s ? 2u : 1u) << what;
         const Quad want = s->makeQuad(s->nodeToParentTransform());
         const Quad& got = r.quadCalls[0].quads.at(0);
         const Vertex* gotCorners[] = {&got.bl, &got.br, &got.tl, &got.tr};
@@ -195,6 +196,109 @@ TEST_F(BatchTest, AKeptQuadFollowsEveryChangeOfItsSprite)
         // Twice: the second draw is the one from what was kept.
         RecordingRenderer again;
         scene->visit(again, {});
+        EXPECT_EQ(again.quadCalls.at(0).quads.size(), r.quadCalls[0].quads.size()) << what;
         EXPECT_EQ(std::memcmp(&again.quadCalls.at(0).quads.at(0), &got, sizeof(Quad)), 0) << what;
+    }
+}
+
+namespace {
+// What every visible child's own transform gives, in the batch's order.
+std::vector<Quad> ownQuads(const SpriteBatchNode* batch)
+{
+    std::vector<Quad> quads; // leaving the empty slots where they are
+    batch->forEachChild([&](const Node* child) {
+        if (child->isVisible())
+            quads.push_back(static_cast<const Sprite*>(child)->makeQuad(child->nodeToParentTransform()));
+    });
+    return quads;
+}
+
+bool sameBits(const std::vector<Quad>& a, const std::vector<Quad>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Quad)) == 0);
+}
+} // namespace
+
+// The batch keeps its children's quads by slot: whatever moves them between
+// slots, hides, shows, tints or removes them, the quads drawn (first after the
+// change and again from what was kept) are their own, to the bit.
+TEST_F(BatchTest, KeptQuadsFollowTheirSpritesFromSlotToSlot)
+{
+    Texture2D* t = solidTexture(8, 8);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    std::vector<Sprite*> s;
+    for (int i = 0; i < 12; ++i) {
+        s.push_back(spriteAt(t, 10.0f * float(i)));
+        batch->addChild(s.back(), 1);
+    }
+    scene->addChild(batch);
+    Point records[3] = {{1, 1}, {2, 2}, {3, 3}};
+    s[4]->bindPosition(&records[0]);
+    s[7]->bindPosition(&records[1]);
+    Sprite* below = spriteAt(t, -5);
+    Sprite* other = spriteAt(t, 500);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"holes",
+         [&] {
+             s[2]->removeFromParent();
+             s[9]->removeFromParent();
+         }},
+        {"records moved",
+         [&] {
+             records[0] = {40, 4};
+             records[1] = {70, 7};
+         }},
+        {"below, into a hole", [&] { batch->addChild(below, -1); }},
+        {"another below", [&] { batch->addChild(other, -1); }},
+        {"reordered", [&] { batch->reorderChild(s[5], 0); }},
+        {"removed and back",
+         [&] {
+             s[4]->retain();
+             s[4]->removeFromParent();
+             batch->addChild(s[4], 1);
+             s[4]->release();
+         }},
+        {"hidden", [&] { s[7]->setVisible(false); }},
+        {"record of a hidden one moved",
+         [&] {
+             records[1] = {80, 8};
+         }},
+        {"shown", [&] { s[7]->setVisible(true); }},
+        {"batch tinted",
+         [&] {
+             batch->setCascadeColorEnabled(true);
+             batch->setColor({200, 100, 50});
+         }},
+        {"batch faded",
+         [&] {
+             batch->setCascadeOpacityEnabled(true);
+             batch->setOpacity(128);
+         }},
+        {"closed up",
+         [&] {
+             for (int i : {0, 1, 3, 6, 8, 11}) // more than half: the rest close up
+                 s[static_cast<size_t>(i)]->removeFromParent();
+             below->removeFromParent();
+         }},
+        {"moved back to its first slot",
+         [&] {
+             s[10]->setColor({1, 2, 3}); // changed where it is now
+             batch->reorderChild(s[10], -2);
+             batch->reorderChild(s[10], 1);
+         }},
+        {"unbound", [&] { s[4]->bindPosition(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int frame = 0; frame < 2; ++frame) {
+            RecordingRenderer r;
+            scene->visit(r, {});
+            std::vector<Quad> drawn;
+            for (const auto& call : r.quadCalls)
+                drawn.insert(drawn.end(), call.quads.begin(), call.quads.end());
+            EXPECT_TRUE(sameBits(drawn, ownQuads(batch))) << what << ", draw " << frame;
+        }
     }
 }

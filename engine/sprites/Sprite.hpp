@@ -4,6 +4,7 @@
 // blend is premultiplied alpha (one, one minus source alpha). A sprite whose
 // picture is missing stays in the tree with no picture and draws nothing.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -70,12 +71,16 @@ public:
         float x0, x1, y0, y1;
         float anchorX, anchorY;
     };
-    // A kept quad less its position, what a batch keeps of such a sprite
-    // so as to draw it without reading it: the quad with the kept corners
-    // for its corners (its position is added to them), and the anchor's.
-    struct KeptQuad {
-        Quad quad;
+    // Four floats summed and shuffled at once (SSE on x86, NEON on ARM).
+    using Floats4 = float __attribute__((vector_size(16)));
+    // What a batch keeps of such a sprite so as to draw it without reading
+    // it, in one line: all a kept quad is made of but the position.
+    struct alignas(64) KeptQuad {
+        Floats4 corners; // x0, x1, y0, y1: the kept products
+        Floats4 uvLow;   // the bottom corners' texture coordinates: bl, br
+        Floats4 uvHigh;  // the top ones: tl, tr
         float anchorX, anchorY;
+        Color4B color;
     };
     // While canWriteKeptQuad holds.
     KeptQuad keptQuad() const;
@@ -212,16 +217,12 @@ namespace sprite_detail {
     vertex(quad.tl, wx0, wy1, uv.tl, color);
     vertex(quad.tr, wx1, wy1, uv.tr, color);
 }
-// Four floats summed at once (SSE on x86, NEON on ARM).
-using Floats4 = float __attribute__((vector_size(16)));
 static_assert(offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
-[[gnu::always_inline]] inline void movedVertex(Vertex& out, const Vertex& in, Floats4 offset)
+// x, y, u and v in one store, the colour in another.
+[[gnu::always_inline]] inline void vertex(Vertex& out, Sprite::Floats4 xyuv, uint32_t color)
 {
-    Floats4 xyuv;
-    std::memcpy(&xyuv, &in, sizeof xyuv);
-    xyuv += offset;
-    std::memcpy(static_cast<void*>(&out), &xyuv, sizeof xyuv); // x, y, u, v: the first 16 bytes
-    std::memcpy(&out.color, &in.color, sizeof in.color);
+    std::memcpy(static_cast<void*>(&out), &xyuv, sizeof xyuv);
+    std::memcpy(static_cast<void*>(&out.color), &color, sizeof color);
 }
 } // namespace sprite_detail
 
@@ -232,26 +233,30 @@ inline void Sprite::writeKeptQuad(Quad& quad) const
 
 inline Sprite::KeptQuad Sprite::keptQuad() const
 {
-    KeptQuad kept{{}, m_kept.anchorX, m_kept.anchorY};
-    const Color4B color = quadColor();
-    sprite_detail::vertex(kept.quad.bl, m_kept.x0, m_kept.y0, m_texCoords.bl, color);
-    sprite_detail::vertex(kept.quad.br, m_kept.x1, m_kept.y0, m_texCoords.br, color);
-    sprite_detail::vertex(kept.quad.tl, m_kept.x0, m_kept.y1, m_texCoords.tl, color);
-    sprite_detail::vertex(kept.quad.tr, m_kept.x1, m_kept.y1, m_texCoords.tr, color);
+    const TexCoords& uv = m_texCoords;
+    KeptQuad kept;
+    kept.corners = Floats4{m_kept.x0, m_kept.x1, m_kept.y0, m_kept.y1};
+    kept.uvLow = Floats4{uv.bl.x, uv.bl.y, uv.br.x, uv.br.y};
+    kept.uvHigh = Floats4{uv.tl.x, uv.tl.y, uv.tr.x, uv.tr.y};
+    kept.anchorX = m_kept.anchorX;
+    kept.anchorY = m_kept.anchorY;
+    kept.color = quadColor();
     return kept;
 }
 
 inline void Sprite::writeKeptQuad(Quad& quad, const KeptQuad& kept, Point position)
 {
-    // A copy, then each corner's product plus the translation, as above.
+    // The same sums as above, four at once: each corner's product plus the
+    // translation. Then each vertex takes its x and y from them and its
+    // texture coordinates from the kept ones.
     const float tx = position.x - kept.anchorX, ty = position.y - kept.anchorY;
-    // (x, y, u, v) in one sum: adding -0 leaves u and v as they are, to the
-    // bit. The colour, whose bytes need not be a number, is copied.
-    const sprite_detail::Floats4 offset{tx, ty, -0.0f, -0.0f};
-    sprite_detail::movedVertex(quad.bl, kept.quad.bl, offset);
-    sprite_detail::movedVertex(quad.br, kept.quad.br, offset);
-    sprite_detail::movedVertex(quad.tl, kept.quad.tl, offset);
-    sprite_detail::movedVertex(quad.tr, kept.quad.tr, offset);
+    const Floats4 c = kept.corners + Floats4{tx, tx, ty, ty}; // wx0, wx1, wy0, wy1
+    uint32_t color;
+    std::memcpy(&color, &kept.color, sizeof color);
+    sprite_detail::vertex(quad.bl, __builtin_shufflevector(c, kept.uvLow, 0, 2, 4, 5), color);
+    sprite_detail::vertex(quad.br, __builtin_shufflevector(c, kept.uvLow, 1, 2, 6, 7), color);
+    sprite_detail::vertex(quad.tl, __builtin_shufflevector(c, kept.uvHigh, 0, 3, 4, 5), color);
+    sprite_detail::vertex(quad.tr, __builtin_shufflevector(c, kept.uvHigh, 1, 3, 6, 7), color);
 }
 
 } // namespace vx

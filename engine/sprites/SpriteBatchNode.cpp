@@ -81,13 +81,23 @@ template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
     const size_t count = m_children.size();
-    if (Identity && m_keptAt.size() < count) {
-        m_kept.resize(count);
-        m_keptAt.resize(count, nullptr);
+    // kPrefetchAhead slots more, always empty: looking ahead needs no bound.
+    if (Identity && m_keptAt.size() < count + kPrefetchAhead) {
+        m_kept.resize(count + kPrefetchAhead);
+        m_keptAt.resize(count + kPrefetchAhead, nullptr);
     }
-    // In locals: the quads' stores could otherwise be any member, read anew.
+    // In locals, the run's end among them: the quads' stores could otherwise
+    // be any member, read anew for every quad.
     const Point* const* keptAt = m_keptAt.data();
     const Sprite::KeptQuad* kept = m_kept.data();
+    Quad* quads = m_quads.data();
+    size_t quadCount = m_quadCount, quadRoom = m_quadRoom;
+    auto store = [&] { m_quadCount = quadCount; };
+    auto load = [&] {
+        quads = m_quads.data();
+        quadCount = m_quadCount;
+        quadRoom = m_quadRoom;
+    };
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Prefetch)
             prefetchChild<Identity>(i, count);
@@ -95,13 +105,19 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
         // reading the sprite.
         if constexpr (Identity) {
             if (const Point* at = keptAt[i]) {
-                Sprite::writeKeptQuad(nextQuad(), kept[i], *at);
+                if (quadCount == quadRoom) {
+                    store();
+                    makeRoom();
+                    load();
+                }
+                Sprite::writeKeptQuad(quads[quadCount++], kept[i], *at);
                 continue;
             }
         }
         const auto* sprite = static_cast<const Sprite*>(m_children[i].get());
         if (!sprite || !sprite->isVisible())
             continue;
+        store();
         // Kept only by leaves of this batch's texture (a change of picture or
         // a child drops it), in world space: the quad from the node's first
         // line and the sprite's kept line, inline.
@@ -111,30 +127,29 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
             gatherSprite<Identity>(sprite, world);
         if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
             keepChild(i, sprite);
+        load();
     }
+    store();
 }
 
 template <bool Identity>
 [[gnu::always_inline]] inline void SpriteBatchNode::prefetchChild(size_t i, size_t count) const
 {
     // Far ahead, what the first look at a slot reads; nearer, once that has
-    // come, the rest.
-    if (i + kPrefetchAhead < count) {
-        const size_t far = i + kPrefetchAhead;
-        // The kept lines come in order, without asking; the positions do not.
-        if (const Point* at = Identity ? m_keptAt[far] : nullptr) {
-            __builtin_prefetch(at);
-        } else if (const Node* ahead = m_children[far].get()) {
+    // come, the rest. A kept slot's lines come in order, without asking;
+    // its position does not.
+    const size_t far = i + kPrefetchAhead, near = i + kPrefetchNear;
+    const Point* farAt = Identity ? m_keptAt[far] : nullptr;
+    if (farAt)
+        __builtin_prefetch(farAt);
+    else if (far < count)
+        if (const Node* ahead = m_children[far].get())
             static_cast<const Sprite*>(ahead)->prefetchQuad();
-        }
-    }
-    if (i + kPrefetchNear < count) {
-        const size_t near = i + kPrefetchNear;
-        if (Identity && m_keptAt[near])
-            return;
+    if (Identity && m_keptAt[near])
+        return;
+    if (near < count)
         if (const Node* ahead = m_children[near].get())
             static_cast<const Sprite*>(ahead)->prefetchQuadRest();
-    }
 }
 
 // A visible direct child, in scene-graph order: children below z 0, the

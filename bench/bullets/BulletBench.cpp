@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <malloc.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -363,11 +365,9 @@ size_t residentBytes()
 }
 size_t g_residentBefore = 0;
 
-// Figures a scenario adds to its line, printed before the optional ones.
-void noMore() {}
-
-template <class More = void (*)()>
-void print(const char* name, const Options& o, const Figures& f, More more = noMore)
+// `more` prints the figures a scenario adds to its line, before the optional ones.
+template <class More>
+void print(const char* name, const Options& o, const Figures& f, More more)
 {
     const double heapGrowth = static_cast<double>(heapInUse()) - static_cast<double>(g_heapBefore);
     const double residentGrowth = static_cast<double>(residentBytes()) - static_cast<double>(g_residentBefore);
@@ -384,6 +384,33 @@ void print(const char* name, const Options& o, const Figures& f, More more = noM
         std::printf(" checksum=%016llx", static_cast<unsigned long long>(flyingDigest()));
     std::printf("\n");
 }
+
+// Splits each frame at the end of its updates (an update scheduled last):
+// what follows is the drawing, timed in the same frames as the updates it
+// is compared with, so that a machine's slow and fast moments fall on both.
+class DrawClock {
+public:
+    DrawClock()
+    {
+        vx::Scheduler::shared().scheduleUpdate(&m_mark, std::numeric_limits<int>::max(), false,
+                                               [this](float) { m_updatesDone = std::chrono::steady_clock::now(); });
+    }
+    ~DrawClock() { vx::Scheduler::shared().unscheduleUpdate(&m_mark); }
+    DrawClock(const DrawClock&) = delete;
+    DrawClock& operator=(const DrawClock&) = delete;
+
+    // At the end of each timed frame.
+    void frameEnded()
+    {
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_updatesDone).count();
+    }
+    double seconds() const { return m_seconds; }
+
+private:
+    char m_mark = 0; // the update's key
+    std::chrono::steady_clock::time_point m_updatesDone;
+    double m_seconds = 0;
+};
 
 // The ring: the emitter is started for its model and scripts, then fired by
 // hand every second frame, so that each new bullet gets its own start speed
@@ -402,7 +429,8 @@ int runRings(const Options& o, StageScene* stage)
     emitter->stop();
 
     int frame = 0;
-    std::vector<Bullet*> volley; // grows during the warm-up only
+    std::optional<DrawClock> drawClock; // over the timed frames
+    std::vector<Bullet*> volley;        // grows during the warm-up only
     auto step = [&]() {
         movePlayer(stage, frame);
         if (frame % kFramesPerVolley == 0) {
@@ -421,6 +449,8 @@ int runRings(const Options& o, StageScene* stage)
         }
         ++frame;
         vx::Director::shared().drawFrame(kDt);
+        if (drawClock)
+            drawClock->frameEnded();
         return liveBullets(stage);
     };
     int budget = std::max(0, o.warmup);
@@ -439,8 +469,18 @@ int runRings(const Options& o, StageScene* stage)
     for (int i = 0; i < kLifeFrames; ++i)
         step();
     settle(budget, step);
+    if (o.draw)
+        drawClock.emplace();
     const Figures f = timeFrames(o.frames, step);
-    print("rings", o, f);
+    print("rings", o, f, [&] {
+        if (!drawClock)
+            return;
+        // The drawing against the rest of the same frames.
+        const double drawn = drawClock->seconds(), updated = f.seconds - drawn;
+        std::printf(" draw_ns_per_bullet_frame=%.2f draw_over_update=%.3f",
+                    f.bulletFrames > 0 ? drawn * 1e9 / f.bulletFrames : 0.0, updated > 0 ? drawn / updated : 0.0);
+    });
+    drawClock.reset();
     emitter->removeFromParent();
     return 0;
 }

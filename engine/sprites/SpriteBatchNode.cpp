@@ -81,10 +81,10 @@ template <bool Prefetch, bool Identity>
 void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
     const size_t count = m_children.size();
-    // kPrefetchAhead slots more, always empty: looking ahead needs no bound.
-    if (Identity && m_keptAt.size() < count + kPrefetchAhead) {
-        m_kept.resize(count + kPrefetchAhead);
-        m_keptAt.resize(count + kPrefetchAhead, nullptr);
+    // kPrefetchKeptAhead slots more, always empty: looking ahead needs no bound.
+    if (Identity && m_keptAt.size() < count + kPrefetchKeptAhead) {
+        m_kept.resize(count + kPrefetchKeptAhead);
+        m_keptAt.resize(count + kPrefetchKeptAhead, nullptr);
     }
     // In locals, the run's end among them: the quads' stores could otherwise
     // be any member, read anew for every quad.
@@ -135,14 +135,14 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
 template <bool Identity>
 [[gnu::always_inline]] inline void SpriteBatchNode::prefetchChild(size_t i, size_t count) const
 {
-    // Far ahead, what the first look at a slot reads; nearer, once that has
-    // come, the rest. A kept slot's lines come in order, without asking;
-    // its position does not.
+    // A kept slot's lines come in order, without asking; its position does
+    // not. For the others, far ahead what the first look at a slot reads;
+    // nearer, once that has come, the rest.
+    if constexpr (Identity)
+        if (const Point* at = m_keptAt[i + kPrefetchKeptAhead])
+            __builtin_prefetch(at);
     const size_t far = i + kPrefetchAhead, near = i + kPrefetchNear;
-    const Point* farAt = Identity ? m_keptAt[far] : nullptr;
-    if (farAt)
-        __builtin_prefetch(farAt);
-    else if (far < count)
+    if (!(Identity && m_keptAt[far]) && far < count)
         if (const Node* ahead = m_children[far].get())
             static_cast<const Sprite*>(ahead)->prefetchQuad();
     if (Identity && m_keptAt[near])

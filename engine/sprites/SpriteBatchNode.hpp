@@ -65,6 +65,9 @@ private:
     // the gathering of 50,000 against 8).
     static constexpr size_t kPrefetchAhead = 16;
     static constexpr size_t kPrefetchNear = 8;
+    // A kept slot asks for its position only, further ahead (measured at
+    // 50,000: 32 takes a tenth off the drawing against 16).
+    static constexpr size_t kPrefetchKeptAhead = 32;
     // From this many children on they no longer stay in the cache between
     // frames, and their lines are asked for ahead.
     static constexpr size_t kPrefetchFrom = 4096;

@@ -82,18 +82,17 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
 {
     const size_t count = m_children.size();
     // kPrefetchKeptAhead slots more, always empty: looking ahead needs no bound.
-    if (Identity && m_keptAt.size() < count + kPrefetchKeptAhead) {
+    if (Identity && m_kept.size() < count + kPrefetchKeptAhead)
         m_kept.resize(count + kPrefetchKeptAhead);
-        m_keptAt.resize(count + kPrefetchKeptAhead, nullptr);
-    }
     // In locals, the run's end among them: the quads' stores could otherwise
     // be any member, read anew for every quad.
-    const Point* const* keptAt = m_keptAt.data();
-    const Sprite::KeptQuad* kept = m_kept.data();
+    const KeptSlot* kept = m_kept.data();
+    const Sprite::KeptQuad* looks = m_looks.data();
     Quad* quads = m_quads.data();
     size_t quadCount = m_quadCount, quadRoom = m_quadRoom;
     auto store = [&] { m_quadCount = quadCount; };
     auto load = [&] {
+        looks = m_looks.data(); // a new look may have moved them
         quads = m_quads.data();
         quadCount = m_quadCount;
         quadRoom = m_quadRoom;
@@ -101,16 +100,16 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
     for (size_t i = 0; i < count; ++i) {
         if constexpr (Prefetch)
             prefetchChild<Identity>(i, count);
-        // Kept here: the quad from this slot's lines and the position, without
+        // Kept here: the quad from this slot's look and the position, without
         // reading the sprite.
         if constexpr (Identity) {
-            if (const Point* at = keptAt[i]) {
+            if (const Point* at = kept[i].at) {
                 if (quadCount == quadRoom) {
                     store();
                     makeRoom();
                     load();
                 }
-                Sprite::writeKeptQuad(quads[quadCount++], kept[i], *at);
+                Sprite::writeKeptQuad(quads[quadCount++], looks[kept[i].look], *at);
                 continue;
             }
         }
@@ -139,13 +138,13 @@ template <bool Identity>
     // not. For the others, far ahead what the first look at a slot reads;
     // nearer, once that has come, the rest.
     if constexpr (Identity)
-        if (const Point* at = m_keptAt[i + kPrefetchKeptAhead])
+        if (const Point* at = m_kept[i + kPrefetchKeptAhead].at)
             __builtin_prefetch(at);
     const size_t far = i + kPrefetchAhead, near = i + kPrefetchNear;
-    if (!(Identity && m_keptAt[far]) && far < count)
+    if (!(Identity && m_kept[far].at) && far < count)
         if (const Node* ahead = m_children[far].get())
             static_cast<const Sprite*>(ahead)->prefetchQuad();
-    if (Identity && m_keptAt[near])
+    if (Identity && m_kept[near].at)
         return;
     if (near < count)
         if (const Node* ahead = m_children[near].get())

@@ -15,6 +15,7 @@
 #include "engine/base/RefPtr.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/sprites/KeptLooks.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/textures/Texture2D.hpp"
 
@@ -56,8 +57,10 @@ public:
 protected:
     void dropChildDrawing(size_t slot) const override
     {
-        if (slot < m_keptAt.size())
-            m_keptAt[slot] = nullptr;
+        if (slot >= m_kept.size() || !m_kept[slot].at)
+            return;
+        m_looks.release(m_kept[slot].look);
+        m_kept[slot].at = nullptr;
     }
 
 private:
@@ -99,12 +102,14 @@ private:
     void gather(const Node* node, const AffineTransform& parentToWorld);
     void gatherChildren(const Node* node, const Sprite* sprite, const AffineTransform& world);
     // A child drawn in world space whose quad is kept (Sprite::canWriteKeptQuad)
-    // is kept here too, so that its next quads come from these arrays and
-    // its position alone.
+    // is kept here too, so that its next quads come from its look and its
+    // position alone.
     void keepChild(size_t slot, const Sprite* sprite)
     {
-        m_kept[slot] = sprite->keptQuad();
-        m_keptAt[slot] = sprite->positionSource();
+        const uint32_t look = m_looks.use(sprite->keptQuad());
+        if (look == KeptLooks::kNone)
+            return; // too many looks at once: drawn the long way
+        m_kept[slot] = {sprite->positionSource(), look};
         sprite->noteDrawCached();
     }
 
@@ -116,12 +121,16 @@ private:
     size_t m_quadCount = 0;
     size_t m_quadRoom = 0;          // m_quads.size(), kept: a size is a division by the quad's 80 bytes
     Renderer* m_renderer = nullptr; // while visiting
-    // By child slot: what a kept child's quad is made of, and where its
-    // position is (null: nothing kept for that slot; a change the child
-    // would show empties it, see Node::noteDrawCached). They grow with the
-    // children and never shrink.
-    std::vector<Sprite::KeptQuad> m_kept;
-    mutable std::vector<const Point*> m_keptAt;
+    // By child slot: where a kept child's position is (null: nothing kept
+    // for that slot; a change the child would show empties it, see
+    // Node::noteDrawCached) and its look. It grows with the children and
+    // never shrinks.
+    struct KeptSlot {
+        const Point* at = nullptr;
+        uint32_t look = 0;
+    };
+    mutable std::vector<KeptSlot> m_kept;
+    mutable KeptLooks m_looks;
 };
 
 } // namespace vx

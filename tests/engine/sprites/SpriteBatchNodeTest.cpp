@@ -302,3 +302,31 @@ TEST_F(BatchTest, KeptQuadsFollowTheirSpritesFromSlotToSlot)
         }
     }
 }
+
+// More looks at once than the batch keeps: those past its table are drawn
+// the long way, and a change of every look makes room from the unused ones.
+TEST_F(BatchTest, MoreLooksThanItKeepsAreDrawnTheLongWay)
+{
+    Texture2D* t = solidTexture(8, 8);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(t);
+    const int count = static_cast<int>(KeptLooks::kMaxLooks) + 100;
+    std::vector<Sprite*> s;
+    for (int i = 0; i < count; ++i) {
+        s.push_back(spriteAt(t, float(i)));
+        s.back()->setColor({uint8_t(i % 256), uint8_t(i / 256), 7});
+        batch->addChild(s.back());
+    }
+    scene->addChild(batch);
+    for (int round = 0; round < 3; ++round) {
+        for (int frame = 0; frame < 2; ++frame) {
+            RecordingRenderer r;
+            scene->visit(r, {});
+            std::vector<Quad> drawn;
+            for (const auto& call : r.quadCalls)
+                drawn.insert(drawn.end(), call.quads.begin(), call.quads.end());
+            EXPECT_TRUE(sameBits(drawn, ownQuads(batch))) << "round " << round << ", draw " << frame;
+        }
+        for (int i = 0; i < count; ++i)
+            s[static_cast<size_t>(i)]->setColor({uint8_t(i % 256), uint8_t(i / 256), uint8_t(8 + round)});
+    }
+}

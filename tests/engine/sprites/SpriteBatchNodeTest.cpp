@@ -1,5 +1,6 @@
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,20 @@ bool sameBits(const std::vector<Quad>& a, const std::vector<Quad>& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Quad)) == 0);
 }
+
+// Draws the scene twice (the second time from what the batch kept) and
+// compares every quad with the children's own.
+void expectOwnQuadsTwice(Scene* scene, const SpriteBatchNode* batch, const std::string& what)
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        RecordingRenderer r;
+        scene->visit(r, {});
+        std::vector<Quad> drawn;
+        for (const auto& call : r.quadCalls)
+            drawn.insert(drawn.end(), call.quads.begin(), call.quads.end());
+        EXPECT_TRUE(sameBits(drawn, ownQuads(batch))) << what << ", draw " << frame;
+    }
+}
 } // namespace
 
 // The batch keeps its children's quads by slot: whatever moves them between
@@ -292,14 +307,7 @@ TEST_F(BatchTest, KeptQuadsFollowTheirSpritesFromSlotToSlot)
     };
     for (const auto& [what, change] : changes) {
         change();
-        for (int frame = 0; frame < 2; ++frame) {
-            RecordingRenderer r;
-            scene->visit(r, {});
-            std::vector<Quad> drawn;
-            for (const auto& call : r.quadCalls)
-                drawn.insert(drawn.end(), call.quads.begin(), call.quads.end());
-            EXPECT_TRUE(sameBits(drawn, ownQuads(batch))) << what << ", draw " << frame;
-        }
+        expectOwnQuadsTwice(scene, batch, what);
     }
 }
 
@@ -318,14 +326,7 @@ TEST_F(BatchTest, MoreLooksThanItKeepsAreDrawnTheLongWay)
     }
     scene->addChild(batch);
     for (int round = 0; round < 3; ++round) {
-        for (int frame = 0; frame < 2; ++frame) {
-            RecordingRenderer r;
-            scene->visit(r, {});
-            std::vector<Quad> drawn;
-            for (const auto& call : r.quadCalls)
-                drawn.insert(drawn.end(), call.quads.begin(), call.quads.end());
-            EXPECT_TRUE(sameBits(drawn, ownQuads(batch))) << "round " << round << ", draw " << frame;
-        }
+        expectOwnQuadsTwice(scene, batch, "round " + std::to_string(round));
         for (int i = 0; i < count; ++i)
             s[static_cast<size_t>(i)]->setColor({uint8_t(i % 256), uint8_t(i / 256), uint8_t(8 + round)});
     }

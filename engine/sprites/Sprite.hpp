@@ -73,8 +73,9 @@ public:
     };
     // Four floats summed and shuffled at once (SSE on x86, NEON on ARM).
     using Floats4 = float __attribute__((vector_size(16)));
-    // What a batch keeps of such a sprite so as to draw it without reading
-    // it, in one line: all a kept quad is made of but the position.
+    // A kept quad's look: all it is made of but the position, in one line.
+    // A batch keeps each distinct look once (KeptLooks), so as to draw such
+    // sprites without reading them.
     struct alignas(64) KeptQuad {
         Floats4 corners; // x0, x1, y0, y1: the kept products
         Floats4 uvLow;   // the bottom corners' texture coordinates: bl, br

@@ -134,9 +134,9 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
 template <bool Identity>
 [[gnu::always_inline]] inline void SpriteBatchNode::prefetchChild(size_t i, size_t count) const
 {
-    // A kept slot's lines come in order, without asking; its position does
-    // not. For the others, far ahead what the first look at a slot reads;
-    // nearer, once that has come, the rest.
+    // Kept slots come in order, without asking, and their looks are few; a
+    // kept slot's position does not. For the others, far ahead what the
+    // first look at a slot reads; nearer, once that has come, the rest.
     if constexpr (Identity)
         if (const Point* at = m_kept[i + kPrefetchKeptAhead].at)
             __builtin_prefetch(at);

@@ -3,11 +3,13 @@
 // texture, handing the renderer their quads in runs of kQuadsPerRun (which
 // it joins into one draw: same texture, same blend). Children must share
 // the batch's texture; a sprite with another texture is refused with an
-// assertion line.
+// assertion line. Children that only move are drawn from what the batch
+// keeps of them (their look and where their position is), not read.
 //
 // Ownership: the batch retains its texture and its children. The vertex
-// array is a member that only grows, up to one run, so a warm batch
-// allocates nothing per frame.
+// array is a member that only grows, up to one run, and what it keeps of
+// its children grows with them, so a warm batch allocates nothing per
+// frame.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -266,7 +266,6 @@ public:
     // binding, children) or a move to another slot tells the parent once,
     // through dropChildDrawing. Moves of a bound position are read anew.
     void noteDrawCached() const { m_drawCached = true; }
-    bool isDrawCached() const { return m_drawCached; }
 
     // ActionManager bookkeeping.
     std::vector<RefPtr<Action>>& runningActions() { return m_actions; }

@@ -54,11 +54,10 @@ public:
     // batch writes thousands a frame.
     [[gnu::always_inline]] void writeQuad(Quad& quad, const AffineTransform& nodeToWorld) const;
     // For batches drawn in world space, whose leaf sprites mostly only move:
-    // once a leaf has drawn with keepGeometry, its quad comes from the
-    // node's first line and one line of the sprite, until its shape, anchor,
-    // size, picture or children change (canWriteKeptQuad then turns false).
+    // once a leaf has drawn with keepGeometry, its quad comes from its look
+    // (keptQuad) and its position, until its shape, anchor, size, picture or
+    // children change (canWriteKeptQuad then turns false).
     bool canWriteKeptQuad() const { return m_geometryKept && m_leaf; }
-    [[gnu::always_inline]] void writeKeptQuad(Quad& quad) const;
 
     // The corners' texture coordinates.
     struct TexCoords {
@@ -204,20 +203,6 @@ inline void Sprite::writeQuad(Quad& quad, const AffineTransform& t) const
 }
 
 namespace sprite_detail {
-// What writeQuad computes with the transform nodeToParentTransform would
-// build now: its translation is the position less the anchor's products,
-// each corner its product plus that translation.
-[[gnu::always_inline]] inline void keptQuad(Quad& quad, const Sprite::KeptCorners& k, const Sprite::TexCoords& uv,
-                                            Color4B color, Point p)
-{
-    const float tx = p.x - k.anchorX, ty = p.y - k.anchorY;
-    const float wx0 = k.x0 + tx, wx1 = k.x1 + tx;
-    const float wy0 = k.y0 + ty, wy1 = k.y1 + ty;
-    vertex(quad.bl, wx0, wy0, uv.bl, color);
-    vertex(quad.br, wx1, wy0, uv.br, color);
-    vertex(quad.tl, wx0, wy1, uv.tl, color);
-    vertex(quad.tr, wx1, wy1, uv.tr, color);
-}
 static_assert(offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
 // x, y, u and v in one store, the colour in another.
 [[gnu::always_inline]] inline void vertex(Vertex& out, Sprite::Floats4 xyuv, uint32_t color)
@@ -226,11 +211,6 @@ static_assert(offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
     std::memcpy(static_cast<void*>(&out.color), &color, sizeof color);
 }
 } // namespace sprite_detail
-
-inline void Sprite::writeKeptQuad(Quad& quad) const
-{
-    sprite_detail::keptQuad(quad, m_kept, m_texCoords, quadColor(), getPosition());
-}
 
 inline Sprite::KeptQuad Sprite::keptQuad() const
 {
@@ -247,9 +227,11 @@ inline Sprite::KeptQuad Sprite::keptQuad() const
 
 inline void Sprite::writeKeptQuad(Quad& quad, const KeptQuad& kept, Point position)
 {
-    // The same sums as above, four at once: each corner's product plus the
-    // translation. Then each vertex takes its x and y from them and its
-    // texture coordinates from the kept ones.
+    // What writeQuad computes with the transform nodeToParentTransform would
+    // build now, four sums at once: its translation is the position less the
+    // anchor's products, each corner its product plus that translation. Then
+    // each vertex takes its x and y from them and its texture coordinates
+    // from the look.
     const float tx = position.x - kept.anchorX, ty = position.y - kept.anchorY;
     const Floats4 c = kept.corners + Floats4{tx, tx, ty, ty}; // wx0, wx1, wy0, wy1
     uint32_t color;

@@ -118,14 +118,18 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
             continue;
         store();
         // Kept only by leaves of this batch's texture (a change of picture or
-        // a child drops it), in world space: the quad from the node's first
-        // line and the sprite's kept line, inline.
-        if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
-            sprite->writeKeptQuad(nextQuad());
-        else
+        // a child drops it), in world space: the quad from its look, which
+        // the slot keeps from then on. The others' first draw may make them
+        // keepable.
+        if (Identity && canKeep(sprite)) {
+            const Sprite::KeptQuad look = sprite->keptQuad();
+            Sprite::writeKeptQuad(nextQuad(), look, sprite->getPosition());
+            keepChild(i, sprite, look);
+        } else {
             gatherSprite<Identity>(sprite, world);
-        if (Identity && sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get())
-            keepChild(i, sprite);
+            if (Identity && canKeep(sprite))
+                keepChild(i, sprite, sprite->keptQuad());
+        }
         load();
     }
     store();

@@ -106,9 +106,13 @@ private:
     // A child drawn in world space whose quad is kept (Sprite::canWriteKeptQuad)
     // is kept here too, so that its next quads come from its look and its
     // position alone.
-    void keepChild(size_t slot, const Sprite* sprite)
+    bool canKeep(const Sprite* sprite) const
     {
-        const uint32_t look = m_looks.use(sprite->keptQuad());
+        return sprite->canWriteKeptQuad() && sprite->getTexture() == m_texture.get();
+    }
+    void keepChild(size_t slot, const Sprite* sprite, const Sprite::KeptQuad& quad)
+    {
+        const uint32_t look = m_looks.use(quad);
         if (look == KeptLooks::kNone)
             return; // too many looks at once: drawn the long way
         m_kept[slot] = {sprite->positionSource(), look};

@@ -80,6 +80,11 @@ constexpr float kEnemyLeft = 40;
 constexpr float kEnemySpacingX = 80;
 constexpr float kEnemyTop = 760;
 constexpr float kEnemySpacingY = 60;
+// The rows stay within the band of the first five (30 enemies), closer
+// together as enemies grow: the shots meet the same front row from the same
+// starting line at every count, and no enemy sits on their muzzles or below
+// the screen.
+constexpr int kEnemyBandRows = 5;
 constexpr float kHitRectSize = 24;
 constexpr float kHitRectOffset = 14;
 constexpr int kEnemyHP = 1 << 30;
@@ -629,6 +634,9 @@ int runPlayer(const Options& o, StageScene* stage)
 {
     const int modelID = enemyModel();
     std::vector<vx::RefPtr<Airframe>> enemies;
+    const int rows = (o.enemies + kEnemyColumns - 1) / kEnemyColumns;
+    const float rowSpacing =
+        rows <= kEnemyBandRows ? kEnemySpacingY : kEnemySpacingY * (kEnemyBandRows - 1) / static_cast<float>(rows - 1);
     for (int i = 0; i < o.enemies; ++i) {
         AirframeData* data = AirframeData::create();
         data->setName("bench-enemy");
@@ -636,7 +644,7 @@ int runPlayer(const Options& o, StageScene* stage)
         data->setHP(kEnemyHP);
         data->setAiName("Static");
         data->setPosition({kEnemyLeft + kEnemySpacingX * static_cast<float>(i % kEnemyColumns),
-                           kEnemyTop - kEnemySpacingY * static_cast<float>(i / kEnemyColumns)});
+                           kEnemyTop - rowSpacing * static_cast<float>(i / kEnemyColumns)});
         Airframe* enemy = Airframe::create(data);
         if (!enemy)
             continue;

@@ -115,11 +115,16 @@ void BulletPool::setFree(int index, bool free)
 {
     if (index < 0)
         return;
-    const auto word = static_cast<size_t>(index) / 64;
-    if (word >= m_freeBits.size())
+    const auto word = static_cast<size_t>(index) / kWordBits;
+    if (word >= m_freeBits.size()) {
         m_freeBits.resize(word + 1, 0);
-    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(index) % 64);
+        m_freeWords.resize(word / kWordBits + 1, 0);
+    }
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(index) % kWordBits);
     m_freeBits[word] = free ? m_freeBits[word] | bit : m_freeBits[word] & ~bit;
+    const uint64_t wordBit = uint64_t{1} << (word % kWordBits);
+    uint64_t& words = m_freeWords[word / kWordBits];
+    words = m_freeBits[word] != 0 ? words | wordBit : words & ~wordBit;
 }
 
 void BulletPool::noteParent(Bullet* bullet)
@@ -222,29 +227,42 @@ size_t BulletPool::stepFlying(size_t count, float dt)
     }
 }
 
+int BulletPool::firstFree(int from, int to) const
+{
+    if (from >= to)
+        return -1;
+    auto word = static_cast<size_t>(from) / kWordBits;
+    if (word >= m_freeBits.size())
+        return -1;
+    // The bullet of the lowest bit of `bits`, whose bit 0 is bullet `base`.
+    auto lowest = [to](size_t base, uint64_t bits) {
+        const int at = static_cast<int>(base) + __builtin_ctzll(bits);
+        return at < to ? at : -1;
+    };
+    const auto first = static_cast<size_t>(from);
+    if (const uint64_t bits = m_freeBits[word] >> (first % kWordBits); bits != 0)
+        return lowest(first, bits);
+    // The next word with a free bullet, from the words' own bits.
+    for (++word; word < m_freeBits.size();) {
+        const uint64_t words = m_freeWords[word / kWordBits] >> (word % kWordBits);
+        if (words != 0) {
+            word += static_cast<size_t>(__builtin_ctzll(words));
+            return lowest(word * kWordBits, m_freeBits[word]);
+        }
+        word = (word / kWordBits + 1) * kWordBits;
+    }
+    return -1;
+}
+
 int BulletPool::freeOffsetFrom(int start)
 {
     const int n = getObjectCount();
     if (n == 0)
         return -1;
-    // The first set bit in [from, to), or -1.
-    auto firstSet = [this](int from, int to) {
-        for (int i = from; i < to;) {
-            const auto word = static_cast<size_t>(i) / 64;
-            const unsigned shift = static_cast<unsigned>(i) % 64;
-            const uint64_t bits = word < m_freeBits.size() ? m_freeBits[word] >> shift : 0;
-            if (bits != 0) {
-                const int found = i + __builtin_ctzll(bits);
-                return found < to ? found : -1;
-            }
-            i += 64 - static_cast<int>(shift);
-        }
-        return -1;
-    };
-    int found = firstSet(start, n);
+    int found = firstFree(start, n);
     if (found >= 0)
         return found - start;
-    found = firstSet(0, start);
+    found = firstFree(0, start);
     return found >= 0 ? found + n - start : -1;
 }
 

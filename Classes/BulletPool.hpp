@@ -70,8 +70,16 @@ private:
     template <bool Prefetch>
     size_t stepFlying(size_t count, float dt);
 
+    // The first free bullet in [from, to), or -1.
+    int firstFree(int from, int to) const;
+
+    static constexpr size_t kWordBits = 64;
+
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;
+    // Bit w: word w of m_freeBits has a free bullet, so that a search past
+    // thousands in flight skips 4,096 of them a word.
+    std::vector<uint64_t> m_freeWords;
     // How many bullets ahead of the step their memory is asked for: far
     // enough for it to arrive, near enough to stay in the cache (measured:
     // 16 halves the step at 100,000 against 8, and equals 32).

@@ -79,6 +79,28 @@ TEST_F(BulletPoolFixture, TheKeptFreeSetAnswersEverySearchAsAskingEachBullet)
     same("taken again");
 }
 
+// With thousands in flight a search skips whole words of them: free bullets
+// a few at a time, far apart, on either side of where a search starts and
+// wraps, are found as asking each bullet finds them.
+TEST_F(BulletPoolFixture, SearchesPastThousandsInFlightFindWhatAskingEachFinds)
+{
+    BulletPool* pool = BulletPool::shared();
+    std::vector<Bullet*> flying = fly(9000); // the pool grows to 16,384
+    for (Bullet* b : fly(pool->getObjectCount() - static_cast<int>(flying.size())))
+        flying.push_back(b);
+    ASSERT_EQ(pool->freeOffsetFrom(0), -1) << "all in flight";
+    auto same = [pool](const char* after) {
+        for (int start = 0; start < pool->getObjectCount(); start += 127)
+            ASSERT_EQ(pool->freeOffsetFrom(start), pool->freeOffsetByAsking(start)) << after << ", from " << start;
+    };
+    auto dieAt = [pool](int index) { static_cast<Bullet*>(pool->getArray()[static_cast<size_t>(index)].get())->die(); };
+    dieAt(12000);
+    same("one free");
+    for (const int index : {63, 64, 4095, 4096, 8191, 16383})
+        dieAt(index);
+    same("free at the edges of words");
+}
+
 TEST_F(BulletPoolFixture, StartsWith64IndexedBulletsAndDoublesWhenAllFly)
 {
     BulletPool* pool = BulletPool::shared();

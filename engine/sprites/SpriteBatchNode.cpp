@@ -98,12 +98,13 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
         quadRoom = m_quadRoom;
     };
     for (size_t i = 0; i < count; ++i) {
-        if constexpr (Prefetch)
-            prefetchChild<Identity>(i, count);
         // Kept here: the quad from this slot's look and the position, without
         // reading the sprite.
         if constexpr (Identity) {
             if (const Point* at = kept[i].at) {
+                if constexpr (Prefetch)
+                    if (const Point* ahead = kept[i + kPrefetchKeptAhead].at)
+                        __builtin_prefetch(ahead);
                 if (quadCount == quadRoom) {
                     store();
                     makeRoom();
@@ -113,6 +114,8 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
                 continue;
             }
         }
+        if constexpr (Prefetch)
+            prefetchChild(i, count);
         const auto* sprite = static_cast<const Sprite*>(m_children[i].get());
         if (!sprite || !sprite->isVisible())
             continue;
@@ -135,21 +138,17 @@ void SpriteBatchNode::gatherAll(const AffineTransform& world)
     store();
 }
 
-template <bool Identity>
 [[gnu::always_inline]] inline void SpriteBatchNode::prefetchChild(size_t i, size_t count) const
 {
-    // Kept slots come in order, without asking, and their looks are few; a
-    // kept slot's position does not. For the others, far ahead what the
-    // first look at a slot reads; nearer, once that has come, the rest.
-    if constexpr (Identity)
-        if (const Point* at = m_kept[i + kPrefetchKeptAhead].at)
-            __builtin_prefetch(at);
+    // From a slot that is not kept (kept slots ask for their positions
+    // alone, on their own path): far ahead what the first look at a sprite
+    // reads; nearer, once that has come, the rest. A sprite ahead that is
+    // kept is asked for all the same: telling would cost every kept slot
+    // two more reads.
     const size_t far = i + kPrefetchAhead, near = i + kPrefetchNear;
-    if (!(Identity && m_kept[far].at) && far < count)
+    if (far < count)
         if (const Node* ahead = m_children[far].get())
             static_cast<const Sprite*>(ahead)->prefetchQuad();
-    if (Identity && m_kept[near].at)
-        return;
     if (near < count)
         if (const Node* ahead = m_children[near].get())
             static_cast<const Sprite*>(ahead)->prefetchQuadRest();

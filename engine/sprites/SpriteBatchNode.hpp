@@ -78,7 +78,6 @@ private:
     static constexpr size_t kPrefetchFrom = 4096;
     template <bool Prefetch, bool Identity>
     void gatherAll(const AffineTransform& world);
-    template <bool Identity>
     void prefetchChild(size_t i, size_t count) const;
     // A visible direct child: a sprite by construction, so no cast. Identity: the
     // batch draws in world space (the usual case), so no product.

@@ -85,9 +85,9 @@ TEST_F(BulletPoolFixture, TheKeptFreeSetAnswersEverySearchAsAskingEachBullet)
 TEST_F(BulletPoolFixture, SearchesPastThousandsInFlightFindWhatAskingEachFinds)
 {
     BulletPool* pool = BulletPool::shared();
-    std::vector<Bullet*> flying = fly(9000); // the pool grows to 16,384
-    for (Bullet* b : fly(pool->getObjectCount() - static_cast<int>(flying.size())))
-        flying.push_back(b);
+    constexpr int kFirst = 9000;
+    fly(kFirst);                          // the pool grows to 16,384
+    fly(pool->getObjectCount() - kFirst); // and all of it flies
     ASSERT_EQ(pool->freeOffsetFrom(0), -1) << "all in flight";
     auto same = [pool](const char* after) {
         for (int start = 0; start < pool->getObjectCount(); start += 127)

@@ -19,11 +19,10 @@ bool KeptLooks::same(const Sprite::KeptQuad& a, const Sprite::KeptQuad& b)
 
 size_t KeptLooks::hash(const Sprite::KeptQuad& look)
 {
-    unsigned char bytes[kLookBytes];
-    std::memcpy(bytes, &look, kLookBytes);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&look);
     uint64_t h = 1469598103934665603ULL; // FNV-1a
-    for (const unsigned char b : bytes)
-        h = (h ^ b) * 1099511628211ULL;
+    for (size_t i = 0; i < kLookBytes; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ULL;
     return static_cast<size_t>(h ^ (h >> 29));
 }
 

@@ -102,6 +102,8 @@ foreach(name ${ART_MUSIC})
     COMMAND ${VEXARIS_FLUIDSYNTH} -q -n -i -g 0.3 -r 44100 -T wav -O s16 -F ${music_work}/${name}.raw.wav
             ${VEXARIS_SOUNDFONT} ${music_work}/${name}.mid
     COMMAND vexaris-music finish ${score} ${music_work}/${name}.raw.wav ${music_work}/${name}.wav
+    # The raw render is as large as the finished one and nothing reads it again.
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${music_work}/${name}.raw.wav
     MAIN_DEPENDENCY ${score}
     DEPENDS vexaris-music
     COMMENT "Rendering the music ${name}")

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Autopilot.hpp"
 #include "PlayerDatas.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -238,6 +239,13 @@ std::string readHeader(const json& line, ReplayFile& out)
             return "\"" + std::string(key) + "\": " + value.dump() + " is not true or false";
         *flag = value.get<bool>();
     }
+    {
+        const json profile = options.value("autopilotProfile", json(out.autopilotProfile));
+        Autopilot::Profile known{};
+        if (!profile.is_string() || !Autopilot::parseProfile(profile.get<std::string>(), &known))
+            return "\"autopilotProfile\": " + profile.dump() + " is not a profile of the autopilot";
+        out.autopilotProfile = profile.get<std::string>();
+    }
     const json files = line.value("files", json::object());
     if (!files.is_object())
         return "\"files\": not an object";
@@ -348,7 +356,7 @@ void applyReplayOptions(const ReplayFile& replay, Options& options)
     options.stage = replay.stage;
     options.extra.erase("autopilot");
     if (replay.autopilot)
-        options.extra["autopilot"] = "1";
+        options.extra["autopilot"] = replay.autopilotProfile;
     // The sound flag is part of the state compared: the recording's holds.
     options.mute = replay.mute;
     options.frames = replay.frames;
@@ -401,6 +409,9 @@ std::string ReplayRecorder::start(const Options& options)
     header["options"] = {{"stage", options.stage ? json(options.stage->toString()) : json(nullptr)},
                          {"autopilot", options.flag("autopilot")},
                          {"mute", options.mute}};
+    // A profile other than the default is named beside the flag, so older readers still see a bot.
+    if (options.flag("autopilot") && options.text("autopilot") == "casual")
+        header["options"]["autopilotProfile"] = "casual";
     header["files"] = json::object();
     const std::string dir = vx::FileUtils::shared().getWritablePath();
     for (const std::string& name : playFiles()) {

@@ -54,6 +54,7 @@ struct ReplayFile {
     // The header's options, each checked for its type and range when read.
     std::optional<StageChoice> stage;
     bool autopilot = false;
+    std::string autopilotProfile = "exact"; // a name Autopilot::parseProfile knows
     bool mute = false;
     // The files of the writable directory that shape play (the save, the
     // settings) as the run found them; a missing one is absent.

@@ -254,7 +254,7 @@ void applyReplayOptions(const ReplayFile& replay, Options& options)
         options.stage = StageChoice::parse(it->get<std::string>());
     options.extra.erase("autopilot");
     if (replay.options.value("autopilot", false))
-        options.extra["autopilot"] = "1";
+        options.extra["autopilot"] = replay.options.value("autopilotProfile", std::string("exact"));
     // The sound flag is part of the state compared: the recording's holds.
     options.mute = replay.options.value("mute", false);
     options.frames = replay.frames;
@@ -307,6 +307,9 @@ std::string ReplayRecorder::start(const Options& options)
     header["options"] = {{"stage", options.stage ? json(options.stage->toString()) : json(nullptr)},
                          {"autopilot", options.flag("autopilot")},
                          {"mute", options.mute}};
+    // A profile other than the default is named beside the flag, so older readers still see a bot.
+    if (options.flag("autopilot") && options.text("autopilot") == "casual")
+        header["options"]["autopilotProfile"] = "casual";
     header["files"] = json::object();
     const std::string dir = vx::FileUtils::shared().getWritablePath();
     for (const std::string& name : playFiles()) {

@@ -117,10 +117,10 @@ TEST(HostSetup, ResourcesComeBeforeTheShippedTreeThenTheWorkingDirectory)
 {
     Options o;
     EXPECT_EQ(vxhost::resourceSearchPaths(o, "/opt/vx/bin/vexaris", "/home/p"),
-              (std::vector<std::string>{"/opt/vx/resources", "/home/p"}));
+              (std::vector<std::string>{"/opt/vx/resources", "/opt/vx/share/vexaris", "/home/p"}));
     o.resourcesDir = "mods";
-    EXPECT_EQ(vxhost::resourceSearchPaths(o, "/opt/vx/bin/vexaris", "/home/p"),
-              (std::vector<std::string>{"mods", "/opt/vx/resources", "/home/p"}));
+    EXPECT_EQ(vxhost::resourceSearchPaths(o, "/usr/bin/vexaris", "/home/p"),
+              (std::vector<std::string>{"mods", "/usr/resources", "/usr/share/vexaris", "/home/p"}));
 }
 
 TEST(HostSetup, ResourcesMustNameAFolder)

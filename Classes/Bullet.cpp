@@ -361,7 +361,10 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
     }
     if (model->getLaser())
         setBlendFunc(vx::BlendFunc::additive());
-    else if (model->getBulletBlending())
+    else if (model->getBulletBlending() && !hitsPlayer)
+        // Only the player's shots are lit additively: an enemy bullet's
+        // picture carries its own glow around a dark rim, which adding
+        // would wash out on bright backgrounds.
         setBlendFunc(vx::BlendFunc::add());
     else
         setBlendFunc(vx::BlendFunc::alphaPremultiplied());

@@ -42,4 +42,5 @@ ReplaySetup prepareReplay(Options& options)
     return setup;
 }
 
+
 } // namespace vxhost

@@ -135,9 +135,11 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set airframeLevel.1=1x",
               "talvor save: --set airframeLevel.1: '1x' is not a whole number from -1 to 3\n"},
              // Looked at before it is opened: these hung or read for ever.
-             {"save show " + dir + "/fifo", "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
+             {"save show " + dir + "/fifo",
+              "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
              {"save show /dev/zero", "talvor save: cannot read /dev/zero: is a device, not a regular file\n"},
-             {"dump " + dir + "/fifo", "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump " + dir + "/fifo",
+              "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
          }) {
         const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
@@ -152,6 +154,39 @@ TEST_F(ToolTest, ShippedResourcesLintClean)
     const ToolRun run = runTalvor("lint " + binaryDir() + "/resources", dir);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// A catalogue that breaks a rule stops the build before anything is written,
+// naming the file, the stage or weapon and the field.
+TEST_F(ToolTest, BuildRefusesCataloguesThatBreakTheirRules)
+{
+    const std::string statics = dir + "/static";
+    fs::create_directories(statics);
+    for (const char* file : {"stage.plist", "HeroDatas.plist"})
+        fs::copy_file(std::string(VEXARIS_SOURCE_DIR) + "/content/static/" + file, statics + "/" + file);
+    const std::string stages = readText(statics + "/stage.plist");
+    const size_t key = stages.find("<key>score-2</key>");
+    ASSERT_NE(key, std::string::npos);
+    writeText(statics + "/stage.plist", stages.substr(0, key) + stages.substr(stages.find("<key>", key + 1)));
+    // mw1's first level (its purchase) dearer than the next one.
+    std::string prices = readText(statics + "/HeroDatas.plist");
+    const size_t price = prices.find("<key>price</key>", prices.find("<key>mw1</key>"));
+    ASSERT_NE(price, std::string::npos);
+    const size_t value = prices.find("<integer>", price) + std::string("<integer>").size();
+    prices.replace(value, prices.find('<', value) - value, "999999");
+    writeText(statics + "/HeroDatas.plist", prices);
+    const std::string out = dir + "/out";
+
+    const ToolRun built = runTalvor(
+        "build " + std::string(VEXARIS_SOURCE_DIR) + "/content/editor " + out + " --catalogues " + statics, dir);
+    EXPECT_EQ(built.status, 1);
+    EXPECT_NE(
+        built.err.find("talvor build: " + statics + "/stage.plist: stage 0 'chapter1-stage1-easy': no \"score-2\"\n"),
+        std::string::npos)
+        << built.err;
+    EXPECT_NE(built.err.find(statics + "/HeroDatas.plist: main-weapons mw1 level 1: \"price\""), std::string::npos)
+        << built.err;
+    EXPECT_FALSE(fs::exists(out + "/stage/helo.pi")) << "nothing is written";
 }
 
 // Content no stage reaches is reported: a model, a pattern and a path in the

@@ -13,6 +13,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/PrintableText.hpp"
 #include "engine/platform/StopRequest.hpp"
 #include "host/common/GameState.hpp"
 #include "host/common/SceneInspect.hpp"
@@ -314,7 +315,10 @@ std::string parseReplay(std::string_view text, const std::string& name, ReplayFi
     out = {};
     int lineNumber = 0;
     bool ended = false;
-    auto at = [&](const std::string& what) { return name + ":" + std::to_string(lineNumber) + ": " + what; };
+    // The reason may quote the file's bytes (the JSON reader's "last read"): escaped for the terminal.
+    auto at = [&](const std::string& what) {
+        return name + ":" + std::to_string(lineNumber) + ": " + vx::printableText(what);
+    };
     try {
         size_t start = 0;
         while (start < text.size()) {

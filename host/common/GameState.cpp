@@ -251,7 +251,9 @@ bool writeGameState(const std::string& path, std::string* error)
 {
     std::ofstream file(path, std::ios::trunc);
     if (file)
-        file << gameState().dump(2) << '\n';
+        // Names come from content files: bytes that are not UTF-8 are
+        // replaced, never thrown on.
+        file << gameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (file)
         return true;
     if (error)
@@ -269,7 +271,7 @@ void registerGameStateExpect()
         const nlohmann::json state = gameState();
         if (!state.contains(args[0]))
             return "no state key " + args[0];
-        const std::string found = state[args[0]].dump();
+        const std::string found = state[args[0]].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);

@@ -145,6 +145,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     std::string picture = level->getBackgroundTextureName();
     if (prefix && *prefix)
         picture = std::string(prefix) + "/" + picture;
+    picture = ScrollBackground::choosePicture(picture, PlayerDatas::shared()->getStageChoice().level);
     ScrollBackground* background = ScrollBackground::createWithTexture(vx::TextureCache::shared().addImage(picture));
     if (background) {
         background->setScrollSpeed(static_cast<float>(level->getBackgroundScrollSpeed()));

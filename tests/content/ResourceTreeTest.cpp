@@ -235,8 +235,12 @@ double rowStep(const vx::Image& image, int a, int b)
 
 TEST(ResourceTree, BackgroundsTileVertically)
 {
-    for (const char* file :
-         {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
+    std::vector<std::string> files = {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png",
+                                      "bg/level_5.png"};
+    for (int chapter = 1; chapter <= 3; ++chapter) // every stage's own variant
+        for (int stage = 1; stage <= 5; ++stage)
+            files.push_back("bg/level_" + std::to_string(chapter) + "_" + std::to_string(stage) + ".png");
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         vx::Image image;
         ASSERT_TRUE(readImage(kResources / file, image));

@@ -173,6 +173,9 @@ TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
     UILoading* loading = UILoading::create();
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(log.containsSubstring("the loading picture zi_jiazai.png is missing"));
+    // Dark like the menus that follow it, not a white flash.
+    const vx::Color3B backdrop = loading->getChildren().front()->getColor();
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 96);
     vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(loading));
     step(5);
     EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";

@@ -14,14 +14,16 @@ TEST(Utf8Test, WellFormedTextPassesAndEveryBadByteBecomesOneReplacement)
         {"", true, ""},
         {"stage_end", true, "stage_end"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80", true, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80"},
-        {"a\xff" "b", false, "a" + r + "b"},
-        {"\x80", false, r},                        // a stray continuation byte
-        {"\xc3", false, r},                        // a sequence cut at the end
-        {"\xc3(", false, r + "("},                 // a sequence cut in the middle
-        {"\xc0\xaf", false, r + r},                // an overlong '/'
-        {"\xe0\x80\xaf", false, r + r + r},        // an overlong three-byte form
-        {"\xed\xa0\x80", false, r + r + r},        // a surrogate
-        {"\xf4\x90\x80\x80", false, r + r + r + r}, // past U+10FFFF
+        {"a\xff"
+         "b",
+         false, "a" + r + "b"},
+        {"\x80", false, r},                             // a stray continuation byte
+        {"\xc3", false, r},                             // a sequence cut at the end
+        {"\xc3(", false, r + "("},                      // a sequence cut in the middle
+        {"\xc0\xaf", false, r + r},                     // an overlong '/'
+        {"\xe0\x80\xaf", false, r + r + r},             // an overlong three-byte form
+        {"\xed\xa0\x80", false, r + r + r},             // a surrogate
+        {"\xf4\x90\x80\x80", false, r + r + r + r},     // past U+10FFFF
         {"\xf4\x8f\xbf\xbf", true, "\xf4\x8f\xbf\xbf"}, // U+10FFFF itself
     };
     for (const auto& c : cases) {

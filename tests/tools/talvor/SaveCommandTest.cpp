@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "engine/platform/FileReplacement.hpp"
@@ -159,6 +160,44 @@ TEST_F(ToolTest, ShippedResourcesLintClean)
     EXPECT_EQ(run.out, "");
 }
 
+// Content no stage reaches is reported: a model, a pattern and a path in the
+// project that no catalogued level uses, and a level file the catalogue does
+// not name (test fixtures belong with the tests, not in the shipped tree).
+TEST_F(ToolTest, LintReportsWhatNoStageUses)
+{
+    const std::string tree = copyTree();
+    const std::string editor = std::string(VEXARIS_SOURCE_DIR) + "/content/editor";
+    talvor::ProjectSources sources;
+    sources.models = nlohmann::json::parse(readText(editor + "/models.json"));
+    sources.patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
+    sources.traces = nlohmann::json::parse(readText(editor + "/traces.json"));
+    nlohmann::json model = sources.models["models"][0];
+    model["name"] = "spare_model";
+    sources.models["models"].push_back(model);
+    nlohmann::json pattern = sources.patterns["danmakus"][0];
+    pattern["name"] = "spare_pattern";
+    sources.patterns["danmakus"].push_back(pattern);
+    nlohmann::json& paths = sources.traces["groups"][0];
+    nlohmann::json trace = paths["traces"][0];
+    trace["name"] = "spare_path";
+    paths["traces"].push_back(trace);
+    FILE* out = std::fopen((tree + "/stage/helo.pi").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(talvor::compileProject(sources, out), "");
+    std::fclose(out);
+    fs::copy_file(binaryDir() + "/test-resources/stage/level01.lvl", tree + "/stage/level01.lvl");
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string group = paths["name"].get<std::string>();
+    EXPECT_EQ(run.lines(), (std::vector<std::string>{
+                               "stage/helo.pi: model 'spare_model' is used by no stage",
+                               "stage/helo.pi: pattern 'spare_pattern' is used by no stage",
+                               "stage/helo.pi: trace '" + group + "/spare_path' is used by no stage",
+                               "stage/level01.lvl: level file named by no stage of stage.plist",
+                           }));
+}
+
 // One level with a missing model, pattern, trace group and trace, a script
 // firing a missing pattern, and a group link past the objects: the build
 // refuses its sources, naming the file, the object and the missing name;
@@ -251,6 +290,35 @@ TEST_F(ToolTest, BuildRefusesAndLintReportsEveryBrokenReferenceOnItsOwnLine)
                                                                                 << run.out;
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
+}
+
+// Damage that still reads whole is what lint must find: a name that is not
+// UTF-8 (a JSON writer refuses it) and a level whose stage end is gone (the
+// game refuses the stage), each on its line naming the level.
+TEST_F(ToolTest, LintReportsNamesThatAreNotUtf8AndALevelWithoutItsStageEnd)
+{
+    const std::string tree = copyTree();
+    const std::string level = tree + "/stage/c1s2_easy.lvl";
+    std::string bytes = readText(level);
+    const auto lengthOf = [](const std::string& s) { return std::string{char(s.size()), 0, 0, 0} + s; };
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"stageover", "stageOver"}, {"stage_end", "stage_\xff\xfe"}}) {
+        const size_t at = bytes.find(lengthOf(from));
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size() + 4, lengthOf(to));
+    }
+    std::ofstream(level, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    for (const std::string& expected : {
+             std::string("stage/c1s2_easy.lvl: 1 name is not UTF-8 (read with U+FFFD in place of the bad bytes)"),
+             std::string("stage/c1s2_easy.lvl: it has no stage end (a group with \"stageover\" \"1\" on its map); "
+                         "the game refuses the stage"),
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
+                                                                                << run.out;
 }
 
 // A picture that is in no sheet of the tree, and a trace node's pattern

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "UIBLayer.hpp"
+#include "engine/labels/LabelAtlas.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 
@@ -33,6 +34,10 @@ public:
     static constexpr vx::Color3B kEmptyPip{64, 64, 64};
     static constexpr vx::Color3B kRefused{60, 60, 60};
     static constexpr int kTitleIndex = 2;
+    // The damage the fighter carries into the stage, said under the repair.
+    static constexpr vx::Point kCarriedAt{240, 160};
+    static constexpr float kCarriedScale = 0.8f;
+    static constexpr vx::Color3B kCarriedColour{255, 255, 102};
 
     static const int m_arrayPrice[kGoodsCount];
 
@@ -50,6 +55,7 @@ public:
     vx::ui::Button* getBuyButton(int i) const { return m_buyBtns.at(static_cast<size_t>(i)).get(); }
     vx::ui::Button* getFireButton() const { return m_fireBtn.get(); }
     vx::ui::ImageView* getHpBar() const { return m_hpBar.get(); }
+    vx::LabelAtlas* getCarriedDamageLabel() const { return m_carried.get(); }
     const std::vector<vx::RefPtr<vx::ui::Widget>>& getPips(int goods) const
     {
         return m_pips.at(static_cast<size_t>(goods));
@@ -68,4 +74,5 @@ private:
     std::array<vx::RefPtr<vx::ui::Button>, kGoodsCount> m_buyBtns;
     vx::RefPtr<vx::ui::Button> m_fireBtn;
     vx::RefPtr<vx::ui::ImageView> m_hpBar;
+    vx::RefPtr<vx::LabelAtlas> m_carried;
 };

@@ -45,7 +45,7 @@ endforeach()
 # Loose pictures (the artgen group "loose"); the list must match it.
 set(ART_LOOSE
   zi_jiazai.png cpLg.png beijing.png a_17.png pic/cloud.png pic/streak.png
-  UI/zi_11x19.png UI/zi_14x23.png UI/f_9.png UI/zi_24x38_02.png particle/fire.png
+  UI/zi_11x19.png UI/zi_14x23.png UI/f_9.png UI/zi_24x38_02.png UI/zi_text_12x20.png particle/fire.png
   bg/level_1.png bg/level_2.png bg/level_3.png bg/level_4.png bg/level_5.png)
 set(loose_outputs "")
 foreach(f ${ART_LOOSE})

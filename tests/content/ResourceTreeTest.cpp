@@ -103,14 +103,23 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"beijing.png", 480, 800},        {"a_17.png", 480, 800},
-    {"zi_jiazai.png", 0, 0},          {"cpLg.png", 0, 0},
-    {"pic/cloud.png", 0, 0},          {"pic/streak.png", 0, 0},
-    {"UI/zi_11x19.png", 11 * 11, 19}, {"UI/zi_14x23.png", 14 * 11, 23},
-    {"UI/f_9.png", 16 * 10, 24},      {"UI/zi_24x38_02.png", 24 * 15, 38},
-    {"bg/level_1.png", 480, 0},       {"bg/level_2.png", 480, 0},
-    {"bg/level_3.png", 480, 0},       {"bg/level_4.png", 480, 0},
-    {"bg/level_5.png", 480, 0},       {"particle/fire.png", 0, 0},
+    {"beijing.png", 480, 800},
+    {"a_17.png", 480, 800},
+    {"zi_jiazai.png", 0, 0},
+    {"cpLg.png", 0, 0},
+    {"pic/cloud.png", 0, 0},
+    {"pic/streak.png", 0, 0},
+    {"UI/zi_11x19.png", 11 * 11, 19},
+    {"UI/zi_14x23.png", 14 * 11, 23},
+    {"UI/f_9.png", 16 * 10, 24},
+    {"UI/zi_24x38_02.png", 24 * 15, 38},
+    {"UI/zi_text_12x20.png", 12 * 59, 20},
+    {"bg/level_1.png", 480, 0},
+    {"bg/level_2.png", 480, 0},
+    {"bg/level_3.png", 480, 0},
+    {"bg/level_4.png", 480, 0},
+    {"bg/level_5.png", 480, 0},
+    {"particle/fire.png", 0, 0},
 };
 
 const char* const kSounds[] = {

@@ -1052,6 +1052,11 @@ Group looseGroup()
     g.push_back({"UI/zi_14x23.png", 14 * 11, 23, digitAtlas("0123456789:", kYellow)});
     g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
     g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
+    // Every sign from ' ' to 'Z' (';' draws a dash): the HUD's words, such as a boss's name.
+    std::string signs;
+    for (char c = ' '; c <= 'Z'; ++c)
+        signs += c;
+    g.push_back({"UI/zi_text_12x20.png", 12 * static_cast<int>(signs.size()), 20, digitAtlas(signs, kWhite)});
     g.push_back({"particle/fire.png", 32, 32,
                  [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
     // Chapters 1 to 3: deep space, over a planet's clouds, a fortress

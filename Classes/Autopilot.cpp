@@ -14,6 +14,7 @@
 #include "StageScene.hpp"
 #include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/ui/Widget.hpp"
 
@@ -30,17 +31,17 @@ vx::Point headingVector(float clockwiseDegrees)
 }
 
 // The first candidate stands still; then full steps all round, then half steps.
-std::array<vx::Point, Autopilot::kCandidateCount> makeCandidates()
+std::array<vx::Point, Autopilot::kCandidateCount> makeCandidates(float maxStep)
 {
     std::array<vx::Point, Autopilot::kCandidateCount> moves{};
     size_t next = 1;
     for (int i = 0; i < Autopilot::kDirections; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / Autopilot::kDirections;
-        moves[next++] = vx::Point{std::cos(a), std::sin(a)} * Autopilot::kMaxStep;
+        moves[next++] = vx::Point{std::cos(a), std::sin(a)} * maxStep;
     }
     for (int i = 0; i < Autopilot::kHalfStepDirections; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / Autopilot::kHalfStepDirections;
-        moves[next++] = vx::Point{std::cos(a), std::sin(a)} * (Autopilot::kMaxStep * 0.5f);
+        moves[next++] = vx::Point{std::cos(a), std::sin(a)} * (maxStep * 0.5f);
     }
     return moves;
 }
@@ -50,6 +51,9 @@ const std::vector<Airframe*> kNoEnemies;
 // Sample s lies 1 + 2s frames ahead.
 constexpr float sampleFrames(int s) { return static_cast<float>(1 + s * Autopilot::kFramesPerSample); }
 constexpr float sampleTime(int s) { return sampleFrames(s) * Autopilot::kFrame; }
+constexpr float kHorizon = Autopilot::kSamples * Autopilot::kFramesPerSample * Autopilot::kFrame;
+// Slack on the bound that leaves a far bullet out of a sample, for rounding.
+constexpr float kBoundSlack = 1;
 
 const std::string& nodeName()
 {
@@ -59,21 +63,36 @@ const std::string& nodeName()
 
 } // namespace
 
-Autopilot* Autopilot::create() { return vx::createAutoreleased<Autopilot>(); }
+bool Autopilot::parseProfile(const std::string& name, Profile* profile)
+{
+    if (name.empty() || name == "1" || name == profileName(Profile::Exact)) {
+        *profile = Profile::Exact;
+        return true;
+    }
+    if (name == profileName(Profile::Casual)) {
+        *profile = Profile::Casual;
+        return true;
+    }
+    return false;
+}
 
-Autopilot* Autopilot::attachTo(StageScene* stage)
+const char* Autopilot::profileName(Profile profile) { return profile == Profile::Casual ? "casual" : "exact"; }
+
+Autopilot* Autopilot::create(Profile profile) { return vx::createAutoreleased<Autopilot>(profile); }
+
+Autopilot* Autopilot::attachTo(StageScene* stage, Profile profile)
 {
     vx::Layer* gaming = stage ? stage->getGamingLayer() : nullptr;
     if (!gaming)
         return nullptr;
     if (auto* existing = dynamic_cast<Autopilot*>(gaming->getChildByName(nodeName())))
         return existing;
-    Autopilot* pilot = create();
+    Autopilot* pilot = create(profile);
     if (!pilot)
         return nullptr;
     pilot->setName(nodeName());
     gaming->addChild(pilot);
-    VX_LOG_INFO("autopilot on");
+    VX_LOG_INFO("autopilot on (%s)", profileName(profile));
     return pilot;
 }
 
@@ -85,12 +104,25 @@ bool Autopilot::skillButtonAccepts(const UIGaming* hud, int skill)
     return button && button->isTouchEnabled() && vx::ui::isVisibleInTree(button);
 }
 
+bool Autopilot::init(Profile profile)
+{
+    m_profile = profile;
+    return init();
+}
+
 bool Autopilot::init()
 {
     if (!vx::Node::init())
         return false;
-    m_candidates = makeCandidates();
-    m_futures.reserve(kReservedThreats * kSamples);
+    m_candidates = makeCandidates(maxStep());
+    m_threats.reserve(kReservedThreats);
+    for (auto& future : m_futures) {
+        future.xs.reserve(kReservedThreats);
+        future.ys.reserve(kReservedThreats);
+    }
+    if (m_profile == Profile::Casual)
+        for (auto& frame : m_history)
+            frame.reserve(kReservedThreats);
     m_window = vx::Director::shared().getWinSize();
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;
@@ -103,13 +135,20 @@ void Autopilot::update(float)
     if (!fighter || stage->isGameOver())
         return;
     noteHits(*fighter);
+    // The casual eye keeps watching while the fighter cannot be steered.
+    if (m_profile == Profile::Casual)
+        gatherThreats(*stage, *fighter);
     if (fighter->isDead() || fighter->getLockTime() > 0)
         return;
     ++m_framesSteered;
-    gatherThreats(*stage, *fighter);
-
+    if (m_profile == Profile::Exact)
+        gatherThreats(*stage, *fighter);
+    float age = 0;
+    const std::vector<Threat>& seen = seenThreats(&age);
     const vx::Point from = fighter->getPosition();
-    const vx::Point goal = chooseGoal(*stage, from);
+    sampleFutures(from, seen, age);
+
+    const vx::Point goal = clampToPlayfield(chooseGoal(*stage, from) + aimError());
     float bestScore = -FLT_MAX;
     vx::Point bestMove;
     Outcome best;
@@ -147,21 +186,26 @@ void Autopilot::noteHits(const Fighter& fighter)
     m_lastInvincible = invincible;
 }
 
-// Enemy bullets still flying that could come within reach in the look-ahead,
-// in the fighter's parent space (the layers of a stage share one origin and
-// scale; the offset between them is taken once a frame).
+// Enemy bullets still flying that could come within reach in the look-ahead
+// (for the casual eye, in the look-ahead plus its reaction), in the
+// fighter's parent space (the layers of a stage share one origin and scale;
+// the offset between them is taken once a frame).
 void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
 {
-    m_futures.clear();
-    m_threatCount = 0;
+    std::vector<Threat>& out = m_profile == Profile::Casual ? m_history[m_historyNext] : m_threats;
+    out.clear();
+    if (m_profile == Profile::Casual) {
+        m_historyNext = (m_historyNext + 1) % m_history.size();
+        m_historyFrames = std::min(m_historyFrames + 1, static_cast<int>(m_history.size()));
+    }
     const vx::SpriteBatchNode* batch = stage.getBulletBatch();
     const vx::Node* space = fighter.getParent();
     if (!batch || !space)
         return;
     const vx::Point offset = batch->convertToWorldSpace({}) - space->convertToWorldSpace({});
     const vx::Point at = fighter.getPosition();
-    constexpr float kHorizon = kSamples * kFramesPerSample * kFrame;
-    const float fighterReach = kMaxStep * kFramesPerSecond * kHorizon;
+    const float horizon = kHorizon + (m_profile == Profile::Casual ? kCasualReactionFrames * kFrame : 0.0f);
+    const float fighterReach = maxStep() * kFramesPerSecond * horizon;
     for (const auto& child : batch->getChildren()) {
         if (child->getZOrder() < 0)
             continue; // the fighter's and guarders' shots
@@ -172,15 +216,66 @@ void Autopilot::gatherThreats(const StageScene& stage, const Fighter& fighter)
         threat.position = bullet->getPosition() + offset;
         threat.velocity = headingVector(bullet->getSpeedDirection()) * bullet->getSpeed();
         threat.acceleration = headingVector(bullet->getAccelerationDirection()) * bullet->getAcceleration();
-        const float reach = threat.velocity.length() * kHorizon +
-                            0.5f * threat.acceleration.length() * kHorizon * kHorizon + fighterReach + kSafeClearance +
+        const float reach = threat.velocity.length() * horizon +
+                            0.5f * threat.acceleration.length() * horizon * horizon + fighterReach + kSafeClearance +
                             Fighter::kHitRadius;
         if (threat.position.distance(at) > reach)
             continue;
-        ++m_threatCount;
-        for (int s = 0; s < kSamples; ++s)
-            m_futures.push_back(threat.at(sampleTime(s)));
+        out.push_back(threat);
     }
+}
+
+// The exact eye sees this frame's bullets; the casual one those of a
+// reaction ago (fewer frames at a stage's start), `age` seconds old.
+const std::vector<Autopilot::Threat>& Autopilot::seenThreats(float* age)
+{
+    *age = 0;
+    if (m_profile == Profile::Exact || m_historyFrames == 0)
+        return m_threats;
+    const size_t size = m_history.size();
+    const size_t frames = static_cast<size_t>(m_historyFrames);
+    // m_historyNext is one past the newest; the oldest kept is `frames` back.
+    const size_t oldest = (m_historyNext + size - frames) % size;
+    *age = static_cast<float>(frames - 1) * kFrame;
+    return m_history[oldest];
+}
+
+// Each seen bullet carried to each sample time, kept for that sample only
+// when some candidate could come within the safe clearance of it: a
+// candidate's position at sample s lies within maxStep * frames of the
+// playfield point nearest the fighter (clamping never lengthens a move).
+void Autopilot::sampleFutures(vx::Point from, const std::vector<Threat>& threats, float age)
+{
+    const float offField = from.distance(clampToPlayfield(from));
+    for (int s = 0; s < kSamples; ++s) {
+        SamplePoints& future = m_futures[static_cast<size_t>(s)];
+        future.xs.clear();
+        future.ys.clear();
+        const float bound = maxStep() * sampleFrames(s) + offField + kSafeClearance + kBoundSlack;
+        const float bound2 = bound * bound;
+        const float t = age + sampleTime(s);
+        for (const Threat& threat : threats) {
+            const vx::Point p = threat.at(t);
+            if ((p - from).lengthSquared() > bound2)
+                continue;
+            future.xs.push_back(p.x);
+            future.ys.push_back(p.y);
+        }
+    }
+}
+
+// The casual aim: an offset from the goal, redrawn every so often.
+vx::Point Autopilot::aimError()
+{
+    if (m_profile != Profile::Casual)
+        return {};
+    if (--m_aimFramesLeft <= 0) {
+        m_aimFramesLeft = kCasualAimFrames;
+        const auto draw = [] { return static_cast<float>(vx::random01() * 2 - 1) * kCasualAimError; };
+        const float x = draw();
+        m_aimError = {x, draw()};
+    }
+    return m_aimError;
 }
 
 // The nearest star while the last frame was safe, else low under an enemy
@@ -224,32 +319,48 @@ vx::Point Autopilot::chooseGoal(const StageScene& stage, vx::Point from) const
 }
 
 // The fighter keeps moving by `step` a frame (stopped by the playfield's
-// edges) while each bullet follows its velocity and acceleration.
+// edges) while each bullet follows its velocity and acceleration. Squared
+// distances in the loop; one square root per sample after it.
 Autopilot::Outcome Autopilot::evaluate(vx::Point from, vx::Point step) const
 {
-    std::array<vx::Point, kSamples> self{};
-    std::array<float, kSamples> nearest{};
-    for (int s = 0; s < kSamples; ++s) {
-        self[s] = clampToPlayfield(from + step * sampleFrames(s));
-        nearest[s] = FLT_MAX;
-    }
-    // Squared distances in the loop; one square root per sample after it.
-    const vx::Point* future = m_futures.data();
-    for (size_t i = 0; i < m_threatCount; ++i, future += kSamples)
-        for (int s = 0; s < kSamples; ++s)
-            nearest[s] = std::min(nearest[s], (future[s] - self[s]).lengthSquared());
-
     Outcome outcome;
     outcome.clearance = kSafeClearance;
     const float hitDistance = Fighter::kHitRadius + kHitMargin;
+    const float imminent = imminentTime();
     for (int s = 0; s < kSamples; ++s) {
+        const SamplePoints& future = m_futures[static_cast<size_t>(s)];
+        if (future.empty())
+            continue;
+        const float nearest = future.nearestSquared(clampToPlayfield(from + step * sampleFrames(s)));
         const float t = sampleTime(s);
-        if (nearest[s] < hitDistance * hitDistance && t <= kImminentTime)
+        if (nearest < hitDistance * hitDistance && t <= imminent)
             outcome.imminentHit = true;
-        if (nearest[s] < FLT_MAX)
-            outcome.clearance = std::min(outcome.clearance, std::sqrt(nearest[s]) + kTimeSlack * t);
+        outcome.clearance = std::min(outcome.clearance, std::sqrt(nearest) + kTimeSlack * t);
     }
     return outcome;
+}
+
+float Autopilot::SamplePoints::nearestSquared(vx::Point self) const
+{
+    constexpr size_t kLanes = 4;
+    std::array<float, kLanes> lanes;
+    lanes.fill(FLT_MAX);
+    const size_t count = xs.size();
+    size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        for (size_t k = 0; k < kLanes; ++k) {
+            const float dx = xs[i + k] - self.x;
+            const float dy = ys[i + k] - self.y;
+            const float d = dx * dx + dy * dy;
+            lanes[k] = d < lanes[k] ? d : lanes[k];
+        }
+    float nearest = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    for (; i < count; ++i) {
+        const float dx = xs[i] - self.x;
+        const float dy = ys[i] - self.y;
+        nearest = std::min(nearest, dx * dx + dy * dy);
+    }
+    return nearest;
 }
 
 // A candidate move kept inside the playfield and no longer than a finger's
@@ -258,7 +369,8 @@ vx::Point Autopilot::boundedStep(vx::Point from, vx::Point move) const
 {
     const vx::Point step = clampToPlayfield(from + move) - from;
     const float length = step.length();
-    return length > kMaxStep ? step * (kMaxStep / length) : step;
+    const float most = maxStep();
+    return length > most ? step * (most / length) : step;
 }
 
 vx::Point Autopilot::clampToPlayfield(vx::Point p) const

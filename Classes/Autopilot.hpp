@@ -7,14 +7,20 @@
 // its goal: the nearest star while it is safe, else a spot low on the screen
 // under the weakest enemy within reach of its fire. When every candidate is hit within a few frames and
 // a skill button would accept a touch, it presses the bomb (else the shield)
-// the way the HUD does. Deterministic: no randomness at all. docs/autopilot.md
-// describes it and its use for soak runs.
+// the way the HUD does. That is the exact profile (the soak and CI player),
+// deterministic without a random draw. The casual profile plays like a fair
+// human: it sees the bullets as they were 200 ms ago (a bullet fired or
+// turned since is not seen yet), steers at a slower finger's pace, aims with
+// an error redrawn now and then from the game's generator, and bombs only
+// when a hit is a moment away. docs/autopilot.md describes both and their use
+// for soak runs.
 //
 // Ownership: a plain node in the stage's gaming layer (which retains it), so
 // pausing, the bomb's freeze and the stage's end stop it with play. It keeps
 // no reference to the stage's objects between frames; its buffers are
 // reserved once and only grow past their reserve.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/math/Types.hpp"
@@ -27,6 +33,12 @@ class UIGaming;
 class Autopilot : public vx::Node {
 public:
     static constexpr const char* kNodeName = "autopilot";
+
+    enum class Profile { Exact, Casual };
+    // The profile a command-line value names ("" and "exact": the exact one);
+    // false for a name that is none.
+    static bool parseProfile(const std::string& name, Profile* profile);
+    static const char* profileName(Profile profile);
     // Before the fighter's own update, so a move lands in the same frame.
     static constexpr int kUpdatePriority = -1;
 
@@ -55,19 +67,31 @@ public:
     static constexpr float kImminentTime = 0.2f;
     static constexpr size_t kReservedThreats = 512;
 
+    // The casual profile: frames between seeing and acting, its step per
+    // frame (300 units a second), its aim error (units either side, redrawn
+    // every so many frames) and its later bomb.
+    static constexpr int kCasualReactionFrames = 12;
+    static constexpr float kCasualMaxStep = 7;
+    static constexpr float kCasualAimError = 40;
+    static constexpr int kCasualAimFrames = 45;
+    static constexpr float kCasualImminentTime = 0.1f;
+
     static constexpr int kSkillBomb = 1;
     static constexpr int kSkillShield = 2;
 
-    static Autopilot* create();
+    static Autopilot* create(Profile profile = Profile::Exact);
     // Adds an autopilot to the stage's gaming layer unless one is there;
     // returns the stage's autopilot (null without a stage or gaming layer).
-    static Autopilot* attachTo(StageScene* stage);
+    static Autopilot* attachTo(StageScene* stage, Profile profile = Profile::Exact);
     // The HUD's own test for a skill button (1 bomb, 2 shield): it takes a
     // touch only while the HUD runs and the button is enabled and visible.
     static bool skillButtonAccepts(const UIGaming* hud, int skill);
 
     bool init() override;
+    bool init(Profile profile);
     void update(float dt) override;
+
+    Profile getProfile() const { return m_profile; }
 
     // ---- what it did, for tests and soak reports ----
     int getFramesSteered() const { return m_framesSteered; }
@@ -99,18 +123,42 @@ private:
 
     void noteHits(const Fighter& fighter);
     void gatherThreats(const StageScene& stage, const Fighter& fighter);
+    // The threats as this profile sees them: now, or as they were a reaction ago.
+    const std::vector<Threat>& seenThreats(float* age);
+    void sampleFutures(vx::Point from, const std::vector<Threat>& threats, float age);
     vx::Point chooseGoal(const StageScene& stage, vx::Point from) const;
+    vx::Point aimError();
     Outcome evaluate(vx::Point from, vx::Point step) const;
+    float maxStep() const { return m_profile == Profile::Casual ? kCasualMaxStep : kMaxStep; }
+    float imminentTime() const { return m_profile == Profile::Casual ? kCasualImminentTime : kImminentTime; }
     vx::Point boundedStep(vx::Point from, vx::Point move) const;
     vx::Point clampToPlayfield(vx::Point p) const;
     bool useSkill(StageScene& stage, const Fighter& fighter);
 
+    Profile m_profile = Profile::Exact;
     std::array<vx::Point, kCandidateCount> m_candidates{};
-    // Where each gathered bullet will be at each sample time, bullet by
-    // bullet (kSamples entries each): the same for every candidate move.
-    std::vector<vx::Point> m_futures;
-    size_t m_threatCount = 0;
+    // The bullets gathered this frame, and (casual) those of the frames
+    // before it, a ring of kCasualReactionFrames + 1 frames.
+    std::vector<Threat> m_threats;
+    std::array<std::vector<Threat>, kCasualReactionFrames + 1> m_history;
+    size_t m_historyNext = 0;
+    int m_historyFrames = 0;
+    // Per sample time, where the bullets that can come near any candidate
+    // will be: the same for every candidate move. A bullet farther from the
+    // fighter than every candidate can get, plus the safe clearance, cannot
+    // change a candidate's outcome, so it is left out of that sample.
+    // Coordinates apart, so that the nearest-bullet loop runs four lanes at once.
+    struct SamplePoints {
+        std::vector<float> xs;
+        std::vector<float> ys;
+        bool empty() const { return xs.empty(); }
+        // The squared distance from `self` to the nearest point (FLT_MAX for none).
+        float nearestSquared(vx::Point self) const;
+    };
+    std::array<SamplePoints, kSamples> m_futures;
     vx::Size m_window;
+    vx::Point m_aimError;
+    int m_aimFramesLeft = 0;
 
     int m_framesSteered = 0;
     int m_hits = 0;

@@ -26,6 +26,10 @@ constexpr const char* kEffectFiles[GameSound::kEffectCount] = {
 
 bool soundOn() { return GameWorld::shared()->isSoundOn(); }
 
+// The file last handed to the music channel by the game: a jingle plays on
+// that channel too, so "music is playing" alone does not say which.
+const char* s_musicPlaying = nullptr;
+
 } // namespace
 
 const char* GameSound::musicFile(int id) { return id >= 0 && id < kMusicCount ? kMusicFiles[id] : nullptr; }
@@ -47,14 +51,25 @@ void GameSound::playBGM(int id)
     if (!on)
         return;
     const char* file = id == kMusicStage ? stageMusicFile(PlayerDatas::shared()->getChapterIndex()) : musicFile(id);
-    if (file)
-        vx::AudioEngine::shared().playBackgroundMusic(file, true);
+    if (!file)
+        return;
+    vx::AudioEngine::shared().playBackgroundMusic(file, true);
+    s_musicPlaying = file;
+}
+
+void GameSound::playMenuMusic()
+{
+    if (vx::AudioEngine::shared().isBackgroundMusicPlaying() && s_musicPlaying == musicFile(kMusicMainMenu))
+        return;
+    playBGM(kMusicMainMenu);
 }
 
 void GameSound::playResultJingle(bool victory)
 {
-    if (soundOn())
-        vx::AudioEngine::shared().playBackgroundMusic(jingleFile(victory), false);
+    if (!soundOn())
+        return;
+    vx::AudioEngine::shared().playBackgroundMusic(jingleFile(victory), false);
+    s_musicPlaying = jingleFile(victory);
 }
 
 void GameSound::playEffect(int id)

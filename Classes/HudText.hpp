@@ -8,9 +8,9 @@
 
 class HudText {
 public:
-    static constexpr const char* kAtlas = "UI/zi_text_12x20.png";
-    static constexpr unsigned kGlyphWidth = 12;
-    static constexpr unsigned kGlyphHeight = 20;
+    static constexpr const char* kAtlas = "UI/font_14x22.png";
+    static constexpr unsigned kGlyphWidth = 14;
+    static constexpr unsigned kGlyphHeight = 22;
     static constexpr char kFirst = ' ';
     static constexpr char kLast = 'Z';
 

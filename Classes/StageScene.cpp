@@ -142,6 +142,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     std::string picture = level->getBackgroundTextureName();
     if (prefix && *prefix)
         picture = std::string(prefix) + "/" + picture;
+    picture = ScrollBackground::choosePicture(picture, PlayerDatas::shared()->getStageChoice().level);
     ScrollBackground* background = ScrollBackground::createWithTexture(vx::TextureCache::shared().addImage(picture));
     if (background) {
         background->setScrollSpeed(static_cast<float>(level->getBackgroundScrollSpeed()));
@@ -621,7 +622,7 @@ void StageScene::useSkill1(bool on)
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
     if (m_hud)
-        m_hud->setSkill1Count(record->getItemCount(kItemBomb), false);
+        m_hud->setSkill1Count(record->getItemCount(kItemBomb), true);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -637,7 +638,7 @@ void StageScene::useSkill2(bool on)
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
     if (m_hud)
-        m_hud->setSkill2Count(record->getItemCount(kItemShield), false);
+        m_hud->setSkill2Count(record->getItemCount(kItemShield), true);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -779,7 +780,11 @@ void StageScene::handleGameOver()
     result.medalScore3 = m_medalScores[2];
 
     PlayerDatas* record = PlayerDatas::shared();
-    record->levelPassed(m_stageIndex, m_score);
+    // A lost run keeps its score and medals but passes and unlocks nothing.
+    if (record->getGamePass())
+        record->levelPassed(m_stageIndex, m_score);
+    else
+        record->levelFailed(m_stageIndex, m_score);
     record->setMoneyCount(m_money + result.awardMoney, false);
     record->setMedalCount(m_earnedMedals, false);
     GameWorld* world = GameWorld::shared();

@@ -7,6 +7,7 @@
 #include "AirframeData.hpp"
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
+#include "BulletScriptRoom.hpp"
 #include "TraceGroup.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -292,6 +293,22 @@ void readEventList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Eve
     }
 }
 
+// A bullet's shells and running commands have room sized by its model
+// (bullet_script::needsOf): a pattern whose bullets would need more than
+// the sane bounds is refused whole, by name, rather than played in part.
+bool bulletScriptsFit(const Danmaku& danmaku)
+{
+    for (const auto& model : danmaku.getBulletModels()) {
+        const BulletScriptNeeds needs = bullet_script::needsOf(*model);
+        if (needs.fits())
+            continue;
+        VX_LOG_WARN("TalvorLoader: pattern \"%s\" refused: its bullet \"%s\" has %s", danmaku.getName().c_str(),
+                    model->getName().c_str(), needs.describe().c_str());
+        return false;
+    }
+    return true;
+}
+
 template <class Command>
 void readCommandList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Command>>& commands)
 {
@@ -483,6 +500,8 @@ void TalvorLoader::readDanmakuList(FILE* pfile)
         Danmaku* danmaku = Danmaku::create();
         danmaku->setName(IOHelper::readUTF8String(pfile));
         readBulletList(pfile, danmaku);
+        if (!bulletScriptsFit(*danmaku))
+            continue;
         Danmaku::m_pDanmakus.push_back(danmaku);
     }
 }

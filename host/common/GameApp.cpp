@@ -119,8 +119,10 @@ private:
     // Every stage that starts gets a bot at the controls (restarts included).
     void startAutopilot()
     {
-        vx::Scheduler::shared().scheduleUpdate(&m_autopilotHook, 0, false,
-                                               [](float) { Autopilot::attachTo(StageScene::current()); });
+        Autopilot::Profile profile = Autopilot::Profile::Exact;
+        Autopilot::parseProfile(m_options.text("autopilot"), &profile);
+        vx::Scheduler::shared().scheduleUpdate(
+            &m_autopilotHook, 0, false, [profile](float) { Autopilot::attachTo(StageScene::current(), profile); });
     }
 
     void writeState()

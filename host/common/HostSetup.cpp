@@ -23,8 +23,12 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const std::
     std::vector<std::string> paths;
     if (!options.resourcesDir.empty())
         paths.push_back(options.resourcesDir);
-    if (!executable.empty())
-        paths.push_back((fs::path(executable).parent_path().parent_path() / "resources").string());
+    if (!executable.empty()) {
+        // A build tree keeps bin/ beside resources/; an install keeps bin/ beside share/vexaris/.
+        const fs::path prefix = fs::path(executable).parent_path().parent_path();
+        paths.push_back((prefix / "resources").string());
+        paths.push_back((prefix / "share" / "vexaris").string());
+    }
     if (!workingDirectory.empty())
         paths.push_back(workingDirectory);
     return paths;

@@ -11,7 +11,9 @@ namespace vxhost {
 // The running executable (/proc/self/exe); empty when it cannot be read.
 std::string executablePath();
 
-// In order: --resources, <directory of the executable>/../resources, the working directory.
+// In order: --resources, <directory of the executable>/../resources (a build
+// tree), <directory of the executable>/../share/vexaris (an install), the
+// working directory.
 std::vector<std::string> resourceSearchPaths(const Options& options, const std::string& executable,
                                              const std::string& workingDirectory);
 

@@ -15,7 +15,7 @@ using Apply = std::string (*)(Options& options, const std::string& name, const s
 
 struct OptionEntry {
     const char* name;    // without the leading dashes
-    const char* valueOf; // null for a flag, else the value's placeholder
+    const char* valueOf; // null for a flag, else the value's placeholder ("=X": optional, after '=' only)
     const char* help;
     Apply apply;
 };
@@ -33,6 +33,18 @@ std::string ok() { return {}; }
     o.extra[name] = value;
     return ok();
 }
+
+// --autopilot or --autopilot=PROFILE: the profile's name is stored ("" for the default).
+std::string setAutopilot(Options& o, const std::string& name, const std::string& v)
+{
+    constexpr const char* kDefaultProfile = "exact";
+    if (v != "" && v != kDefaultProfile && v != "casual")
+        return "exact or casual";
+    o.extra.insert_or_assign(name, v.empty() ? std::string(kDefaultProfile) : v);
+    return ok();
+}
+
+bool takesOptionalValue(const OptionEntry& entry) { return entry.valueOf && entry.valueOf[0] == '='; }
 
 std::string setStage(Options& o, const std::string&, const std::string& v)
 {
@@ -101,7 +113,8 @@ const OptionEntry kOptions[] = {
     // Options of the game.
     {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
-    {"autopilot",  nullptr,      "a bot steers the fighter in every stage (docs/autopilot.md)", storeFlag},
+    {"autopilot",  "=PROFILE",   "a bot steers the fighter in every stage: exact (the default) or casual (docs/autopilot.md)",
+        setAutopilot},
     {"record",     "FILE",       "record the run's input (and its seed, options and save) to FILE", storeText},
     {"replay",     "FILE",       "play the input recorded in FILE back (docs/replays.md)", storeText},
     {"verify",     nullptr,      "with --record or --replay: compare the game's state every 60 frames", storeFlag},
@@ -139,7 +152,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args)
             return result;
         }
         std::string value;
-        if (!entry->valueOf) {
+        if (takesOptionalValue(*entry)) {
+            if (eq != std::string::npos)
+                value = arg.substr(eq + 1);
+        } else if (!entry->valueOf) {
             if (eq != std::string::npos) {
                 result.error = "--" + name + " takes no value";
                 return result;
@@ -166,7 +182,9 @@ std::string usageText()
     std::string text = "usage: vexaris [options]\n";
     for (const OptionEntry& entry : kOptions) {
         std::string left = std::string("  --") + entry.name;
-        if (entry.valueOf)
+        if (takesOptionalValue(entry))
+            left += std::string("[") + entry.valueOf + "]";
+        else if (entry.valueOf)
             left += std::string(" ") + entry.valueOf;
         constexpr size_t kHelpColumn = 26;
         left.resize(std::max(left.size() + 1, kHelpColumn), ' ');

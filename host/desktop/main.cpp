@@ -16,6 +16,7 @@
 #include "host/common/HostSetup.hpp"
 #include "host/common/Options.hpp"
 #include "host/common/Replay.hpp"
+#include "host/common/ReplaySetup.hpp"
 #include "host/common/Script.hpp"
 #include "host/common/Settings.hpp"
 
@@ -63,56 +64,6 @@ int runHeadless(const vxhost::Options& options, vx::Application& app, vxhost::Sc
     return result.status;
 }
 
-// --record and --replay: the replay's options, seed and save replace those of
-// the command line; a recording without --seed gets one, so that it can be
-// played back. Empty on success, else the reason and the exit status.
-struct ReplaySetup {
-    // A replay's writable directory: removed when the run is over, whatever its end.
-    std::optional<vx::ScratchDir> folder;
-    std::unique_ptr<vxhost::FrameHooks> hooks;
-    vxhost::ReplayPlayer* player = nullptr;
-    std::string error;
-    int status = vxhost::kExitOk;
-};
-
-ReplaySetup prepareReplay(vxhost::Options& options)
-{
-    ReplaySetup setup;
-    const std::string record = options.text("record");
-    const std::string replay = options.text("replay");
-    const bool verify = options.flag("verify");
-    auto fail = [&](const std::string& why, int status) {
-        setup.error = why;
-        setup.status = status;
-        return std::move(setup);
-    };
-    if (!record.empty() && !replay.empty())
-        return fail("--record and --replay cannot be used together", vxhost::kExitUsage);
-    if (verify && record.empty() && replay.empty())
-        return fail("--verify needs --record or --replay", vxhost::kExitUsage);
-    if (!replay.empty()) {
-        if (!options.scriptPath.empty())
-            return fail("--replay plays the recorded input: it cannot also take --script", vxhost::kExitUsage);
-        vxhost::ReplayFile file;
-        if (std::string why = vxhost::loadReplay(replay, file); !why.empty())
-            return fail(why, vxhost::kExitUsage);
-        if (verify && file.checkpoints.empty())
-            return fail(replay + ": no states to compare (record it with --verify)", vxhost::kExitUsage);
-        vxhost::applyReplayOptions(file, options);
-        if (std::string why = vxhost::prepareReplayData(file, options, setup.folder); !why.empty())
-            return fail(why, vxhost::kExitFailed);
-        auto player = std::make_unique<vxhost::ReplayPlayer>(std::move(file), verify);
-        setup.player = player.get();
-        setup.hooks = std::move(player);
-    }
-    if (!record.empty()) {
-        if (!options.seed)
-            options.seed = static_cast<long>(std::time(nullptr));
-        setup.hooks = std::make_unique<vxhost::ReplayRecorder>(record, verify);
-    }
-    return setup;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,7 +79,7 @@ int main(int argc, char** argv)
     // A mistyped folder would otherwise fall back to the shipped content unseen.
     if (const std::string problem = vxhost::resourcesProblem(options); !problem.empty())
         return usageError(problem);
-    ReplaySetup replay = prepareReplay(options);
+    vxhost::ReplaySetup replay = vxhost::prepareReplay(options);
     if (!replay.error.empty()) {
         std::fprintf(stderr, "vexaris: %s\n", replay.error.c_str());
         return replay.status;

@@ -63,8 +63,8 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "menu_more_.png", "menu_close.png", "menu_close_.png", "menu_toggle.png", "menu_toggle_.png", "menu_help.png",
       "menu_help_.png", "menu_about.png", "menu_about_.png", "menu_share.png", "menu_share_.png", "menu_panel.png",
       "menu_paused.png", "menu_continue.png", "menu_continue_.png", "menu_restart.png", "menu_restart_.png",
-      "menu_tomenu.png", "menu_tomenu_.png", "menu_next.png", "menu_next_.png", "menu_home.png", "menu_home_.png",
-      "menu_bar.png", "menu_best.png", "menu_score.png", "menu_money.png",
+      "menu_tomenu.png", "menu_tomenu_.png", "menu_next.png", "menu_next_.png", "menu_retry.png", "menu_retry_.png",
+      "menu_home.png", "menu_home_.png", "menu_bar.png", "menu_best.png", "menu_score.png", "menu_money.png",
       // The preparation screens.
       "tu_titlebar.png", "an_fanhui.png", "an_fanhui_.png", "an_xiayibu.png", "an_xiayibu_.png", "tu_shangpin.png",
       "zi_zhadan.png", "zi_hudun.png", "zi_shengming.png", "zi_xiuli.png", "tu_xiuli.png", "tu_jiaming.png",
@@ -103,23 +103,14 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"beijing.png", 480, 800},
-    {"a_17.png", 480, 800},
-    {"zi_jiazai.png", 0, 0},
-    {"cpLg.png", 0, 0},
-    {"pic/cloud.png", 0, 0},
-    {"pic/streak.png", 0, 0},
-    {"UI/zi_11x19.png", 11 * 11, 19},
-    {"UI/zi_14x23.png", 14 * 11, 23},
-    {"UI/f_9.png", 16 * 10, 24},
-    {"UI/zi_24x38_02.png", 24 * 15, 38},
-    {"UI/zi_text_12x20.png", 12 * 59, 20},
-    {"bg/level_1.png", 480, 0},
-    {"bg/level_2.png", 480, 0},
-    {"bg/level_3.png", 480, 0},
-    {"bg/level_4.png", 480, 0},
-    {"bg/level_5.png", 480, 0},
-    {"particle/fire.png", 0, 0},
+    {"beijing.png", 480, 800},        {"a_17.png", 480, 800},
+    {"zi_jiazai.png", 0, 0},          {"cpLg.png", 0, 0},
+    {"pic/cloud.png", 0, 0},          {"pic/streak.png", 0, 0},
+    {"UI/zi_11x19.png", 11 * 11, 19}, {"UI/zi_14x23.png", 14 * 11, 23},
+    {"UI/f_9.png", 16 * 10, 24},      {"UI/zi_24x38_02.png", 24 * 15, 38},
+    {"bg/level_1.png", 480, 0},       {"bg/level_2.png", 480, 0},
+    {"bg/level_3.png", 480, 0},       {"bg/level_4.png", 480, 0},
+    {"bg/level_5.png", 480, 0},       {"particle/fire.png", 0, 0},
 };
 
 const char* const kSounds[] = {
@@ -244,8 +235,12 @@ double rowStep(const vx::Image& image, int a, int b)
 
 TEST(ResourceTree, BackgroundsTileVertically)
 {
-    for (const char* file :
-         {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
+    std::vector<std::string> files = {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png",
+                                      "bg/level_5.png"};
+    for (int chapter = 1; chapter <= 3; ++chapter) // every stage's own variant
+        for (int stage = 1; stage <= 5; ++stage)
+            files.push_back("bg/level_" + std::to_string(chapter) + "_" + std::to_string(stage) + ".png");
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         vx::Image image;
         ASSERT_TRUE(readImage(kResources / file, image));

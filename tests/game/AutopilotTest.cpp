@@ -33,6 +33,7 @@ constexpr int kLives = 9;
 // Aimed fire: a bullet every 10 frames from one of four muzzles along the top.
 constexpr int kFireEvery = 10;
 constexpr float kAimedSpeed = 300;
+constexpr float kFastAimedSpeed = 700; // the casual pilot dodges the slower fire unhurt
 constexpr float kMuzzleY = 760;
 constexpr float kMuzzleXs[] = {60, 180, 300, 420};
 constexpr int kFireFrames = 900;
@@ -103,14 +104,14 @@ protected:
 
     // Aimed fire for a fixed run; the longest step is taken over the frames
     // the fighter is free to steer (not locked, not dead).
-    RunOutcome underAimedFire()
+    RunOutcome underAimedFire(float speed = kAimedSpeed)
     {
         RunOutcome outcome;
         HitCounter counter;
         for (int frame = 0; frame < kFireFrames; ++frame) {
             if (frame % kFireEvery == 0) {
                 const vx::Point muzzle{kMuzzleXs[(frame / kFireEvery) % 4], kMuzzleY};
-                fire(muzzle, MathHelper::directionToPlayer(muzzle), kAimedSpeed);
+                fire(muzzle, MathHelper::directionToPlayer(muzzle), speed);
             }
             const vx::Point before = fighter()->getPosition();
             const bool free = !fighter()->isDead() && fighter()->getLockTime() <= 0;
@@ -161,6 +162,47 @@ TEST_F(AutopilotFixture, TakesFewerHitsThanStandingStillWithFingerSizedSteps)
     EXPECT_GT(steered.longestStep, 0) << "it moved";
     EXPECT_LE(steered.longestStep, Autopilot::kMaxStep + 1e-3f);
     EXPECT_EQ(pilot->getBombsUsed() + pilot->getShieldsUsed(), 0) << "no charges were held";
+}
+
+// The casual profile still dodges plain aimed fire with its slower steps, and
+// all its randomness comes from the game's generator, so a run repeats.
+// (That it plays worse than the exact one shows in docs/balance.md.)
+TEST_F(AutopilotFixture, CasualDodgesWithSlowerStepsAndRepeatsItsRun)
+{
+    const auto run = [this](bool steer, Autopilot::Profile profile) {
+        stage = nullptr;
+        scene->removeAllChildren();
+        BulletPool::shared()->clear();
+        PlayerDatas::shared()->setRemainHp(Fighter::kFullHp);
+        start();
+        Autopilot* pilot = steer ? Autopilot::attachTo(stage, profile) : nullptr;
+        const RunOutcome outcome = underAimedFire(kFastAimedSpeed);
+        if (pilot) {
+            EXPECT_EQ(pilot->getProfile(), profile);
+        }
+        return outcome;
+    };
+    const RunOutcome still = run(false, Autopilot::Profile::Exact);
+    const RunOutcome casual = run(true, Autopilot::Profile::Casual);
+    const RunOutcome again = run(true, Autopilot::Profile::Casual);
+
+    EXPECT_LT(casual.hits, still.hits);
+    EXPECT_GT(casual.longestStep, 0);
+    EXPECT_LE(casual.longestStep, Autopilot::kCasualMaxStep + 1e-3f);
+    EXPECT_EQ(again.hits, casual.hits);
+}
+
+// A ring fired now is unseen for a reaction: the casual pilot is hit before
+// it would bomb, where the exact one bombs at once (the cornered cases below).
+TEST_F(AutopilotFixture, CasualDoesNotSeeFreshBulletsInTime)
+{
+    start(1, 1);
+    Autopilot* pilot = Autopilot::attachTo(stage, Autopilot::Profile::Casual);
+    step();
+    encircle(24, 50, 250);
+    step(Autopilot::kCasualReactionFrames + 2);
+    EXPECT_EQ(pilot->getHits(), 1);
+    EXPECT_EQ(pilot->getBombsUsed() + pilot->getShieldsUsed(), 0);
 }
 
 struct CorneredCase {

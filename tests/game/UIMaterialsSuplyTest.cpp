@@ -116,10 +116,14 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     EXPECT_TRUE(screen->getTitleBar()->getBackButton()->isVisible());
     EXPECT_FALSE(screen->getTitleBar()->getNextButton()->isVisible());
     EXPECT_EQ(screen->getTitleBar()->getTitleIndex(), 2);
+    const int effects = effectsPlayed();
     key("return");
-    key("return"); // a second press while the stage is on its way asks for nothing more
     EXPECT_TRUE(UIBLayer::isSceneChanging());
-    EXPECT_EQ(vx::Director::shared().getTargetScene()->getChildrenCount(), 1u);
+    const vx::Scene* target = vx::Director::shared().getTargetScene();
+    ASSERT_NE(target, nullptr);
+    key("return"); // a second press while the stage is on its way asks for nothing more
+    EXPECT_EQ(vx::Director::shared().getTargetScene(), target) << "no second stage was asked for";
+    EXPECT_EQ(effectsPlayed(), effects + 1) << "one press answered";
 }
 
 } // namespace

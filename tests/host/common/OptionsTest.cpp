@@ -71,6 +71,31 @@ TEST(Options, RejectsBadInputWithOneClearLine)
     }
 }
 
+// The bot's profile follows '=' or is the default; a bare word after it is no value of it.
+TEST(Options, AutopilotTakesAnOptionalProfile)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string profile;
+        std::string error;
+    } cases[] = {
+        {{"--autopilot"}, "exact", ""},
+        {{"--autopilot=exact"}, "exact", ""},
+        {{"--autopilot=casual"}, "casual", ""},
+        {{"--autopilot=lazy"}, "", "bad value 'lazy' for --autopilot: expected exact or casual"},
+        {{"--autopilot", "casual"}, "", "unexpected argument 'casual' (see --help)"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error) << c.args.back();
+        if (c.error.empty()) {
+            EXPECT_TRUE(parsed.options.flag("autopilot"));
+            EXPECT_EQ(parsed.options.text("autopilot"), c.profile);
+        }
+    }
+    EXPECT_NE(vxhost::usageText().find("--autopilot[=PROFILE]"), std::string::npos);
+}
+
 TEST(Options, DashHAsksForHelpLikeDashDashHelp)
 {
     for (const char* arg : {"-h", "--help"}) {
@@ -92,10 +117,10 @@ TEST(HostSetup, ResourcesComeBeforeTheShippedTreeThenTheWorkingDirectory)
 {
     Options o;
     EXPECT_EQ(vxhost::resourceSearchPaths(o, "/opt/vx/bin/vexaris", "/home/p"),
-              (std::vector<std::string>{"/opt/vx/resources", "/home/p"}));
+              (std::vector<std::string>{"/opt/vx/resources", "/opt/vx/share/vexaris", "/home/p"}));
     o.resourcesDir = "mods";
-    EXPECT_EQ(vxhost::resourceSearchPaths(o, "/opt/vx/bin/vexaris", "/home/p"),
-              (std::vector<std::string>{"mods", "/opt/vx/resources", "/home/p"}));
+    EXPECT_EQ(vxhost::resourceSearchPaths(o, "/usr/bin/vexaris", "/home/p"),
+              (std::vector<std::string>{"mods", "/usr/resources", "/usr/share/vexaris", "/home/p"}));
 }
 
 TEST(HostSetup, ResourcesMustNameAFolder)

@@ -133,13 +133,16 @@ private:
         m_stateWritten = true;
         std::string error;
         if (!writeGameState(path, &error))
-            std::fprintf(stderr, "vexaris: %s\n", error.c_str());
+            m_endFailure = "--state-out " + path + ": " + error;
     }
+
+    std::string endFailure() const override { return m_endFailure; }
 
     Options m_options;
     Settings m_settings;
     AppDelegate m_delegate;
     bool m_stateWritten = false;
+    std::string m_endFailure;
     char m_autopilotHook = 0; // the scheduler's key for the autopilot's hook-up
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sys/stat.h>
 
 #include "engine/platform/FileReplacement.hpp"
 #include "support/RacingWriters.hpp"
@@ -107,6 +108,7 @@ TEST_F(ToolTest, SaveNewSetsTheFieldsItIsGiven)
 
 TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
 {
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
     struct Case {
         std::string arguments;
         std::string message;
@@ -118,9 +120,24 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x", "talvor save: new takes FILE and --resources DIR (see talvor save --help)\n"},
              {"save rename", "talvor save: unknown action 'rename' (see talvor save --help)\n"},
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set weaponLevel.6=0",
-              "talvor save: cannot set 'weaponLevel.6=0' (see talvor save --help)\n"},
+              "talvor save: --set weaponLevel.6: the index is not a whole number from 0 to 5\n"},
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set money=5",
-              "talvor save: cannot set 'money=5' (see talvor save --help)\n"},
+              "talvor save: --set 'money=5': no such field (see talvor save --help)\n"},
+             // Numbers are range-checked, never wrapped: 2^31 used to write 0, 99999999999 1,215,752,191.
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set moneyCount=2147483648",
+              "talvor save: --set moneyCount: '2147483648' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set moneyCount=99999999999",
+              "talvor save: --set moneyCount: '99999999999' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set remainHp=9",
+              "talvor save: --set remainHp: '9' is not a whole number from 1 to 5\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set itemCount.0=-1",
+              "talvor save: --set itemCount.0: '-1' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set airframeLevel.1=1x",
+              "talvor save: --set airframeLevel.1: '1x' is not a whole number from -1 to 3\n"},
+             // Looked at before it is opened: these hung or read for ever.
+             {"save show " + dir + "/fifo", "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
+             {"save show /dev/zero", "talvor save: cannot read /dev/zero: is a device, not a regular file\n"},
+             {"dump " + dir + "/fifo", "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
          }) {
         const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;

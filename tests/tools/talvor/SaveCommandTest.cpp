@@ -154,6 +154,44 @@ TEST_F(ToolTest, ShippedResourcesLintClean)
     EXPECT_EQ(run.out, "");
 }
 
+// Content no stage reaches is reported: a model, a pattern and a path in the
+// project that no catalogued level uses, and a level file the catalogue does
+// not name (test fixtures belong with the tests, not in the shipped tree).
+TEST_F(ToolTest, LintReportsWhatNoStageUses)
+{
+    const std::string tree = copyTree();
+    const std::string editor = std::string(VEXARIS_SOURCE_DIR) + "/content/editor";
+    talvor::ProjectSources sources;
+    sources.models = nlohmann::json::parse(readText(editor + "/models.json"));
+    sources.patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
+    sources.traces = nlohmann::json::parse(readText(editor + "/traces.json"));
+    nlohmann::json model = sources.models["models"][0];
+    model["name"] = "spare_model";
+    sources.models["models"].push_back(model);
+    nlohmann::json pattern = sources.patterns["danmakus"][0];
+    pattern["name"] = "spare_pattern";
+    sources.patterns["danmakus"].push_back(pattern);
+    nlohmann::json& paths = sources.traces["groups"][0];
+    nlohmann::json trace = paths["traces"][0];
+    trace["name"] = "spare_path";
+    paths["traces"].push_back(trace);
+    FILE* out = std::fopen((tree + "/stage/helo.pi").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(talvor::compileProject(sources, out), "");
+    std::fclose(out);
+    fs::copy_file(binaryDir() + "/test-resources/stage/level01.lvl", tree + "/stage/level01.lvl");
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string group = paths["name"].get<std::string>();
+    EXPECT_EQ(run.lines(), (std::vector<std::string>{
+                               "stage/helo.pi: model 'spare_model' is used by no stage",
+                               "stage/helo.pi: pattern 'spare_pattern' is used by no stage",
+                               "stage/helo.pi: trace '" + group + "/spare_path' is used by no stage",
+                               "stage/level01.lvl: level file named by no stage of stage.plist",
+                           }));
+}
+
 // One level with a missing model, pattern, trace group and trace, a script
 // firing a missing pattern, and a group link past the objects: the build
 // refuses its sources, naming the file, the object and the missing name;

@@ -114,10 +114,10 @@ const Picture kPictures[] = {
 };
 
 const char* const kSounds[] = {
-    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",
-    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
-    "sfx/power_up.mp3", "sfx/bullet.mp3",      "sfx/explosion_1.mp3", "sfx/explosion_2.mp3",
-    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.mp3",
+    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.ogg",
+    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.ogg",
+    "sfx/power_up.ogg", "sfx/bullet.ogg",      "sfx/explosion_1.ogg", "sfx/explosion_2.ogg",
+    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.ogg",
 };
 
 bool readImage(const fs::path& path, vx::Image& image)

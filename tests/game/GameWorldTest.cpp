@@ -107,7 +107,7 @@ TEST_F(GameWorldFixture, SoundIdsAndTheFlag)
     const auto& calls = vx::AudioEngine::shared().recordedCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (vx::AudioCall{"playBackgroundMusic", "sfx/boss.mp3"}));
-    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.mp3"}));
+    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.ogg"}));
 }
 
 TEST_F(GameWorldFixture, StageMusicFollowsTheChapterAndJinglesPlayOnce)

@@ -11,6 +11,7 @@
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "CloudLayer.hpp"
+#include "ContentLifetime.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
 #include "Fighter.hpp"
@@ -70,6 +71,7 @@ void StageScene::setObjectFactory(ObjectFactory factory)
 }
 
 StageScene* StageScene::s_current = nullptr;
+std::string StageScene::s_refusal;
 
 StageScene::StageScene() { s_current = this; }
 
@@ -96,11 +98,14 @@ StageScene* StageScene::createStage(const char* stageName, const char* prefix)
     const std::string path = StageDatas::shared()->getStageFilePath(name);
     TalvorLoader* loader = TalvorLoader::create();
     TalvorLoadReport report;
-    TalvorLevel* level = loader ? loader->loadLevel(path.c_str(), &report) : nullptr;
-    // An unreadable level would make a stage with no enemies that never ends.
-    if (!level || !report.usable()) {
-        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(),
-                     path.empty() ? "the stage catalogue has no level file for it" : report.problem.c_str());
+    TalvorLevel* level = loader && !path.empty() ? loader->loadLevel(path.c_str(), &report) : nullptr;
+    // Damaged content would make a stage that never ends, or one cleared
+    // with nothing to fight: it is refused, with the reason kept for the
+    // screen that asked.
+    s_refusal =
+        !level ? "the stage catalogue has no level file for it" : ContentLifetime::stageRefusal(path, *level, report);
+    if (!s_refusal.empty()) {
+        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(), s_refusal.c_str());
         return nullptr;
     }
     return createStage(level, prefix);

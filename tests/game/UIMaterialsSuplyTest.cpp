@@ -2,6 +2,8 @@
 // the title bar's money, and a purse below zero.
 #include <gtest/gtest.h>
 
+#include "ContentLifetime.hpp"
+#include "TalvorLoader.hpp"
 #include "UIMaterialsSuply.hpp"
 #include "UITitle.hpp"
 #include "support/PrepFixture.hpp"
@@ -116,6 +118,8 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     EXPECT_TRUE(screen->getTitleBar()->getBackButton()->isVisible());
     EXPECT_FALSE(screen->getTitleBar()->getNextButton()->isVisible());
     EXPECT_EQ(screen->getTitleBar()->getTitleIndex(), 2);
+    // The stage's enemies need their models: a stage without them is refused.
+    TalvorLoader::create()->readData(ContentLifetime::kProjectFile);
     const int effects = effectsPlayed();
     key("return");
     EXPECT_TRUE(UIBLayer::isSceneChanging());

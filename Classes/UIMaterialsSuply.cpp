@@ -5,8 +5,10 @@
 
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "HudText.hpp"
 #include "PlayerDatas.hpp"
 #include "UIDialog.hpp"
+#include "UIGaming.hpp"
 #include "UITitle.hpp"
 #include "engine/actions/Action.hpp"
 
@@ -47,6 +49,9 @@ bool UIMaterialsSuply::init()
             m_pips[static_cast<size_t>(i)].emplace_back(requireChildAs<>(panel, name));
         }
     }
+    m_carried = HudText::addCentred(*this, "", kCarriedAt, kCarriedScale);
+    if (m_carried)
+        m_carried->setColor(kCarriedColour);
     return true;
 }
 
@@ -83,6 +88,11 @@ void UIMaterialsSuply::updateLayer()
         m_hpBar->runAction(vx::ScaleTo::create(kHpBarSeconds, full, 1.0f));
     }
     setButtonUsable(m_buyBtns[kRepairGoods], canBuy(kRepairGoods), kRefused);
+    if (m_carried) {
+        const std::string carried = UIGaming::carriedDamageText(record->getRemainHp());
+        m_carried->setString(carried);
+        m_carried->setVisible(!carried.empty());
+    }
 }
 
 void UIMaterialsSuply::onBuyBtnPressed(vx::Ref* sender)

@@ -74,6 +74,21 @@ TEST_F(SupplyTest, TheRepairFillsTheBarAndLowersTheMoneyAtOnce)
     EXPECT_FLOAT_EQ(screen->getHpBar()->getScaleX(), 1.0f);
 }
 
+// Damage carries over from stage to stage: the screen says so in words
+// until it is repaired.
+TEST_F(SupplyTest, TheDamageCarriedIntoTheStageIsSaidUntilRepaired)
+{
+    record()->setMoneyCount(250, true);
+    record()->setRemainHp(2);
+    UIMaterialsSuply* screen = open();
+    vx::LabelAtlas* line = screen->getCarriedDamageLabel();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->getString(), "DAMAGE CARRIED: HULL 2/5");
+    tap(screen->getBuyButton(3));
+    EXPECT_FALSE(line->isVisible()) << "repaired: nothing carried";
+}
+
 TEST_F(SupplyTest, EachTapBuysOneBombUpToTheCap)
 {
     record()->setMoneyCount(10000, true);

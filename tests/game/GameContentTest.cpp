@@ -3,7 +3,10 @@
 // asked, and a scope purges on leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AirframeModel.hpp"
+#include "BulletModel.hpp"
 #include "BulletPool.hpp"
 #include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
@@ -16,6 +19,7 @@
 #include "engine/particles/ParticleCache.hpp"
 #include "engine/textures/TextureCache.hpp"
 #include "support/GameFixture.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -52,6 +56,24 @@ protected:
     static bool pictureCached() { return vx::TextureCache::shared().textureForKey("bg/level_1.png") != nullptr; }
     static bool particlesCached() { return vx::ParticleCache::shared().size() != 0; }
 };
+
+// The bounds on a bullet's events and running commands refuse no shipped
+// pattern; the most any shipped bullet needs is far below them.
+TEST_F(GameContentFixture, EveryShippedPatternFitsTheBulletsRoom)
+{
+    vxtest::LogCapture log;
+    loadEverything();
+    EXPECT_FALSE(log.containsSubstring("refused"));
+    BulletScriptNeeds most;
+    for (const auto& danmaku : Danmaku::m_pDanmakus)
+        for (const auto& model : danmaku->getBulletModels()) {
+            const BulletScriptNeeds needs = bullet_script::needsOf(*model);
+            EXPECT_TRUE(needs.fits()) << danmaku->getName();
+            most.shells = std::max(most.shells, needs.shells);
+            most.commands = std::max(most.commands, needs.commands);
+        }
+    EXPECT_LE(most.commands, bullet_script::kMaxCommands / 8);
+}
 
 TEST_F(GameContentFixture, ScopeLeavesNothingOfWhatWasLoaded)
 {

@@ -9,6 +9,7 @@
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "CloudLayer.hpp"
+#include "ContentLifetime.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
 #include "Fighter.hpp"
@@ -68,6 +69,7 @@ void StageScene::setObjectFactory(ObjectFactory factory)
 }
 
 StageScene* StageScene::s_current = nullptr;
+std::string StageScene::s_refusal;
 
 StageScene::StageScene() { s_current = this; }
 
@@ -94,11 +96,14 @@ StageScene* StageScene::createStage(const char* stageName, const char* prefix)
     const std::string path = StageDatas::shared()->getStageFilePath(name);
     TalvorLoader* loader = TalvorLoader::create();
     TalvorLoadReport report;
-    TalvorLevel* level = loader ? loader->loadLevel(path.c_str(), &report) : nullptr;
-    // An unreadable level would make a stage with no enemies that never ends.
-    if (!level || !report.usable()) {
-        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(),
-                     path.empty() ? "the stage catalogue has no level file for it" : report.problem.c_str());
+    TalvorLevel* level = loader && !path.empty() ? loader->loadLevel(path.c_str(), &report) : nullptr;
+    // Damaged content would make a stage that never ends, or one cleared
+    // with nothing to fight: it is refused, with the reason kept for the
+    // screen that asked.
+    s_refusal =
+        !level ? "the stage catalogue has no level file for it" : ContentLifetime::stageRefusal(path, *level, report);
+    if (!s_refusal.empty()) {
+        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(), s_refusal.c_str());
         return nullptr;
     }
     return createStage(level, prefix);
@@ -499,7 +504,7 @@ void StageScene::useSkill1(bool on)
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
     if (m_hud)
-        m_hud->setSkill1Count(record->getItemCount(kItemBomb), false);
+        m_hud->setSkill1Count(record->getItemCount(kItemBomb), true);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -515,7 +520,7 @@ void StageScene::useSkill2(bool on)
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
     if (m_hud)
-        m_hud->setSkill2Count(record->getItemCount(kItemShield), false);
+        m_hud->setSkill2Count(record->getItemCount(kItemShield), true);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -651,7 +656,11 @@ void StageScene::handleGameOver()
     result.medalScore3 = m_medalScores[2];
 
     PlayerDatas* record = PlayerDatas::shared();
-    record->levelPassed(m_stageIndex, m_score);
+    // A lost run keeps its score and medals but passes and unlocks nothing.
+    if (record->getGamePass())
+        record->levelPassed(m_stageIndex, m_score);
+    else
+        record->levelFailed(m_stageIndex, m_score);
     record->setMoneyCount(m_money + result.awardMoney, false);
     record->setMedalCount(m_earnedMedals, false);
     GameWorld* world = GameWorld::shared();

@@ -38,7 +38,7 @@ public:
     static constexpr float kDefaultCameraSpeed = 50;
     // A map taller than this (about 1250 screens, far beyond any stage) is a
     // damaged level: it is played as this tall, so its rows stay few.
-    static constexpr float kMaxLevelHeight = 1000000;
+    static constexpr float kMaxLevelHeight = TalvorLevel::kMaxPlayedHeight;
     static constexpr float kOpenFireDelay = 1.0f;
     static constexpr float kGameOverDelay = 1.0f;
     static constexpr int kMedalScoreCount = 3;
@@ -59,7 +59,10 @@ public:
     static StageScene* current() { return s_current; }
     static StageScene* create();
     static StageScene* createStage(TalvorLevel* level, const char* prefix);
+    // Null when the stage's content is refused (ContentLifetime::stageRefusal):
+    // refusal() then names why, in one line; empty after a stage was built.
     static StageScene* createStage(const char* stageName, const char* prefix);
+    static const std::string& refusal() { return s_refusal; }
 
     void update(float dt) override;
     bool init() override;
@@ -148,6 +151,7 @@ protected:
 
 private:
     static StageScene* s_current; // weak: the stage being built or played
+    static std::string s_refusal; // why the last stage asked for by name was refused
     void initHero();
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;

@@ -126,39 +126,45 @@ void UIGaming::initLayer()
 
 // ---- numbers ------------------------------------------------------------------
 
-void UIGaming::setGoldNumber(int value, bool)
+void UIGaming::setGoldNumber(int value, bool immediate)
 {
     if (m_moneyLabel)
-        m_moneyLabel->setValue(value, false);
+        m_moneyLabel->setValue(value, immediate);
 }
 
-void UIGaming::setScoreNumber(int value, bool)
+void UIGaming::setScoreNumber(int value, bool immediate)
 {
     if (m_scoreLabel)
-        m_scoreLabel->setValue(value, false);
+        m_scoreLabel->setValue(value, immediate);
 }
 
-void UIGaming::setLifeNumber(int value, bool)
+void UIGaming::setLifeNumber(int value, bool immediate)
 {
     if (m_lifeLabel)
-        m_lifeLabel->setValue(value, true);
+        m_lifeLabel->setValue(value, immediate);
 }
 
 void UIGaming::setMedalCount(int, bool) {}
 
-void UIGaming::setSkillCount(vx::ui::Button* button, NumberLabel* label, int count)
+void UIGaming::setSkillCount(vx::ui::Button* button, NumberLabel* label, int count, bool immediate)
 {
     if (button) {
         button->setTouchEnabled(count > 0);
         button->setColor(count > 0 ? kSkillReady : kSkillEmpty);
     }
     if (label)
-        label->setValue(count, true);
+        label->setValue(count, immediate);
 }
 
-void UIGaming::setSkill1Count(int count, bool) { setSkillCount(m_skill1Btn, m_skill1CountLabel, count); }
+void UIGaming::setSkill1Count(int count, bool immediate)
+{
+    setSkillCount(m_skill1Btn, m_skill1CountLabel, count, immediate);
+}
 
-void UIGaming::setSkill2Count(int count, bool) { setSkillCount(m_skill2Btn, m_skill2CountLabel, count); }
+void UIGaming::setSkill2Count(int count, bool immediate)
+{
+    setSkillCount(m_skill2Btn, m_skill2CountLabel, count, immediate);
+}
 
 // ---- bar, warning, banners ----------------------------------------------------
 

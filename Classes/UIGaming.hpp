@@ -66,12 +66,14 @@ public:
     void updateLayer() override {}
     void initLayer() override;
 
-    // The second argument of the setters is accepted and not used.
+    // `immediate` shows the value at once; otherwise the label counts to it
+    // at its rate. Money and score count by default, lives and charges jump.
     void setGoldNumber(int value, bool immediate = false);
     void setScoreNumber(int value, bool immediate = false);
-    void setLifeNumber(int value, bool immediate = false);
-    void setSkill1Count(int count, bool immediate = false);
-    void setSkill2Count(int count, bool immediate = false);
+    void setLifeNumber(int value, bool immediate = true);
+    void setSkill1Count(int count, bool immediate = true);
+    void setSkill2Count(int count, bool immediate = true);
+    // The HUD shows no medals: the stage's calls change nothing.
     void setMedalCount(int count, bool immediate = false);
     void setBloodBar(int hp);
     void freezeCDT(bool freeze);
@@ -112,7 +114,7 @@ private:
     vx::RefPtr<NumberLabel> replacePlaceholder(vx::ui::Widget* placeholder);
     void setUpSkillButton(vx::ui::Button* button, const char* sweep, vx::ObjectSelector handler,
                           vx::RefPtr<vx::ProgressTimer>& timer, vx::RefPtr<NumberLabel>& countLabel);
-    void setSkillCount(vx::ui::Button* button, NumberLabel* label, int count);
+    void setSkillCount(vx::ui::Button* button, NumberLabel* label, int count, bool immediate);
     void startCoolDown(vx::ui::Button* button, vx::ProgressTimer* timer, float seconds, void (UIGaming::*reset)());
     void resetSkillBtn(vx::ui::Button* button, vx::ProgressTimer* timer, int item);
     void showBanner(const char* first, const char* second);

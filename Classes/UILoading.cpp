@@ -39,7 +39,14 @@ void UILoading::beginLoading()
 
 void UILoading::endLoading()
 {
-    // The answer is not used: the main menu follows either way.
-    JniMethods::isEnterLogoScene();
-    GameWorld::shared()->autoChangeToMainMenu();
+    GameWorld* world = GameWorld::shared();
+    // A host that asks for its logo shows it first; the logo scene then
+    // leads to the main menu itself.
+    if (JniMethods::isEnterLogoScene()) {
+        if (vx::Scene* logo = world->createLogoScene()) {
+            world->replaceToScene(logo);
+            return;
+        }
+    }
+    world->autoChangeToMainMenu();
 }

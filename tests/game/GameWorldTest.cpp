@@ -9,6 +9,7 @@
 #include "Danmaku.hpp"
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -103,7 +104,7 @@ TEST_F(GameWorldFixture, SoundIdsAndTheFlag)
     const auto& calls = vx::AudioEngine::shared().recordedCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (vx::AudioCall{"playBackgroundMusic", "sfx/boss.mp3"}));
-    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.mp3"}));
+    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.ogg"}));
 }
 
 TEST_F(GameWorldFixture, StageMusicFollowsTheChapterAndJinglesPlayOnce)
@@ -156,6 +157,23 @@ TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayThenFadesToThe
     EXPECT_NE(dynamic_cast<vx::TransitionFade*>(vx::Director::shared().getRunningScene()), nullptr)
         << "the main menu fades in";
     step(40); // the 0.5 s fade
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()),
+              nullptr);
+}
+
+TEST_F(GameWorldFixture, AHostThatAsksForItsLogoSeesItBetweenTheLoadingAndTheMainMenu)
+{
+    struct LogoHost : HostBridge {
+        bool isEnterLogoScene() override { return true; }
+    };
+    HostBridge::install(std::make_unique<LogoHost>());
+    vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(UILoading::create()));
+    step(5 + 40); // the loading delay, then the fade
+    vx::Scene* logo = vx::Director::shared().getRunningScene();
+    ASSERT_FALSE(logo->getChildren().empty());
+    EXPECT_NE(dynamic_cast<vx::LayerColor*>(logo->getChildren().front().get()), nullptr) << "the logo scene";
+    step(90 + 40); // its 1.5 s, then the fade
+    HostBridge::install(nullptr);
     EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()),
               nullptr);
 }
@@ -287,6 +305,31 @@ TEST_F(GameWorldFixture, TheMainMenusFoldOutAndSoundSwitchStopAndRestartTheMenuM
     EXPECT_EQ(menu->getMenuButton()->getTag(), UIMainMenu::kMenuClosed);
     EXPECT_FALSE(sound->isVisible());
     EXPECT_FLOAT_EQ(menu->getMenuButton()->getRotation(), 0);
+}
+
+TEST_F(GameWorldFixture, TheMainMenuStartsItsMusicAfterAJingleOrAStageAndLetsItsOwnPlayOn)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    world->setSoundOn(true);
+    const vx::AudioCall menuMusic{"playBackgroundMusic", "sfx/mainmenu.mp3"};
+    auto musicOfANewMainMenu = [&] {
+        vx::AudioEngine::shared().clearRecordedCalls();
+        scene->addChild(world->createMainMenu());
+        std::vector<vx::AudioCall> music;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            if (call.op == "playBackgroundMusic")
+                music.push_back(call);
+        scene->removeAllChildren();
+        return music;
+    };
+    // The jingle is still "playing" on the music channel when the menu opens.
+    GameSound::playResultJingle(false);
+    ASSERT_TRUE(vx::AudioEngine::shared().isBackgroundMusicPlaying());
+    EXPECT_EQ(musicOfANewMainMenu(), std::vector<vx::AudioCall>{menuMusic}) << "after a result";
+    EXPECT_TRUE(musicOfANewMainMenu().empty()) << "the menu's own music goes on";
+    GameSound::playBGM(GameSound::kMusicStage);
+    EXPECT_EQ(musicOfANewMainMenu(), std::vector<vx::AudioCall>{menuMusic}) << "left from a paused stage";
 }
 
 TEST_F(GameWorldFixture, AScreenWhoseLayoutLacksWidgetsOpensAndNamesEachMissingOne)

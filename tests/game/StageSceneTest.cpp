@@ -277,7 +277,14 @@ TEST_F(StageFixture, LosingTheLastLifeEndsTheRunAndRecordsIt)
     const GameResult& r = GameWorld::shared()->lastResult();
     EXPECT_EQ(r.score, 7);
     EXPECT_EQ(r.awardMoney, 1);
-    EXPECT_TRUE(PlayerDatas::shared()->isLevelPassed(stage->getStageIndex()));
+    // A loss is played, with its score, but neither passed nor a way on.
+    PlayerDatas* record = PlayerDatas::shared();
+    EXPECT_TRUE(record->isLevelPlayed(stage->getStageIndex()));
+    EXPECT_EQ(record->getLevelRecord(stage->getStageIndex()), 7);
+    EXPECT_FALSE(record->isLevelPassed(stage->getStageIndex()));
+    const StageChoice choice = record->getStageChoice();
+    EXPECT_FALSE(record->isLevelUnlock(
+        StageDatas::shared()->getStageIndex(choice.chapter, choice.level + 1, choice.difficulty)));
 }
 
 TEST_F(StageFixture, StageOverGroupEndsTheStageWhenTheCameraPassesIt)

@@ -2,6 +2,8 @@
 // the title bar's money, and a purse below zero.
 #include <gtest/gtest.h>
 
+#include "ContentLifetime.hpp"
+#include "TalvorLoader.hpp"
 #include "UIMaterialsSuply.hpp"
 #include "UITitle.hpp"
 #include "support/PrepFixture.hpp"
@@ -101,10 +103,16 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     EXPECT_TRUE(screen->getTitleBar()->getBackButton()->isVisible());
     EXPECT_FALSE(screen->getTitleBar()->getNextButton()->isVisible());
     EXPECT_EQ(screen->getTitleBar()->getTitleIndex(), 2);
+    // The stage's enemies need their models: a stage without them is refused.
+    TalvorLoader::create()->readData(ContentLifetime::kProjectFile);
+    const int effects = effectsPlayed();
     key("return");
-    key("return"); // a second press while the stage is on its way asks for nothing more
     EXPECT_TRUE(UIBLayer::isSceneChanging());
-    EXPECT_EQ(vx::Director::shared().getTargetScene()->getChildrenCount(), 1u);
+    const vx::Scene* target = vx::Director::shared().getTargetScene();
+    ASSERT_NE(target, nullptr);
+    key("return"); // a second press while the stage is on its way asks for nothing more
+    EXPECT_EQ(vx::Director::shared().getTargetScene(), target) << "no second stage was asked for";
+    EXPECT_EQ(effectsPlayed(), effects + 1) << "one press answered";
 }
 
 } // namespace

@@ -693,6 +693,12 @@ Group looseGroup()
     g.push_back({"UI/zi_14x23.png", 14 * 11, 23, digitAtlas("0123456789:", kYellow)});
     g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
     g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
+    // The menus' text font: every character from ' ' to 'Z', white so that
+    // a label tints it.
+    std::string fontChars;
+    for (char c = ' '; c <= 'Z'; ++c)
+        fontChars += c;
+    g.push_back({"UI/font_14x22.png", 14 * static_cast<int>(fontChars.size()), 22, digitAtlas(fontChars, kWhite)});
     g.push_back({"particle/fire.png", 32, 32,
                  [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
     // Chapters 1 to 3: deep space, over a planet's clouds, a fortress

@@ -7,6 +7,7 @@
 #include "GameWorld.hpp"
 #include "HudText.hpp"
 #include "PlayerDatas.hpp"
+#include "UIDialog.hpp"
 #include "UIGaming.hpp"
 #include "UITitle.hpp"
 #include "engine/actions/Action.hpp"
@@ -118,8 +119,28 @@ void UIMaterialsSuply::onFireBtnPressed(vx::Ref*)
     // One stage per press, however fast the presses come.
     if (isSceneChanging())
         return;
-    replaceScene(GameWorld::shared()->createGaming());
     GameSound::playEffect(GameSound::kEffectButton);
+    vx::Layer* stage = GameWorld::shared()->createGaming();
+    if (!stage) {
+        showStageRefused();
+        return;
+    }
+    replaceScene(stage);
+}
+
+void UIMaterialsSuply::showStageRefused()
+{
+    // The stage's content is damaged (the log names the file): the player
+    // stays here, told so, and nothing is played or recorded.
+    for (const auto& child : getChildren())
+        if (dynamic_cast<UIDialog*>(child.get()))
+            return;
+    UIDialog* dialog = UIDialog::create(UIDialog::Dialog_Type_Normal, this, nullptr, nullptr);
+    if (!dialog)
+        return;
+    addChild(dialog, kRefusedDialogZ);
+    dialog->setNormalDialogInfo(kStageRefusedPicture);
+    dialog->show();
 }
 
 void UIMaterialsSuply::onPreBtnPressed(vx::Ref*)

@@ -34,6 +34,9 @@ public:
     static constexpr vx::Color3B kEmptyPip{64, 64, 64};
     static constexpr vx::Color3B kRefused{60, 60, 60};
     static constexpr int kTitleIndex = 2;
+    // The message a refused stage (damaged content) leaves on this screen.
+    static constexpr const char* kStageRefusedPicture = "zi_guanka_sunhuai.png";
+    static constexpr int kRefusedDialogZ = 100;
     // The damage the fighter carries into the stage, said under the repair.
     static constexpr vx::Point kCarriedAt{240, 160};
     static constexpr float kCarriedScale = 0.8f;
@@ -68,6 +71,7 @@ protected:
 
 private:
     bool canBuy(int goods) const;
+    void showStageRefused();
 
     vx::RefPtr<UITitle> m_title;
     std::array<std::vector<vx::RefPtr<vx::ui::Widget>>, kGoodsCount> m_pips;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ContentLifetime.hpp"
+#include "StageScene.hpp"
 #include "TalvorLoader.hpp"
+#include "UIDialog.hpp"
 #include "UIMaterialsSuply.hpp"
 #include "UITitle.hpp"
 #include "support/PrepFixture.hpp"
@@ -128,6 +130,38 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     key("return"); // a second press while the stage is on its way asks for nothing more
     EXPECT_EQ(vx::Director::shared().getTargetScene(), target) << "no second stage was asked for";
     EXPECT_EQ(effectsPlayed(), effects + 1) << "one press answered";
+}
+
+// A stage of damaged content (here: no project file read, so its enemies
+// have no models) is refused: the player stays on this screen with the
+// message, Enter closes it as it closes any dialog, and the screen still
+// fires a stage that can be played.
+TEST_F(SupplyTest, ARefusedStageLeavesThePlayerHereWithAMessage)
+{
+    UIMaterialsSuply* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto dialogs = [&] {
+        std::vector<UIDialog*> found;
+        for (const auto& child : screen->getChildren())
+            if (auto* dialog = dynamic_cast<UIDialog*>(child.get()))
+                found.push_back(dialog);
+        return found;
+    };
+    key("return");
+    EXPECT_FALSE(UIBLayer::isSceneChanging());
+    EXPECT_FALSE(StageScene::refusal().empty());
+    ASSERT_EQ(dialogs().size(), 1u);
+    const UIDialog* dialog = dialogs()[0];
+    EXPECT_EQ(dialog->getDialogType(), UIDialog::Dialog_Type_Normal);
+    EXPECT_EQ(dialog->getMessage2()->getBackgroundImageName(), UIMaterialsSuply::kStageRefusedPicture);
+    EXPECT_FALSE(record()->getGamePass());
+
+    key("return");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_FALSE(UIBLayer::isSceneChanging());
+    TalvorLoader::create()->readData(ContentLifetime::kProjectFile);
+    key("return");
+    EXPECT_TRUE(UIBLayer::isSceneChanging()) << "the screen still fires a stage that can be played";
 }
 
 } // namespace

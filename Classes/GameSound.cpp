@@ -18,10 +18,12 @@ constexpr const char* kMusicFiles[GameSound::kMusicCount] = {
 // One theme per chapter; the first is also the stage music of the table.
 constexpr const char* kStageThemes[] = {"sfx/stage.mp3", "sfx/stage_2.mp3", "sfx/stage_3.mp3"};
 
+// Ogg Vorbis, not MP3: an MP3 decoder that ignores the encoder's delay
+// plays 10 to 25 ms of silence before the sound, late for a shot.
 constexpr const char* kEffectFiles[GameSound::kEffectCount] = {
-    "sfx/title.mp3",       "sfx/warning.ogg", "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
-    "sfx/power_up.mp3",    "sfx/bullet.mp3",  "sfx/explosion_1.mp3", "sfx/explosion_2.mp3", "sfx/button.ogg",
-    "sfx/button_back.ogg", "sfx/coin.ogg",    "sfx/win.mp3",
+    "sfx/title.ogg",       "sfx/warning.ogg", "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.ogg",
+    "sfx/power_up.ogg",    "sfx/bullet.ogg",  "sfx/explosion_1.ogg", "sfx/explosion_2.ogg", "sfx/button.ogg",
+    "sfx/button_back.ogg", "sfx/coin.ogg",    "sfx/win.ogg",
 };
 
 bool soundOn() { return GameWorld::shared()->isSoundOn(); }

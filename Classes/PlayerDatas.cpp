@@ -224,12 +224,13 @@ void PlayerDatas::loadRecord()
         loadRecordFromFile(RecordStore::recordPath(kRecordName));
         return;
     }
-    // Something that is there but no readable file (a folder, say) is not a
-    // first start: say why the progress is not there.
+    // Something that is there but cannot be read (no permission, a folder) is
+    // not a first start: say why the progress is not there, and that the
+    // record store will not save over it.
     const std::string path = RecordStore::recordPath(kRecordName);
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::exists(path, ec))
-        VX_LOG_WARN("PlayerDatas: the record %s is not a readable file; playing as a new player", path.c_str());
+    if (const std::string why = path.empty() ? std::string{} : RecordStore::unreadableReason(path); !why.empty())
+        VX_LOG_WARN("PlayerDatas: the record %s cannot be read (%s); playing as a new player without saving",
+                    path.c_str(), why.c_str());
 }
 
 bool PlayerDatas::saveRecord() { return saveRecordToFile(RecordStore::recordPath(kRecordName)); }

@@ -93,27 +93,21 @@ add_custom_command(OUTPUT ${ART_PREVIEW}
   DEPENDS vexaris-artgen ${ART_OUTPUTS}
   COMMENT "Writing the contact sheet ${ART_PREVIEW}")
 
-# Sounds: synthesized to WAV, then encoded as the file name says.
+# Effects: synthesized to WAV, then encoded as Ogg Vorbis, whose decoders
+# all start at the first sample (an MP3 carries its encoder's delay, which
+# a decoder that ignores it plays as silence before the shot).
 set(ART_SOUNDS
-  title.mp3 warning.ogg laser1.ogg laser2.ogg
-  power_full.mp3 power_up.mp3 bullet.mp3 explosion_1.mp3 explosion_2.mp3
-  button.ogg button_back.ogg coin.ogg win.mp3)
-foreach(f ${ART_SOUNDS})
-  get_filename_component(name ${f} NAME_WE)
-  get_filename_component(ext ${f} LAST_EXT)
+  title warning laser1 laser2 power_full power_up bullet explosion_1 explosion_2
+  button button_back coin win)
+foreach(name ${ART_SOUNDS})
   set(wav ${ART_WORK_DIR}/sfx/${name}.wav)
-  if(ext STREQUAL ".mp3")
-    set(encode ${VEXARIS_LAME} --quiet -b 64 ${wav} ${R}/sfx/${f})
-  else()
-    set(encode ${VEXARIS_OGGENC} -Q -q 2 --serial 1 -o ${R}/sfx/${f} ${wav})
-  endif()
-  add_custom_command(OUTPUT ${R}/sfx/${f}
+  add_custom_command(OUTPUT ${R}/sfx/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK_DIR}/sfx ${R}/sfx
     COMMAND vexaris-sfxgen ${name} ${wav}
-    COMMAND ${encode}
+    COMMAND ${VEXARIS_OGGENC} -Q -q 2 --serial 1 -o ${R}/sfx/${name}.ogg ${wav}
     DEPENDS vexaris-sfxgen
-    COMMENT "Synthesizing sfx/${f}")
-  list(APPEND ART_OUTPUTS ${R}/sfx/${f})
+    COMMENT "Synthesizing sfx/${name}.ogg")
+  list(APPEND ART_OUTPUTS ${R}/sfx/${name}.ogg)
 endforeach()
 
 # Music: score -> MIDI (instruments checked against the soundfont) ->

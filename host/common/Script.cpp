@@ -484,6 +484,14 @@ bool ScriptPlayer::isFinished() const
     return m_next >= m_script.steps.size() && vx::Director::shared().getTotalFrames() >= m_resumeAt;
 }
 
+std::string ScriptPlayer::firstStepLeft() const
+{
+    for (size_t i = m_next; i < m_script.steps.size(); ++i)
+        if (m_script.steps[i].kind != Kind::Wait)
+            return m_script.file + ":" + std::to_string(m_script.steps[i].line);
+    return {};
+}
+
 std::string ScriptPlayer::execute(const ScriptStep& step)
 {
     using Event = vx::InputEvent::Kind;

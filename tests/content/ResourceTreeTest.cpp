@@ -57,7 +57,7 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "zi_shesu.png", "tu_tiao_di.png", "tu_tiao_hong.png", "tu_tiao_lan.png", "an_shengji.png", "an_shengji_.png"}},
     {"ui_res/UIData4.plist",
      {"b_3.png", "tu_qdgmm.png", "tu_3.png", "tu_3_.png", "tu_4.png", "tu_4_.png", "an_qd.png", "an_qd_.png",
-      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png",
+      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png", "zi_guanka_sunhuai.png",
       // The main menu, the pause panel and the result screen.
       "menu_logo.png", "menu_start.png", "menu_start_.png", "menu_rate.png", "menu_rate_.png", "menu_more.png",
       "menu_more_.png", "menu_close.png", "menu_close_.png", "menu_toggle.png", "menu_toggle_.png", "menu_help.png",
@@ -114,10 +114,10 @@ const Picture kPictures[] = {
 };
 
 const char* const kSounds[] = {
-    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",
-    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
-    "sfx/power_up.mp3", "sfx/bullet.mp3",      "sfx/explosion_1.mp3", "sfx/explosion_2.mp3",
-    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.mp3",
+    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.ogg",
+    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.ogg",
+    "sfx/power_up.ogg", "sfx/bullet.ogg",      "sfx/explosion_1.ogg", "sfx/explosion_2.ogg",
+    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.ogg",
 };
 
 bool readImage(const fs::path& path, vx::Image& image)

@@ -11,6 +11,7 @@
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "extension/io/IOHelper.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Dump.hpp"
 
@@ -34,13 +35,13 @@ const char* const kHelp = "usage: talvor dump FILE [--window WxH] [--project PRO
 
 enum class Kind { Unreadable, Project, Level, Unknown };
 
-Kind kindOf(const std::string& path)
+// Every read goes through openForReading: a FIFO or a device is refused before it is opened.
+Kind kindOf(const std::string& path, std::string* why = nullptr)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(path, vx::FileUtils::kMaxFileSize, why);
     if (!f)
         return Kind::Unreadable;
-    const std::string magic = IOHelper::readUTF8String(f);
-    std::fclose(f);
+    const std::string magic = IOHelper::readUTF8String(f.get());
     if (magic == TalvorLoader::kProjectMagic)
         return Kind::Project;
     if (magic == TalvorLoader::kLevelMagic)
@@ -60,11 +61,10 @@ bool parseWindow(const std::string& text, vx::Size& window)
 
 bool readProjectFile(TalvorLoader* loader, const std::string& path, vx::Size window, TalvorLoadReport& report)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(path);
     if (!f)
         return false;
-    loader->readProject(f, window, path, &report);
-    std::fclose(f);
+    loader->readProject(f.get(), window, path, &report);
     return true;
 }
 
@@ -102,9 +102,10 @@ int runDump(const Args& args)
     if (file.empty())
         return fail("missing FILE (see talvor dump --help)");
 
-    const Kind kind = kindOf(file);
+    std::string why;
+    const Kind kind = kindOf(file, &why);
     if (kind == Kind::Unreadable)
-        return fail(file + ": cannot be read");
+        return fail(file + ": cannot be read: " + why);
     if (kind == Kind::Unknown)
         return fail(file + ": neither a project file nor a level file (bad magic)");
 
@@ -120,11 +121,10 @@ int runDump(const Args& args)
         TalvorLoadReport projectReport;
         if (!project.empty())
             readProjectFile(loader, project, window, projectReport);
-        FILE* f = std::fopen(file.c_str(), "rb");
+        const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(file, vx::FileUtils::kMaxFileSize, &why);
         if (!f)
-            return fail(file + ": cannot be read");
-        vx::RefPtr<TalvorLevel> level = loader->readLevel(f, file, &report);
-        std::fclose(f);
+            return fail(file + ": cannot be read: " + why);
+        vx::RefPtr<TalvorLevel> level = loader->readLevel(f.get(), file, &report);
         out = levelToJson(*level);
     }
     // Names are bytes from the file: text that is not UTF-8 is shown with

@@ -136,9 +136,14 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set airframeLevel.1=1x",
               "talvor save: --set airframeLevel.1: '1x' is not a whole number from -1 to 3\n"},
              // Looked at before it is opened: these hung or read for ever.
-             {"save show " + dir + "/fifo", "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
+             {"save show " + dir + "/fifo",
+              "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
              {"save show /dev/zero", "talvor save: cannot read /dev/zero: is a device, not a regular file\n"},
-             {"dump " + dir + "/fifo", "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump " + dir + "/fifo",
+              "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump --window -5x800 x", "talvor dump: bad window size '-5x800' (expected WxH, e.g. 480x800)\n"},
+             {"dump --window 4294967776x800 x",
+              "talvor dump: bad window size '4294967776x800' (expected WxH, e.g. 480x800)\n"},
          }) {
         const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;

@@ -1,8 +1,10 @@
 #include "Bullet.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 
 #include "Airframe.hpp"
@@ -156,6 +158,17 @@ float directionFromTo(const vx::Point& from, const vx::Point& to)
     return MathHelper::Degrees_CCW2CW(std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg);
 }
 
+// `count` values made in place at `room`, the first returned.
+template <class T>
+T* makeValues(char* room, size_t count)
+{
+    static_assert(std::is_trivially_destructible_v<T>, "given back without being destroyed");
+    T* first = new (room) T();
+    for (size_t i = 1; i < count; ++i)
+        new (room + i * sizeof(T)) T();
+    return first;
+}
+
 uint8_t lowByte(float value)
 {
     if (!(value > 0))
@@ -208,40 +221,48 @@ void Bullet::operator delete(void* bullet, std::align_val_t, const std::nothrow_
     operator delete(bullet);
 }
 
-Bullet::Bullet() : m_flight(nullptr), m_ownFlight(std::make_unique<BulletFlight>())
+namespace {
+vx::SlabArena& flightArena()
 {
-    m_flight = m_ownFlight.get();
-    bindPosition(&m_flight->position);
+    // Never destroyed, like the bullets' own arena.
+    static auto* arena = new vx::SlabArena(sizeof(BulletFlight), alignof(BulletFlight));
+    return *arena;
 }
 
-void Bullet::bindFlight(BulletFlight* flight)
+BulletFlight* makeFlight()
 {
-    if (!flight || flight == m_flight)
-        return;
-    *flight = *m_flight;
-    bindPosition(&flight->position); // before the old record goes
-    m_flight = flight;
-    m_ownFlight.reset();
+    void* slot = flightArena().allocate();
+    if (!slot)
+        throw std::bad_alloc();
+    return new (slot) BulletFlight();
+}
+} // namespace
+
+void Bullet::FlightRelease::operator()(BulletFlight* flight) const
+{
+    flight->~BulletFlight();
+    flightArena().free(flight);
 }
 
-void Bullet::ownFlight()
+Bullet::Bullet() : m_flight(makeFlight()) { bindPosition(&m_flight->position); }
+
+Bullet::~Bullet()
 {
-    if (m_ownFlight)
-        return;
-    m_ownFlight = std::make_unique<BulletFlight>(*m_flight);
-    bindPosition(&m_ownFlight->position);
-    m_flight = m_ownFlight.get();
+    bindPosition(nullptr); // before the record goes
 }
 
 bool Bullet::init()
 {
-    if (!vx::Sprite::init())
-        return false;
-    m_eventShells.reserve(kReservedShells);
-    m_commands.reserveMore(kReservedCommands);
-    runningActions().reserve(kReservedActions);
-    m_children.reserve(kReservedChildren);
-    return true;
+    // Nothing reserved: a bullet's shells and commands come from the room
+    // its model needs (initEvents); the pool makes its actions' and tail's
+    // slots as it grows (BulletPool::createNewObject).
+    return vx::Sprite::init();
+}
+
+void Bullet::makeSlots()
+{
+    runningActions().reserve(kActionSlots);
+    m_children.reserve(kChildSlots);
 }
 
 void Bullet::parentChanged()
@@ -258,8 +279,10 @@ void Bullet::cleanup()
 
 void Bullet::dropEvents()
 {
-    bullet_events::dropShells(m_eventShells);
-    m_commands.clear();
+    m_shellCount = 0;
+    m_shells = m_inlineShells;
+    m_commands.useRoom(nullptr, 0);
+    m_room.giveBack();
     noteCommands();
 }
 
@@ -278,13 +301,14 @@ void Bullet::reset()
     dropEvents();
     m_flight->died = false;
     m_flight->elapsed = m_flight->lastElapsed = 0;
-    m_flight->acceleration = m_flight->accelerationDirection = 0;
-    m_flight->angular = m_flight->angularAcceleration = 0;
+    m_flight->acceleration = 0;
+    m_steer.accelerationDirection = 0;
+    m_steer.angular = m_steer.angularAcceleration = 0;
     m_flight->spins = false;
     setScaleX(1);
     setScaleY(1);
     setOpacity(255);
-    m_flight->textureBaseAngle = 0;
+    m_steer.textureBaseAngle = 0;
     m_flight->state = BulletStates::Flying;
     m_weaveRate = m_weaveTimer = 0;
     setFaceDirection(0);
@@ -319,10 +343,10 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
         setPosition(point);
     m_flight->speed = model->getBulletSpeed();
     m_flight->speedDirection = direction;
-    m_flight->textureBaseAngle = model->getBulletTextureBaseAngle();
+    m_steer.textureBaseAngle = model->getBulletTextureBaseAngle();
     applyFacing(model, point);
-    m_flight->angular = model->getBulletAngular();
-    m_flight->angularAcceleration = model->getBulletAngularAcceleration();
+    m_steer.angular = model->getBulletAngular();
+    m_steer.angularAcceleration = model->getBulletAngularAcceleration();
     noteSpin();
     setScale(model->getBulletScale());
     setOpacity(static_cast<uint8_t>(model->getBulletOpacity() & 0xff));
@@ -338,7 +362,10 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
     }
     if (model->getLaser())
         setBlendFunc(vx::BlendFunc::additive());
-    else if (model->getBulletBlending())
+    else if (model->getBulletBlending() && !hitsPlayer)
+        // Only the player's shots are lit additively: an enemy bullet's
+        // picture carries its own glow around a dark rim, which adding
+        // would wash out on bright backgrounds.
         setBlendFunc(vx::BlendFunc::add());
     else
         setBlendFunc(vx::BlendFunc::alphaPremultiplied());
@@ -395,9 +422,9 @@ void Bullet::applyFacing(BulletModel* model, const vx::Point& point)
     }
     m_flight->acceleration = model->getBulletAcceleration();
     switch (model->getBulletAccelerationDirectionType()) {
-    case -1: m_flight->accelerationDirection = model->getBulletAccelerationDirection(); break;
-    case 1: m_flight->accelerationDirection = m_flight->speedDirection; break;
-    case 2: m_flight->accelerationDirection = MathHelper::directionToPlayer(point); break;
+    case -1: m_steer.accelerationDirection = model->getBulletAccelerationDirection(); break;
+    case 1: m_steer.accelerationDirection = m_flight->speedDirection; break;
+    case 2: m_steer.accelerationDirection = MathHelper::directionToPlayer(point); break;
     default: break;
     }
 }
@@ -663,8 +690,8 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
     f.position = {p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt};
 
     if (f.acceleration != 0) {
-        turnTo(f.accelerationHeading, f.accelerationDirection);
-        const Heading& a = f.accelerationHeading;
+        turnTo(m_steer.accelerationHeading, m_steer.accelerationDirection);
+        const Heading& a = m_steer.accelerationHeading;
         const float vx = f.speed * h.cosine + f.acceleration * a.cosine * dt;
         const float vy = f.speed * h.sine + f.acceleration * a.sine * dt;
         f.speed = std::sqrt(vx * vx + vy * vy);
@@ -688,8 +715,8 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
     if (f.faceToSpeedDirection) {
         setFaceDirection(f.speedDirection);
     } else if (f.spins) {
-        setFaceDirection(getFaceDirection() + dt * f.angular);
-        f.angular += dt * f.angularAcceleration;
+        setFaceDirection(getFaceDirection() + dt * m_steer.angular);
+        m_steer.angular += dt * m_steer.angularAcceleration;
     }
 
     // Pattern bullets first: nearly every bullet of a barrage is one.
@@ -755,7 +782,7 @@ void Bullet::seekTarget(bool missile)
     m_flight->speed = kMissileSpeed;
     m_flight->speedDirection = kMissileDirection;
     m_flight->acceleration = kMissileSpeed;
-    m_flight->accelerationDirection = kMissileDirection;
+    m_steer.accelerationDirection = kMissileDirection;
     m_flight->faceToSpeedDirection = true;
 }
 
@@ -853,7 +880,7 @@ float Bullet::getValue(int dataType) const
     case 4: return m_flight->speed;
     case 5: return m_flight->speedDirection;
     case 6: return m_flight->acceleration;
-    case 7: return m_flight->accelerationDirection;
+    case 7: return m_steer.accelerationDirection;
     case 8: return getScale();
     case 9: return getColor().r;
     case 10: return getColor().g;
@@ -864,14 +891,14 @@ float Bullet::getValue(int dataType) const
 }
 
 namespace {
-// The values a command may move that live in the flight record; false for the others.
+// The values a command may move that live in the flight record; false for the others
+// (the acceleration's direction is the bullet's: BulletSteer).
 bool setFlightValue(BulletFlight& flight, int dataType, float value)
 {
     switch (dataType) {
     case 4: flight.speed = value; return true;
     case 5: flight.speedDirection = value; return true;
     case 6: flight.acceleration = value; return true;
-    case 7: flight.accelerationDirection = value; return true;
     default: return false;
     }
 }
@@ -906,6 +933,7 @@ void Bullet::setValue(int dataType, float value)
     case 1: setPositionX(value); break;
     case 2: setPositionY(value); break;
     case 3: setFaceDirection(value); break;
+    case 7: m_steer.accelerationDirection = value; break;
     case 8: setScale(value); break;
     case 9: setChannel(&vx::Color3B::r, value); break;
     case 10: setChannel(&vx::Color3B::g, value); break;
@@ -934,35 +962,65 @@ float Bullet::parseValue(int valueType, float literal) const
 void Bullet::initEvents()
 {
     m_flight->eventWake = 0;
-    bullet_events::dropShells(m_eventShells);
+    dropEvents();
     if (!m_model)
         return;
-    for (const auto& event : m_model->getBulletEvents())
-        m_eventShells.push_back(EventShell::obtainForBulletEvent(event.get()));
+    const auto& events = m_model->getBulletEvents();
+    if (events.empty())
+        return;
+    const BulletScriptNeeds needs = bullet_script::needsOf(*m_model);
+    // A model the project file's reader would refuse (one made in code)
+    // gets the most there is, and drops what does not fit.
+    size_t shells = std::min(needs.shells, bullet_script::kMaxShells);
+    size_t commands =
+        needs.unbounded ? bullet_script::kMaxCommands : std::min(needs.commands, bullet_script::kMaxCommands);
+    const size_t shellBytes = shells > kInlineShells ? shells * sizeof(BulletShell) : 0;
+    const size_t commandBytes = commands > CommandList::kInline ? commands * sizeof(CommandProgress) : 0;
+    static_assert(sizeof(BulletShell) % alignof(CommandProgress) == 0, "the commands follow the shells");
+    if (shellBytes + commandBytes > 0) {
+        m_room = BulletScriptRoom::take(shellBytes + commandBytes);
+        if (!m_room) {
+            VX_LOG_WARN("bullet %s: no room for its %zu events' state; it keeps %zu", m_model->getName().c_str(),
+                        shells, kInlineShells);
+            shells = std::min(shells, kInlineShells);
+        }
+    }
+    auto* room = static_cast<char*>(m_room.data());
+    if (m_room && shellBytes > 0)
+        m_shells = makeValues<BulletShell>(room, shells);
+    if (m_room && commandBytes > 0)
+        m_commands.useRoom(makeValues<CommandProgress>(room + shellBytes, commands), commands);
+    m_shellCount = static_cast<uint32_t>(std::min(shells, events.size()));
+    for (size_t i = 0; i < m_shellCount; ++i)
+        m_shells[i].start(events[i].get());
 }
 
 void Bullet::updateEvent()
 {
     float wake = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < m_eventShells.size(); ++i) {
-        EventShell* shell = m_eventShells[i].get();
-        if (checkEvent(shell))
-            excuteEvent(shell);
-        wake = std::min(wake, bullet_events::nextCheckTime(*shell, m_flight->elapsed));
+    // No model (taken away in flight): its shells read as of no event.
+    static const std::vector<vx::RefPtr<BulletEvent>> kNoEvents;
+    const auto& events = m_model ? m_model->getBulletEvents() : kNoEvents;
+    for (size_t i = 0; i < m_shellCount; ++i) {
+        const BulletEvent* event = i < events.size() ? events[i].get() : nullptr;
+        BulletShellView shell(m_shells[i], event);
+        if (checkEvent(&shell))
+            excuteEvent(&shell, event);
+        wake = std::min(wake, bullet_events::nextCheckTime(shell, m_flight->elapsed));
     }
     m_flight->eventWake = wake;
 }
 
-bool Bullet::checkEvent(EventShell* shell) { return bullet_events::checkEvent(*this, shell); }
+bool Bullet::checkEvent(BulletShellView* shell) { return bullet_events::checkEvent(*this, shell); }
 
 bool Bullet::checkValue(int dataType, int op, int valueType, float value) const
 {
     return bullet_events::checkValue(*this, dataType, op, valueType, value);
 }
 
-void Bullet::excuteEvent(EventShell* shell)
+void Bullet::excuteEvent(BulletShellView* shell, const BulletEvent* event)
 {
-    bullet_events::excuteEvent(*this, shell, shell->getBulletEvent(), m_commands);
+    bullet_events::excuteEvent(*this, shell, event, m_commands);
     noteCommands();
 }
 

@@ -5,21 +5,24 @@
 //  - BulletPool::shared() owns every bullet from creation to purgeData(). A
 //    bullet in play is also retained by the layer it flies in; it returns to
 //    the pool by leaving that layer (`die`).
-//  - A bullet retains its model, its event shells, its tail, its trail and
-//    its lock target until its next reset. Its running commands are values
-//    in a list inside it (CommandList).
-//  - Its flight state (BulletFlight) is the pool's record for its slot, or
-//    its own when made outside the pool; bullets themselves come from an
-//    arena (vx::SlabArena), side by side.
-//  - Shells are recycled through a free list (obtain / recycle), so a warm
-//    game fires events without allocating.
+//  - A bullet retains its model, its tail, its trail and its lock target
+//    until its next reset. Its event shells (BulletShell) and running
+//    commands (CommandList) are values, in place or in a block of room it
+//    owns (BulletScriptRoom) from its shot to its death.
+//  - Its flight state (BulletFlight) is a record of its own from an arena
+//    of records side by side (vx::SlabArena), made with it and given back
+//    when it goes; bullets themselves come from an arena too.
+//  - The room's blocks are recycled through free lists, so a warm game
+//    fires events without allocating.
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "BulletFlight.hpp"
 #include "BulletModel.hpp"
+#include "BulletScriptRoom.hpp"
 #include "CommandAction.hpp"
 #include "EventShell.hpp"
 #include "engine/base/RefPtr.hpp"
@@ -31,8 +34,9 @@ class BulletTail;
 class Blade;
 
 // Final: its per-frame calls (update, moves, turns) are bound directly.
-// Aligned: the node's first line and the running commands start lines of their own.
-class alignas(64) Bullet final : public vx::Sprite {
+// Not aligned to lines: padding a bullet to them cost more memory than the
+// lines it saved (its step reads its flight record, which is aligned).
+class Bullet final : public vx::Sprite {
 public:
     static constexpr int kKindPattern = -1;
     static constexpr int kKindPlain = 0;
@@ -64,13 +68,13 @@ public:
     static constexpr int kEnemyBulletZ = 1;
     static constexpr int kPlayerBulletZ = -1;
     static constexpr int kBulletBatchTag = 1;
-    static constexpr size_t kReservedShells = 8;
-    // Commands beyond the inline ones that running events may add without allocating.
-    static constexpr size_t kReservedCommands = 4;
-    static constexpr size_t kReservedActions = 4;
-    // The tail, the one child a bullet may get: adding it never allocates.
-    static constexpr size_t kReservedChildren = 1;
-    static constexpr size_t kCacheLine = 64;
+    // Shells kept in place; a model with more events gives its bullets a block of room.
+    static constexpr size_t kInlineShells = 2;
+    // Any pooled bullet may come to appear with two actions, explode with
+    // one, or carry a tail (its one child): made with it, so that the first
+    // of these on each bullet does not allocate during play.
+    static constexpr size_t kActionSlots = 2;
+    static constexpr size_t kChildSlots = 1;
 
     static Bullet* create();
     Bullet();
@@ -85,6 +89,8 @@ public:
     static void operator delete(void* bullet, const std::nothrow_t&) noexcept;
     static void operator delete(void* bullet, std::align_val_t alignment, const std::nothrow_t&) noexcept;
     bool init() override;
+    // The slots of kActionSlots and kChildSlots (the pool, as it grows).
+    void makeSlots();
     // One frame of flight.
     void update(float dt) override
     {
@@ -106,12 +112,7 @@ public:
     // those whose flight state says they have some): with tens of thousands
     // in flight each bullet's lines are cold, and waiting for them one
     // bullet at a time is most of the frame.
-    void prefetchCommands() const
-    {
-        const char* list = reinterpret_cast<const char*>(&m_commands);
-        __builtin_prefetch(list, 1);
-        __builtin_prefetch(list + kCacheLine, 1);
-    }
+    void prefetchCommands() const { __builtin_prefetch(&m_commands, 1); }
     // Cleans up the children only: the bullet's own actions survive its
     // trips in and out of layers.
     void cleanup() override;
@@ -134,9 +135,9 @@ public:
     float parseValue(int valueType, float literal) const;
     void initEvents();
     void updateEvent();
-    bool checkEvent(EventShell* shell);
+    bool checkEvent(BulletShellView* shell);
     bool checkValue(int dataType, int op, int valueType, float value) const;
-    void excuteEvent(EventShell* shell);
+    void excuteEvent(BulletShellView* shell, const BulletEvent* event);
     // The running commands' step, on the flight state the frame holds.
     void updateCommands(BulletFlight& flight, float dt);
 
@@ -145,29 +146,29 @@ public:
     static void setShowLayer(vx::Node* layer);
     static vx::Node* getShowLayer() { return s_showLayer; }
 
-    float getFaceDirection() const { return getRotation() + m_flight->textureBaseAngle; }
-    void setFaceDirection(float direction) { setRotation(direction - m_flight->textureBaseAngle); }
+    float getFaceDirection() const { return getRotation() + m_steer.textureBaseAngle; }
+    void setFaceDirection(float direction) { setRotation(direction - m_steer.textureBaseAngle); }
 
-    float getTextureBaseAngle() const { return m_flight->textureBaseAngle; }
-    void setTextureBaseAngle(float angle) { m_flight->textureBaseAngle = angle; }
+    float getTextureBaseAngle() const { return m_steer.textureBaseAngle; }
+    void setTextureBaseAngle(float angle) { m_steer.textureBaseAngle = angle; }
     float getSpeed() const { return m_flight->speed; }
     void setSpeed(float speed) { m_flight->speed = speed; }
     float getSpeedDirection() const { return m_flight->speedDirection; }
     void setSpeedDirection(float direction) { m_flight->speedDirection = direction; }
     float getAcceleration() const { return m_flight->acceleration; }
     void setAcceleration(float acceleration) { m_flight->acceleration = acceleration; }
-    float getAccelerationDirection() const { return m_flight->accelerationDirection; }
-    void setAccelerationDirection(float direction) { m_flight->accelerationDirection = direction; }
-    float getAngular() const { return m_flight->angular; }
+    float getAccelerationDirection() const { return m_steer.accelerationDirection; }
+    void setAccelerationDirection(float direction) { m_steer.accelerationDirection = direction; }
+    float getAngular() const { return m_steer.angular; }
     void setAngular(float angular)
     {
-        m_flight->angular = angular;
+        m_steer.angular = angular;
         noteSpin();
     }
-    float getAngularAcceleration() const { return m_flight->angularAcceleration; }
+    float getAngularAcceleration() const { return m_steer.angularAcceleration; }
     void setAngularAcceleration(float acceleration)
     {
-        m_flight->angularAcceleration = acceleration;
+        m_steer.angularAcceleration = acceleration;
         noteSpin();
     }
     float getLifeDuration() const { return m_flight->lifeDuration; }
@@ -196,15 +197,11 @@ public:
     float getWeaveRate() const { return m_weaveRate; }
     float getWeaveTimer() const { return m_weaveTimer; }
     float getWeaveHalfPeriod() const { return m_weaveHalfPeriod; }
-    // Moves the flight state into `flight` (the pool's, side by side with
-    // the other bullets'); the bullet's own is dropped.
-    void bindFlight(BulletFlight* flight);
-    // Takes its flight state back into a copy of its own (the pool going).
-    void ownFlight();
-    const std::vector<vx::RefPtr<EventShell>>& getEventShells() const { return m_eventShells; }
+    // One a model's event, in its order, from the shot to the death.
+    std::span<const BulletShell> getEventShells() const { return {m_shells, m_shellCount}; }
     const CommandList& getCommands() const { return m_commands; }
 
-    // Drops shells and command actions back to their free lists (reset and purge).
+    // Drops the shells and commands, and gives back their room (reset and purge).
     void dropEvents();
 
     // The explosion's action (BulletExplosion: the grow, the fade and the
@@ -249,17 +246,28 @@ private:
 
     static vx::Node* s_showLayer; // weak: the menus that set it clear it
 
-    // Where the flight state lives: the pool's slot, or m_ownFlight.
-    BulletFlight* m_flight;
-    std::unique_ptr<BulletFlight> m_ownFlight;
-    void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
-    // Shooting and events: in the room before the commands' line.
+    ~Bullet() override;
+
+    // The flight state: the bullet's record in the records' arena.
+    struct FlightRelease {
+        void operator()(BulletFlight* flight) const;
+    };
+    std::unique_ptr<BulletFlight, FlightRelease> m_flight;
+    BulletSteer m_steer;
+    void noteSpin() { m_flight->spins = m_steer.angular != 0 || m_steer.angularAcceleration != 0; }
+    // Shooting and events.
     vx::RefPtr<BulletModel> m_model;
-    std::vector<vx::RefPtr<EventShell>> m_eventShells;
+    // The model's event i has the shell m_shells[i]: in place, or in m_room.
+    BulletShell* m_shells = m_inlineShells;
+    uint32_t m_shellCount = 0;
+    BulletShell m_inlineShells[kInlineShells];
+    // Room for the shells and commands beyond those kept in place, sized
+    // for what the model's events can run at once.
+    BulletScriptRoom::Block m_room;
     vx::RefPtr<BulletTail> m_tail;
     int m_index = -1;
     float m_followAngleSpeed = kFollowAngleSpeed;
-    alignas(64) CommandList m_commands; // running, in the order they started
+    CommandList m_commands; // running, in the order they started
     void noteCommands(BulletFlight& flight) { flight.hasCommands = !m_commands.empty(); }
     void noteCommands() { noteCommands(*m_flight); }
     vx::RefPtr<Airframe> m_lockTarget;

@@ -5,6 +5,7 @@
 // Loaded models belong to their Danmaku (and so to the registry) and are never
 // changed after loading; the player's weapons also build models in code.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,37 @@
 #include "engine/base/RefPtr.hpp"
 #include "engine/math/Types.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
+
+class BulletModel;
+
+// How much room a model's bullet needs for its scripts: one shell an
+// event, and at most so many commands running at once (worked out from the
+// events: one that does not loop starts its commands once; one that loops
+// starts them at most once every loopIncrement, "before T" every frame,
+// each running its duration). The project file's reader refuses a pattern
+// whose bullets need more than kMaxShells or kMaxCommands, so a bullet
+// never runs out during play (BulletScriptRoom gives it the room).
+struct BulletScriptNeeds {
+    size_t shells = 0;
+    size_t commands = 0;
+    // Some command could run for ever while its event keeps starting more
+    // (a looping event whose command never ends): no count bounds it.
+    bool unbounded = false;
+    bool fits() const;
+    // What a refusal says: the counts against the bounds.
+    std::string describe() const;
+};
+
+namespace bullet_script {
+
+// Sane bounds: a bullet with 64 events, or 256 commands running at once,
+// is a mistake in the pattern, not a design (the shipped patterns need at most 5 and 11).
+constexpr size_t kMaxShells = 64;
+constexpr size_t kMaxCommands = 256;
+
+BulletScriptNeeds needsOf(const BulletModel& model);
+
+} // namespace bullet_script
 
 class BulletModel : public vx::Ref {
 public:

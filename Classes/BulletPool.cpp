@@ -26,7 +26,6 @@ void BulletPool::purgeData()
         bullet->setModel(nullptr);
         bullet->dropEvents();
         bullet->stopAllActions();
-        bullet->ownFlight(); // the pool's blocks go with it
     });
     EventShell::purgeFreeList();
     Bullet::purgeExplodeActions();
@@ -69,8 +68,8 @@ void BulletPool::clear()
 vx::Ref* BulletPool::createNewObject(int index)
 {
     Bullet* bullet = Bullet::create();
+    bullet->makeSlots();
     bullet->setIndex(index);
-    bullet->bindFlight(flightOf(index));
     setFree(index, bullet->getParent() == nullptr);
     // Room for every bullet twice (the ones stepped this frame and the ones
     // joining during it), made while the pool grows, not while they fly.
@@ -80,36 +79,7 @@ vx::Ref* BulletPool::createNewObject(int index)
     return bullet;
 }
 
-namespace {
-vx::SlabArena& flightArena()
-{
-    // Never destroyed, like the bullets' own arena.
-    static auto* arena = new vx::SlabArena(sizeof(BulletFlight), alignof(BulletFlight));
-    return *arena;
-}
-} // namespace
-
-BulletPool::~BulletPool()
-{
-    for (BulletFlight* flight : m_flights) {
-        flight->~BulletFlight();
-        flightArena().free(flight);
-    }
-}
-
-BulletFlight* BulletPool::flightOf(int index)
-{
-    if (index < 0)
-        return nullptr;
-    const auto at = static_cast<size_t>(index);
-    while (m_flights.size() <= at) {
-        void* slot = flightArena().allocate();
-        if (!slot)
-            throw std::bad_alloc();
-        m_flights.push_back(new (slot) BulletFlight());
-    }
-    return m_flights[at];
-}
+BulletPool::~BulletPool() = default;
 
 void BulletPool::setFree(int index, bool free)
 {
@@ -265,6 +235,8 @@ int BulletPool::freeOffsetFrom(int start)
     found = firstFree(0, start);
     return found >= 0 ? found + n - start : -1;
 }
+
+int BulletPool::grownCount(int count) const { return count + std::max(START_SIZE, count / kGrowthDivisor); }
 
 bool BulletPool::isObjectFree(vx::Ref* object) { return static_cast<Bullet*>(object)->getParent() == nullptr; }
 

@@ -51,13 +51,17 @@ protected:
     vx::Ref* createNewObject(int index) override;
     bool isObjectFree(vx::Ref* object) override;
     int indexOfObject(vx::Ref* object) override;
+    // By a quarter (at least START_SIZE): tens of thousands of bullets are
+    // most of the game's memory, and doubling left up to half of them
+    // unused. The bullets are made one by one in their arenas, so growing
+    // never moves one in flight.
+    int grownCount(int count) const override;
 
 private:
     BulletPool() = default;
     ~BulletPool() override;
     bool init();
     void setFree(int index, bool free);
-    BulletFlight* flightOf(int index);
     void startFlying(Bullet* bullet);
     void stopFlying(Bullet* bullet);
     void keep(size_t from, size_t to)
@@ -74,6 +78,7 @@ private:
     int firstFree(int from, int to) const;
 
     static constexpr size_t kWordBits = 64;
+    static constexpr int kGrowthDivisor = 4;
 
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;
@@ -102,9 +107,6 @@ private:
     // In the order they were put in a layer; the holes deaths leave stay
     // until the next step closes them.
     std::vector<Flying> m_flying;
-    // Every pooled bullet's flight state, by index, side by side in an
-    // arena (a bullet keeps a pointer to its own, which never moves).
-    std::vector<BulletFlight*> m_flights;
     // The bullets from m_joinFrom on were put in a layer during tick m_joinTick.
     unsigned long m_joinTick = 0;
     size_t m_joinFrom = 0;

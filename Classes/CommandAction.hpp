@@ -10,6 +10,7 @@
 // drops it. Finished actions go back to a free list (obtain / recycle), so
 // firing events during play allocates nothing once the list is warm.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "BulletEventCommand.hpp"
@@ -70,46 +71,56 @@ private:
     int m_dataType = 0;
 };
 
-// A bullet's running commands, in the order they started: the first
-// kInline in place (inside the bullet, so stepping them reads its own
-// lines), any further ones in a list beside them.
+// A bullet's running commands, in the order they started: up to kInline in
+// place (inside the bullet, so stepping them reads its own lines), or all of
+// them in room given to the list (useRoom: a block sized for what the
+// bullet's events can run at once). Never allocates.
 class CommandList {
 public:
-    static constexpr size_t kInline = 4;
+    // A ring that slows, then turns and speeds up, runs three at once.
+    static constexpr size_t kInline = 3;
+
+    CommandList() = default;
+    // It points into itself.
+    CommandList(const CommandList&) = delete;
+    CommandList& operator=(const CommandList&) = delete;
 
     bool empty() const { return m_count == 0; }
     size_t size() const { return m_count; }
-    CommandProgress& operator[](size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
-    const CommandProgress& operator[](size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
-    CommandProgress& emplace_back()
+    size_t capacity() const { return m_capacity; }
+    CommandProgress& operator[](size_t i) { return m_items[i]; }
+    const CommandProgress& operator[](size_t i) const { return m_items[i]; }
+    // A new command at the end, or null when the room is full.
+    CommandProgress* emplace_back()
     {
-        ++m_count;
-        if (m_count <= kInline)
-            return m_inline[m_count - 1] = CommandProgress();
-        return m_more.emplace_back();
+        if (m_count == m_capacity)
+            return nullptr;
+        CommandProgress* added = &m_items[m_count++];
+        *added = CommandProgress();
+        return added;
     }
     // Removes the i-th, keeping the order of the rest.
     void erase(size_t i)
     {
         for (size_t j = i; j + 1 < m_count; ++j)
-            (*this)[j] = (*this)[j + 1];
+            m_items[j] = m_items[j + 1];
         --m_count;
-        if (m_count >= kInline)
-            m_more.pop_back();
     }
-    void clear()
+    void clear() { m_count = 0; }
+    // Room for `capacity` commands at `room` (which must outlive its use
+    // here), or the inline room when null; the list must be empty.
+    void useRoom(CommandProgress* room, size_t capacity)
     {
         m_count = 0;
-        m_more.clear();
+        m_items = room ? room : m_inline;
+        m_capacity = room ? static_cast<uint32_t>(capacity) : static_cast<uint32_t>(kInline);
     }
-    // Room for this many beyond the inline ones, made now rather than in play.
-    void reserveMore(size_t n) { m_more.reserve(n); }
 
 private:
-    // The count first: with up to two commands, one cache line holds all a step reads.
-    size_t m_count = 0;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = kInline;
+    CommandProgress* m_items = m_inline;
     CommandProgress m_inline[kInline];
-    std::vector<CommandProgress> m_more;
 };
 
 template <class Command>

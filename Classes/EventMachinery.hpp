@@ -49,7 +49,8 @@ inline bool timeConditionHolds(int op, float elapsed, float lastElapsed, float t
 // again, after a check at `elapsed` (a lower bound: owners skip the check
 // until then). Owner times only grow, and the check that moves the shell's
 // time is the one that ran.
-inline float nextCheckTime(const EventShell& shell, float elapsed)
+template <class Shell>
+float nextCheckTime(const Shell& shell, float elapsed)
 {
     constexpr float kNever = std::numeric_limits<float>::infinity();
     if (!shell.getLoop() && shell.getLoopCount() > 0)
@@ -73,8 +74,9 @@ bool checkValue(const Owner& owner, int dataType, int op, int valueType, float v
     return compare(op, owner.getValue(dataType), owner.parseValue(valueType, value));
 }
 
-template <class Owner>
-bool checkEvent(const Owner& owner, EventShell* shell)
+// Shell: an EventShell, or a bullet's BulletShellView.
+template <class Owner, class Shell>
+bool checkEvent(const Owner& owner, Shell* shell)
 {
     if (!shell->getLoop() && shell->getLoopCount() > 0)
         return false;
@@ -100,9 +102,11 @@ void excuteEvent(Owner* owner, EventShell* shell, Event* event, std::vector<vx::
     }
 }
 
-// The same with the commands kept as values in the owner's own list.
-template <class Owner, class Event>
-void excuteEvent(const Owner& owner, EventShell* shell, Event* event, CommandList& commands)
+// The same with the commands kept as values in the owner's own list, which
+// has room for as many as the owner's events can run at once
+// (bullet_script::needsOf); one past that is dropped, and said.
+template <class Owner, class Shell, class Event>
+void excuteEvent(const Owner& owner, Shell* shell, const Event* event, CommandList& commands)
 {
     shell->setLoopCount(shell->getLoopCount() + 1);
     if (!event)
@@ -112,7 +116,12 @@ void excuteEvent(const Owner& owner, EventShell* shell, Event* event, CommandLis
             VX_ASSERT(false, "target or cmd is null!");
             continue;
         }
-        commands.emplace_back().start(owner, *command);
+        CommandProgress* progress = commands.emplace_back();
+        if (!progress) {
+            VX_LOG_WARN("bullet events: no room for another running command (%zu run); dropped", commands.size());
+            continue;
+        }
+        progress->start(owner, *command);
     }
 }
 

@@ -4,6 +4,7 @@
 //
 // Ownership: a shell retains its event; shells are recycled through a free
 // list (obtain / recycle), so a warm game fires events without allocating.
+// Bullets keep theirs as values (BulletShell), not as shells.
 #include <cstddef>
 
 #include "BulletEvent.hpp"
@@ -68,4 +69,48 @@ private:
     int m_conditionOperator = 0;
     int m_conditionValueType = 0;
     float m_conditionValue = 0;
+};
+
+// A bullet's state of one event of its model, as a value in the bullet's
+// own room (8 bytes, not an object): what its flight changes, the next
+// trigger time and the firings. The rest is the event's, read from it
+// (BulletShellView): models do not change during play, and the bullets of
+// a pattern share its events' few lines.
+class BulletShell {
+public:
+    void start(const BulletEvent* event)
+    {
+        m_durationCondition = event ? event->getDurationConditionValue() : 0;
+        m_loopCount = 0;
+    }
+    float getDurationCondition() const { return m_durationCondition; }
+    void setDurationCondition(float t) { m_durationCondition = t; }
+    int getLoopCount() const { return m_loopCount; }
+    void setLoopCount(int count) { m_loopCount = count; }
+
+private:
+    float m_durationCondition = 0;
+    int m_loopCount = 0;
+};
+
+// A bullet's shell with its event, as the event machinery reads a shell. A
+// missing event reads as zeros, as an EventShell of no event does.
+class BulletShellView {
+public:
+    BulletShellView(BulletShell& shell, const BulletEvent* event) : m_shell(&shell), m_event(event) {}
+    float getDurationCondition() const { return m_shell->getDurationCondition(); }
+    void setDurationCondition(float t) { m_shell->setDurationCondition(t); }
+    int getLoopCount() const { return m_shell->getLoopCount(); }
+    void setLoopCount(int count) { m_shell->setLoopCount(count); }
+    bool getLoop() const { return m_event && m_event->getLoop(); }
+    float getLoopIncrement() const { return m_event ? m_event->getLoopIncrement() : 0; }
+    int getOperatorType() const { return m_event ? m_event->getDurationConditionOperator() : 0; }
+    int getConditionDataType() const { return m_event ? m_event->getConditionDataType() : 0; }
+    int getConditionOperator() const { return m_event ? m_event->getConditionOperator() : 0; }
+    int getConditionValueType() const { return m_event ? m_event->getConditionValueType() : 0; }
+    float getConditionValue() const { return m_event ? m_event->getConditionValue() : 0; }
+
+private:
+    BulletShell* m_shell;
+    const BulletEvent* m_event;
 };

@@ -30,6 +30,7 @@ struct Piece {
     vx::Point drift;
     float scale = 0;
     float life = 0;
+    float smokeRotation = 0;
 };
 
 // The random draws of one piece, in the order that fixes a seeded explosion.
@@ -50,7 +51,9 @@ Piece makePiece(int i, vx::Point point, const Explode::Level& level)
     piece.drift = vx::Point{std::cos(heading), std::sin(heading)} * drift;
     piece.scale = level.scale * (1 + Explode::kScaleSpread * signedUniform());
     piece.life = i == 0 ? Explode::kCentreLife : Explode::kPieceLife + Explode::kPieceLifeSpread * uniform();
-    vx::random01(); // drawn and not used: keeps the sequence of a seeded explosion
+    // The last draw turns the smoke apart from its flash, so the two
+    // pictures of a piece do not line up.
+    piece.smokeRotation = uniform() * kFullTurn;
     return piece;
 }
 
@@ -112,6 +115,7 @@ void Explode::explode(vx::Point point, int level)
         showFrame(dark, piece.firstPair ? kDark1 : kDark2);
         runPiece(dark, piece, vx::BlendFunc::alphaPremultiplied(), kDarkLinger, piece.life + kDarkLinger,
                  piece.scale + kDarkExtraScale);
+        dark->setRotation(piece.smokeRotation);
         back->addChild(dark, kDarkZ);
     }
     ScrapPool::shared()->generateScraps(point, back);

@@ -18,13 +18,19 @@ constexpr const char* kMusicFiles[GameSound::kMusicCount] = {
 // One theme per chapter; the first is also the stage music of the table.
 constexpr const char* kStageThemes[] = {"sfx/stage.mp3", "sfx/stage_2.mp3", "sfx/stage_3.mp3"};
 
+// Ogg Vorbis, not MP3: an MP3 decoder that ignores the encoder's delay
+// plays 10 to 25 ms of silence before the sound, late for a shot.
 constexpr const char* kEffectFiles[GameSound::kEffectCount] = {
-    "sfx/title.mp3",       "sfx/warning.ogg", "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
-    "sfx/power_up.mp3",    "sfx/bullet.mp3",  "sfx/explosion_1.mp3", "sfx/explosion_2.mp3", "sfx/button.ogg",
-    "sfx/button_back.ogg", "sfx/coin.ogg",    "sfx/win.mp3",
+    "sfx/title.ogg",       "sfx/warning.ogg", "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.ogg",
+    "sfx/power_up.ogg",    "sfx/bullet.ogg",  "sfx/explosion_1.ogg", "sfx/explosion_2.ogg", "sfx/button.ogg",
+    "sfx/button_back.ogg", "sfx/coin.ogg",    "sfx/win.ogg",
 };
 
 bool soundOn() { return GameWorld::shared()->isSoundOn(); }
+
+// The file last handed to the music channel by the game: a jingle plays on
+// that channel too, so "music is playing" alone does not say which.
+const char* s_musicPlaying = nullptr;
 
 } // namespace
 
@@ -47,14 +53,25 @@ void GameSound::playBGM(int id)
     if (!on)
         return;
     const char* file = id == kMusicStage ? stageMusicFile(PlayerDatas::shared()->getChapterIndex()) : musicFile(id);
-    if (file)
-        vx::AudioEngine::shared().playBackgroundMusic(file, true);
+    if (!file)
+        return;
+    vx::AudioEngine::shared().playBackgroundMusic(file, true);
+    s_musicPlaying = file;
+}
+
+void GameSound::playMenuMusic()
+{
+    if (vx::AudioEngine::shared().isBackgroundMusicPlaying() && s_musicPlaying == musicFile(kMusicMainMenu))
+        return;
+    playBGM(kMusicMainMenu);
 }
 
 void GameSound::playResultJingle(bool victory)
 {
-    if (soundOn())
-        vx::AudioEngine::shared().playBackgroundMusic(jingleFile(victory), false);
+    if (!soundOn())
+        return;
+    vx::AudioEngine::shared().playBackgroundMusic(jingleFile(victory), false);
+    s_musicPlaying = jingleFile(victory);
 }
 
 void GameSound::playEffect(int id)

@@ -25,6 +25,9 @@ public:
     // Logs "sound bg:true|false"; plays id 0..2 looping when sound is on.
     // The stage music (id 1) is the theme of the player's current chapter.
     static void playBGM(int id);
+    // The menu music, unless it is already what plays: a result's jingle or
+    // a stage's music still playing gives way to it, the menu's own goes on.
+    static void playMenuMusic();
     // The result screen's jingle, once, in place of whatever music plays.
     static void playResultJingle(bool victory);
     // Plays id 0..12 once when sound is on.

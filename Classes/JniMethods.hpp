@@ -1,7 +1,9 @@
 #pragma once
-// The static methods of the Java host class, looked up by name and signature
-// at every call. A missing method is skipped (a query counts as false) with
-// the debug lines the host side expects.
+// The host layer's calls as the game makes them. Each forwards to the
+// installed HostBridge: on Android that bridge (host/android/JniHostBridge)
+// looks the static methods of kHostClass up by name and signature, and skips
+// a missing one (a query counts as false); on the desktop and in tests the
+// bridge answers itself (HostBridge.hpp).
 class JniMethods {
 public:
     static constexpr const char* kHostClass = "com/Orvane/Keltrum/obvalis51173/Vexaris";

@@ -224,12 +224,13 @@ void PlayerDatas::loadRecord()
         loadRecordFromFile(RecordStore::recordPath(kRecordName));
         return;
     }
-    // Something that is there but no readable file (a folder, say) is not a
-    // first start: say why the progress is not there.
+    // Something that is there but cannot be read (no permission, a folder) is
+    // not a first start: say why the progress is not there, and that the
+    // record store will not save over it.
     const std::string path = RecordStore::recordPath(kRecordName);
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::exists(path, ec))
-        VX_LOG_WARN("PlayerDatas: the record %s is not a readable file; playing as a new player", path.c_str());
+    if (const std::string why = path.empty() ? std::string{} : RecordStore::unreadableReason(path); !why.empty())
+        VX_LOG_WARN("PlayerDatas: the record %s cannot be read (%s); playing as a new player without saving",
+                    path.c_str(), why.c_str());
 }
 
 bool PlayerDatas::saveRecord() { return saveRecordToFile(RecordStore::recordPath(kRecordName)); }
@@ -354,17 +355,26 @@ void PlayerDatas::recordScore(int slot, int score)
     m_levelRecord[slot] = std::max(m_levelRecord[slot], kCountRange.clamp(score));
 }
 
+// A slot the catalogue has no entry for has no thresholds: it earns no
+// medals rather than all three for thresholds that read as 0.
+void PlayerDatas::awardMedals(int slot, int score)
+{
+    const vx::PlistValue* stage = StageDatas::shared()->getStageData(slot);
+    if (!stage)
+        return;
+    for (int i = 0; i < kMedalThresholds; ++i) {
+        const int threshold = stage->intForKey(kThresholdKeys[i]);
+        if (score >= threshold && m_levelMedalCount[slot] <= i && m_levelMedalCount[slot] < kMedalThresholds)
+            m_levelMedalCount[slot] += 1;
+    }
+}
+
 void PlayerDatas::levelPassed(int slot, int score)
 {
     if (!inRange<kStageSlots>(slot))
         return;
     recordScore(slot, score);
-    const vx::PlistValue* stage = StageDatas::shared()->getStageData(slot);
-    for (int i = 0; i < kMedalThresholds; ++i) {
-        const int threshold = stage ? stage->intForKey(kThresholdKeys[i]) : 0;
-        if (stage && score >= threshold && m_levelMedalCount[slot] <= i && m_levelMedalCount[slot] < kMedalThresholds)
-            m_levelMedalCount[slot] += 1;
-    }
+    awardMedals(slot, score);
     m_levelPassed[slot] = true;
 
     // The next stage follows the menu selection, not the slot.
@@ -382,10 +392,14 @@ void PlayerDatas::levelPassed(int slot, int score)
     onGamePass();
 }
 
+// A lost run keeps what its score earned (the best score, the medals) but
+// passes nothing and opens no stage.
 void PlayerDatas::levelFailed(int slot, int score)
 {
-    if (inRange<kStageSlots>(slot))
-        recordScore(slot, score);
+    if (!inRange<kStageSlots>(slot))
+        return;
+    recordScore(slot, score);
+    awardMedals(slot, score);
 }
 
 int PlayerDatas::getChapterMedalCount(int chapter) const

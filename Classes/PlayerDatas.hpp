@@ -129,6 +129,9 @@ public:
 
     void levelUnlocked(int slot);
     void chapterUnlocked(int chapter);
+    // The end of a run in a slot. Both keep the best score and raise the
+    // medal rating to the thresholds the score reached; only a pass marks the
+    // slot passed and unlocks the next stage.
     void levelPassed(int slot, int score);
     void levelFailed(int slot, int score);
     int getChapterMedalCount(int chapter) const;
@@ -145,6 +148,7 @@ public:
 private:
     void unlockStage(int chapter, int level);
     void recordScore(int slot, int score);
+    void awardMedals(int slot, int score);
 
     int m_chapterIndex = 0;
     int m_levelIndex = 0;

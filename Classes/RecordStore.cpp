@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,30 @@ PendingWrites& pendingWrites()
     return writes;
 }
 
+constexpr int kMaxLinks = 40; // as the system's own limit on a path's links
+
+// The file a write of `path` replaces: `path` itself, or, when it is a
+// symbolic link, the file it names (followed through further links), so that
+// the link stays. `why` is set when the links go round or cannot be read.
+std::string linkTarget(const std::string& path, std::string& why)
+{
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)))
+            return target.string();
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) {
+            why = ec.message();
+            return {};
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    why = std::strerror(ELOOP);
+    return {};
+}
+
 bool fail(const std::string& path, const std::string& why)
 {
     VX_LOG_ERROR("RecordStore: cannot save %s: %s", path.c_str(), why.c_str());
@@ -81,16 +106,16 @@ std::vector<std::string> RecordStore::strayTempFiles(const std::string& path)
 
 bool RecordStore::isExisPath(const std::string& path)
 {
-    if (path.empty())
-        return false;
+    return !path.empty() && vx::FileUtils::openForReading(path, kMaxRecordSize) != nullptr;
+}
+
+std::string RecordStore::unreadableReason(const std::string& path)
+{
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string{} : std::string(std::strerror(errno));
+    std::string why;
+    return vx::FileUtils::openForReading(path, kMaxRecordSize, &why) ? std::string{} : why;
 }
 
 bool RecordStore::isExis(const char* name)
@@ -106,12 +131,24 @@ FILE* RecordStore::openPath(const std::string& path, RMS_Operator op)
         VX_LOG_ERROR("RecordStore: no writable directory for the record");
         return nullptr;
     }
-    if (op == RMS_WRITE)
-        return pendingWrites().open(path);
-    FILE* file = std::fopen(path.c_str(), "rb");
+    if (op == RMS_WRITE) {
+        std::string why;
+        const std::string target = linkTarget(path, why);
+        if (why.empty())
+            why = unreadableReason(target);
+        if (!why.empty()) {
+            VX_LOG_ERROR("RecordStore: the record %s is there but cannot be read (%s); it is kept as it is, "
+                         "and nothing is saved over it",
+                         path.c_str(), why.c_str());
+            return nullptr;
+        }
+        return pendingWrites().open(target);
+    }
+    std::string why;
+    vx::FileUtils::ReadHandle file = vx::FileUtils::openForReading(path, kMaxRecordSize, &why);
     if (!file)
-        VX_LOG_ERROR("RecordStore: cannot open %s: %s", path.c_str(), std::strerror(errno));
-    return file;
+        VX_LOG_ERROR("RecordStore: cannot open %s: %s", path.c_str(), why.c_str());
+    return file.release();
 }
 
 FILE* RecordStore::openRecordStore(const char* name, RMS_Operator op)

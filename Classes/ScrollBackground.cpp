@@ -1,10 +1,30 @@
 #include "ScrollBackground.hpp"
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/FileUtils.hpp"
 
 ScrollBackground* ScrollBackground::createWithTexture(vx::Texture2D* texture)
 {
     return vx::createAutoreleased<ScrollBackground>(texture);
+}
+
+std::string ScrollBackground::stageVariant(const std::string& chapterPicture, int level)
+{
+    const size_t slash = chapterPicture.find_last_of('/');
+    const size_t dot = chapterPicture.find_last_of('.');
+    const size_t stem =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? chapterPicture.size() : dot;
+    return chapterPicture.substr(0, stem) + "_" + std::to_string(level + 1) + chapterPicture.substr(stem);
+}
+
+std::string ScrollBackground::choosePicture(const std::string& chapterPicture, int level)
+{
+    const std::string variant = stageVariant(chapterPicture, level);
+    if (vx::FileUtils::shared().isFileExist(variant))
+        return variant;
+    VX_LOG_WARN("ScrollBackground: no stage background \"%s\"; the chapter's \"%s\" instead", variant.c_str(),
+                chapterPicture.c_str());
+    return chapterPicture;
 }
 
 bool ScrollBackground::init()

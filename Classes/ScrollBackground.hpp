@@ -1,6 +1,7 @@
 #pragma once
 // The level's background picture repeated as a column of tiles that slides
 // down the screen without end, at its own speed (not the camera's).
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.hpp"
@@ -13,6 +14,14 @@ public:
     static constexpr int kMinTiles = 2;
 
     static ScrollBackground* createWithTexture(vx::Texture2D* texture);
+
+    // A stage's own variant of its chapter's picture: level 2 (counted from
+    // 0) of "bg/level_2.png" is "bg/level_2_3.png". A name without an
+    // extension gets "_3" at its end.
+    static std::string stageVariant(const std::string& chapterPicture, int level);
+    // The stage's variant where the resources have it; else the chapter's
+    // picture, with one log line naming the missing variant.
+    static std::string choosePicture(const std::string& chapterPicture, int level);
 
     virtual float getScrollSpeed() const { return m_scrollSpeed; }
     virtual void setScrollSpeed(float speed) { m_scrollSpeed = speed; }

@@ -7,6 +7,7 @@
 #include "AirframeData.hpp"
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
+#include "BulletScriptRoom.hpp"
 #include "TraceGroup.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -245,8 +246,15 @@ bool readHeader(FILE* pfile, const char* magic, const char* formatError, const c
 }
 
 // After a whole read: a file cut short or with counts beyond its data says so.
-void checkComplete(FILE* pfile, unsigned long shortReadsBefore, const LoadLog& log)
+void checkComplete(FILE* pfile, unsigned long shortReadsBefore, unsigned long badTextsBefore, const LoadLog& log)
 {
+    const unsigned long bad = IOHelper::badTexts() - badTextsBefore;
+    log.report.textProblem.clear();
+    if (bad > 0) {
+        log.report.textProblem = log.source + ": " + std::to_string(bad) + (bad == 1 ? " name is" : " names are") +
+                                 " not UTF-8 (read with U+FFFD in place of the bad bytes)";
+        VX_LOG_WARN("TalvorLoader: %s", log.report.textProblem.c_str());
+    }
     const unsigned long damaged = IOHelper::shortReads() - shortReadsBefore;
     log.report.complete = damaged == 0;
     if (damaged == 0)
@@ -290,6 +298,22 @@ void readEventList(TalvorLoader* loader, FILE* pfile, std::vector<vx::RefPtr<Eve
         (loader->*readCommands)(pfile, event->getCommands());
         events.push_back(event);
     }
+}
+
+// A bullet's shells and running commands have room sized by its model
+// (bullet_script::needsOf): a pattern whose bullets would need more than
+// the sane bounds is refused whole, by name, rather than played in part.
+bool bulletScriptsFit(const Danmaku& danmaku)
+{
+    for (const auto& model : danmaku.getBulletModels()) {
+        const BulletScriptNeeds needs = bullet_script::needsOf(*model);
+        if (needs.fits())
+            continue;
+        VX_LOG_WARN("TalvorLoader: pattern \"%s\" refused: its bullet \"%s\" has %s", danmaku.getName().c_str(),
+                    model->getName().c_str(), needs.describe().c_str());
+        return false;
+    }
+    return true;
 }
 
 template <class Command>
@@ -376,12 +400,13 @@ void TalvorLoader::readProject(FILE* pfile, vx::Size window, const std::string& 
         return;
     const LoadLog log{source, out};
     const unsigned long before = IOHelper::shortReads();
+    const unsigned long badBefore = IOHelper::badTexts();
     out.recognised = readHeader(pfile, kProjectMagic, "TalvorLoader::readData(const char* name) - file format error!",
                                 "TalvorLoader::readData(const char* name) - tools code error!", log);
     readAirframeModelList(pfile);
     readDanmakuList(pfile);
     readTraceGroups(pfile, window);
-    checkComplete(pfile, before, log);
+    checkComplete(pfile, before, badBefore, log);
 }
 
 TalvorLevel* TalvorLoader::loadLevel(const char* name, TalvorLoadReport* report)
@@ -410,6 +435,7 @@ TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, Tal
         return level;
     const LoadLog log{source, out};
     const unsigned long before = IOHelper::shortReads();
+    const unsigned long badBefore = IOHelper::badTexts();
     out.recognised = readHeader(pfile, kLevelMagic, "TalvorLoader::loadLevel(const char *name) - file format error!",
                                 "TalvorLoader::loadLevel(const char *name) - tools code error!", log);
     level->setName(IOHelper::readUTF8String(pfile));
@@ -436,7 +462,7 @@ TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, Tal
             level->getObjects().push_back(readGroupData(this, pfile));
         }
     }
-    checkComplete(pfile, before, log);
+    checkComplete(pfile, before, badBefore, log);
     return level;
 }
 
@@ -483,6 +509,8 @@ void TalvorLoader::readDanmakuList(FILE* pfile)
         Danmaku* danmaku = Danmaku::create();
         danmaku->setName(IOHelper::readUTF8String(pfile));
         readBulletList(pfile, danmaku);
+        if (!bulletScriptsFit(*danmaku))
+            continue;
         Danmaku::m_pDanmakus.push_back(danmaku);
     }
 }

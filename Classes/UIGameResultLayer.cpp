@@ -122,6 +122,10 @@ void UIGameResultLayer::initLayer()
     const bool passed = PlayerDatas::shared()->getGamePass();
     if (m_title)
         m_title->loadTexture(passed ? kClearedTitle : kFailedTitle);
+    if (m_again) {
+        m_again->loadTextureNormal(passed ? kNextPicture : kRetryPicture);
+        m_again->loadTexturePressed(passed ? kNextPressedPicture : kRetryPressedPicture);
+    }
     GameSound::playResultJingle(passed);
     initWithResult(m_tShowResult);
     updateLayer();
@@ -247,13 +251,16 @@ void UIGameResultLayer::onAgainBtnPressed(vx::Ref*)
     if (!shown(m_again) || m_leaving)
         return;
     PlayerDatas* record = PlayerDatas::shared();
-    const StageChoice next = nextStage(record->getChapterIndex(), record->getLevelIndex());
-    const int slot = StageDatas::shared()->getStageIndex(next.chapter, next.level, record->getDifficulty());
-    if (!record->isLevelUnlock(slot))
-        return;
+    // A lost stage is tried again; only a cleared one leads on.
+    if (record->getGamePass()) {
+        const StageChoice next = nextStage(record->getChapterIndex(), record->getLevelIndex());
+        const int slot = StageDatas::shared()->getStageIndex(next.chapter, next.level, record->getDifficulty());
+        if (!record->isLevelUnlock(slot))
+            return;
+        record->setChapterIndex(next.chapter);
+        record->setLevelIndex(next.level);
+    }
     m_leaving = true;
-    record->setChapterIndex(next.chapter);
-    record->setLevelIndex(next.level);
     GameWorld::shared()->gotoUIPlaneLayer();
     GameSound::playEffect(GameSound::kEffectButton);
     GameSound::playBGM(GameSound::kMusicMainMenu);

@@ -28,6 +28,11 @@ public:
     static constexpr const char* kBarPicture = "defen.png";
     static constexpr const char* kClearedTitle = "zi_zdsl.png";
     static constexpr const char* kFailedTitle = "zi_zdsb.png";
+    // The forward button: the next stage after a clear, the same one again after a loss.
+    static constexpr const char* kNextPicture = "menu_next.png";
+    static constexpr const char* kNextPressedPicture = "menu_next_.png";
+    static constexpr const char* kRetryPicture = "menu_retry.png";
+    static constexpr const char* kRetryPressedPicture = "menu_retry_.png";
 
     static constexpr int kMedalSlots = 3;
     // Points per second of the bar, the score and the money.

@@ -12,20 +12,20 @@ bool UILoading::init()
 {
     if (!vx::Layer::init())
         return false;
-    vx::LayerColor* white = vx::LayerColor::create({255, 255, 255, 255}, 480, 800);
-    if (!white)
+    vx::LayerColor* backdrop = vx::LayerColor::create({kBackdrop.r, kBackdrop.g, kBackdrop.b, 255}, 480, 800);
+    if (!backdrop)
         return false;
-    addChild(white);
+    addChild(backdrop);
     // A file of its own: no sprite sheet is loaded yet.
     vx::Sprite* picture = vx::Sprite::create(kPicture);
     if (picture) {
         picture->setPosition(240, 400);
-        white->addChild(picture, 1);
+        backdrop->addChild(picture, 1);
     }
-    // Without its picture the screen is plain white; the game still loads.
+    // Without its picture the screen is plain dark; the game still loads.
     if (!picture || !picture->getTexture())
         VX_LOG_ERROR("UILoading: the loading picture %s is missing", kPicture);
-    vx::Node* timer = picture ? static_cast<vx::Node*>(picture) : white;
+    vx::Node* timer = picture ? static_cast<vx::Node*>(picture) : backdrop;
     timer->runAction(
         vx::Sequence::create({vx::DelayTime::create(kLoadingDelay), vx::CallFunc::create([this] { beginLoading(); })}));
     return true;
@@ -39,7 +39,14 @@ void UILoading::beginLoading()
 
 void UILoading::endLoading()
 {
-    // The answer is not used: the main menu follows either way.
-    JniMethods::isEnterLogoScene();
-    GameWorld::shared()->autoChangeToMainMenu();
+    GameWorld* world = GameWorld::shared();
+    // A host that asks for its logo shows it first; the logo scene then
+    // leads to the main menu itself.
+    if (JniMethods::isEnterLogoScene()) {
+        if (vx::Scene* logo = world->createLogoScene()) {
+            world->replaceToScene(logo);
+            return;
+        }
+    }
+    world->autoChangeToMainMenu();
 }

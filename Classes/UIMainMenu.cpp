@@ -67,8 +67,7 @@ bool UIMainMenu::init()
 void UIMainMenu::initLayer()
 {
     showAction();
-    if (!vx::AudioEngine::shared().isBackgroundMusicPlaying())
-        GameSound::playBGM(GameSound::kMusicMainMenu);
+    GameSound::playMenuMusic();
     showSoundPictures(GameWorld::shared()->isSoundOn());
 }
 

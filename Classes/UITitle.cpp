@@ -22,7 +22,7 @@ UITitle* UITitle::putOn(vx::Node* screen, vx::ObjectSelector back, vx::ObjectSel
     auto* bar = dynamic_cast<UITitle*>(GameWorld::shared()->createTitleLayer(screen, back, next));
     if (!bar || !screen)
         return bar;
-    bar->setBomtomBtnVisible(true, next != nullptr, false);
+    bar->setBomtomBtnVisible(true, next != nullptr);
     bar->setTitleIndex(titleIndex);
     screen->addChild(bar);
     return bar;
@@ -77,7 +77,7 @@ void UITitle::updateLayer()
     showNumber(m_moneyAtlas, std::max(0, record->getMoneyCount()));
 }
 
-void UITitle::setBomtomBtnVisible(bool back, bool next, bool)
+void UITitle::setBomtomBtnVisible(bool back, bool next)
 {
     if (m_back)
         m_back->setVisible(back);

@@ -39,8 +39,7 @@ public:
     void initLayer() override;
     void updateLayer() override;
 
-    // The third argument is accepted and not used.
-    void setBomtomBtnVisible(bool back, bool next, bool unused = false);
+    void setBomtomBtnVisible(bool back, bool next);
     void setNextBtnEnable(bool on);
     void setTitleIndex(int index);
     int getTitleIndex() const { return m_titleIndex; }

@@ -45,7 +45,7 @@ endforeach()
 # Loose pictures (the artgen group "loose"); the list must match it.
 set(ART_LOOSE
   zi_jiazai.png cpLg.png beijing.png a_17.png pic/cloud.png pic/streak.png
-  UI/zi_11x19.png UI/zi_14x23.png UI/f_9.png UI/zi_24x38_02.png particle/fire.png
+  UI/zi_11x19.png UI/zi_14x23.png UI/f_9.png UI/zi_24x38_02.png UI/font_14x22.png particle/fire.png
   bg/level_1.png bg/level_2.png bg/level_3.png bg/level_4.png bg/level_5.png)
 set(loose_outputs "")
 foreach(f ${ART_LOOSE})
@@ -59,33 +59,55 @@ add_custom_command(OUTPUT ${loose_outputs}
   COMMENT "Drawing the loose pictures and level backgrounds")
 list(APPEND ART_OUTPUTS ${loose_outputs})
 
+# Each stage's background variant (artgen groups bg1..bg3: bg/level_C_1..5.png),
+# one command a chapter so that they draw side by side.
+foreach(chapter 1 2 3)
+  set(stage_outputs "")
+  foreach(stage 1 2 3 4 5)
+    list(APPEND stage_outputs ${R}/bg/level_${chapter}_${stage}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${stage_outputs}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ART_WORK_DIR}/frames/bg${chapter}
+    COMMAND vexaris-artgen render bg${chapter} ${ART_WORK_DIR}/frames/bg${chapter}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ART_WORK_DIR}/frames/bg${chapter} ${R}
+    DEPENDS vexaris-artgen
+    COMMENT "Drawing the stage backgrounds of chapter ${chapter}")
+  list(APPEND ART_OUTPUTS ${stage_outputs})
+  list(APPEND ART_BACKGROUNDS ${stage_outputs})
+endforeach()
+
+# The bullets' readability: every enemy bullet against every background
+# (contrast at its worst place) and the hue families of the shots, printed,
+# kept beside the contact sheet with a picture of them; a bullet that does
+# not read stops the build by name.
+set(ART_CONTRAST ${CMAKE_BINARY_DIR}/resources-preview/bullet-contrast.txt)
+add_custom_command(OUTPUT ${ART_CONTRAST}
+  COMMAND vexaris-artgen contrast ${ART_WORK_DIR}/frames/bullet ${R}/bg ${ART_CONTRAST}
+  DEPENDS vexaris-artgen ${R}/bullet/bullet.png ${loose_outputs} ${ART_BACKGROUNDS}
+  COMMENT "Measuring the bullets' contrast on every background")
+list(APPEND ART_OUTPUTS ${ART_CONTRAST})
+
 # The designers' contact sheet of every picture, outside the resource tree.
 add_custom_command(OUTPUT ${ART_PREVIEW}
   COMMAND vexaris-artgen contact ${ART_PREVIEW} ${ART_WORK_DIR}/frames
   DEPENDS vexaris-artgen ${ART_OUTPUTS}
   COMMENT "Writing the contact sheet ${ART_PREVIEW}")
 
-# Sounds: synthesized to WAV, then encoded as the file name says.
+# Effects: synthesized to WAV, then encoded as Ogg Vorbis, whose decoders
+# all start at the first sample (an MP3 carries its encoder's delay, which
+# a decoder that ignores it plays as silence before the shot).
 set(ART_SOUNDS
-  title.mp3 warning.ogg laser1.ogg laser2.ogg
-  power_full.mp3 power_up.mp3 bullet.mp3 explosion_1.mp3 explosion_2.mp3
-  button.ogg button_back.ogg coin.ogg win.mp3)
-foreach(f ${ART_SOUNDS})
-  get_filename_component(name ${f} NAME_WE)
-  get_filename_component(ext ${f} LAST_EXT)
+  title warning laser1 laser2 power_full power_up bullet explosion_1 explosion_2
+  button button_back coin win)
+foreach(name ${ART_SOUNDS})
   set(wav ${ART_WORK_DIR}/sfx/${name}.wav)
-  if(ext STREQUAL ".mp3")
-    set(encode ${VEXARIS_LAME} --quiet -b 64 ${wav} ${R}/sfx/${f})
-  else()
-    set(encode ${VEXARIS_OGGENC} -Q -q 2 --serial 1 -o ${R}/sfx/${f} ${wav})
-  endif()
-  add_custom_command(OUTPUT ${R}/sfx/${f}
+  add_custom_command(OUTPUT ${R}/sfx/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ART_WORK_DIR}/sfx ${R}/sfx
     COMMAND vexaris-sfxgen ${name} ${wav}
-    COMMAND ${encode}
+    COMMAND ${VEXARIS_OGGENC} -Q -q 2 --serial 1 -o ${R}/sfx/${name}.ogg ${wav}
     DEPENDS vexaris-sfxgen
-    COMMENT "Synthesizing sfx/${f}")
-  list(APPEND ART_OUTPUTS ${R}/sfx/${f})
+    COMMENT "Synthesizing sfx/${name}.ogg")
+  list(APPEND ART_OUTPUTS ${R}/sfx/${name}.ogg)
 endforeach()
 
 # Music: score -> MIDI (instruments checked against the soundfont) ->

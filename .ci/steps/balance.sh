@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Every stage and difficulty played once by the autopilot (headless, null
-# renderer): the build fails when content breaks a stage (an easy stage
-# lost, a stage that never ends, one shorter than 90 s or longer than 5 min).
+# Both autopilot profiles play every stage and difficulty for the seeds of
+# docs/balance.md (headless, null renderer): the build fails when the
+# committed balance differs from a fresh run (so a change to play shows its
+# effect in the same commit) or when a run breaks (the game fails, a stage
+# never ends). About a minute and a half on 4 cores.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ ! -x build/bin/vexaris ]; then
   bash scripts/build
 fi
-python3 scripts/balance --check --seeds 1 --jobs "$(nproc)"
-echo "balance: every stage plays"
+python3 scripts/balance --check --jobs "$(nproc)"
+echo "balance: docs/balance.md is that of this build"

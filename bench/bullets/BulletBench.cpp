@@ -13,6 +13,7 @@
 #include <malloc.h>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,6 +113,9 @@ struct Options {
     bool draw = false;
     bool checksum = false;
     bool moving = false; // player: the enemies sway, so their hit grid is rebuilt every frame
+    // The stage made and taken down, no scenario run: the peak resident
+    // memory of the process without bullets, which a run's peak is read against.
+    bool empty = false;
 };
 
 Options parse(int argc, char** argv)
@@ -130,6 +134,10 @@ Options parse(int argc, char** argv)
         }
         if (a == "--moving") {
             o.moving = true;
+            continue;
+        }
+        if (a == "--empty") {
+            o.empty = true;
             continue;
         }
         if (!v)
@@ -382,6 +390,7 @@ void print(const char* name, const Options& o, const Figures& f, More more)
                 name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
                 static_cast<double>(f.allocations) / o.frames, f.live > 0 ? heapGrowth / live : 0.0,
                 f.live > 0 ? residentGrowth / live : 0.0);
+    std::printf(" pooled_bullets=%d", BulletPool::shared()->getObjectCount());
     more();
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);
@@ -754,7 +763,9 @@ int main(int argc, char** argv)
     g_heapBefore = heapInUse();
     g_residentBefore = residentBytes();
     int rc = 0;
-    if (o.scenario == "rings")
+    if (o.empty)
+        std::printf("scenario=empty\n");
+    else if (o.scenario == "rings")
         rc = runRings(o, s.stage);
     else if (o.scenario == "player")
         rc = runPlayer(o, s.stage);
@@ -770,5 +781,10 @@ int main(int argc, char** argv)
     vx::Director::shared().end();
     BulletPool::purgeData();
     vx::AutoreleasePool::current().drain();
+    // The peak of the whole run, its taking down included (bench-rings-compare
+    // reads it against an --empty run's).
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::printf("peak_resident_kb=%ld\n", usage.ru_maxrss);
     return rc;
 }

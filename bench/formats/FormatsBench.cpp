@@ -1,7 +1,7 @@
 // Prints how fast TalvorLoader reads the project file and a level: the shipped
-// fixture content as compiled from content/editor, and a large synthetic
-// project and level made in memory (the fixture sources repeated) for a
-// stable per-megabyte figure.
+// content as compiled from content/editor (its project and stage 1-1 easy),
+// and a large synthetic project and level made in memory (those sources
+// repeated) for a stable per-megabyte figure.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,7 +97,7 @@ int main()
     sources.models = readJson(kEditor + "models.json");
     sources.patterns = readJson(kEditor + "patterns.json");
     sources.traces = readJson(kEditor + "traces.json");
-    const json level = readJson(kEditor + "levels/level01.json");
+    const json level = readJson(kEditor + "levels/c1s1_easy.json");
 
     const auto project = compile([&](FILE* f) { return talvor::compileProject(sources, f); });
     const auto levelBytes = compile([&](FILE* f) { return talvor::compileLevel(level, f); });
@@ -121,7 +121,7 @@ int main()
 
     std::printf("TalvorLoader, best of %d runs\n", kRuns);
     report("shipped project (helo.pi)", project.size(), timeIt([&] { loadProject(project); }));
-    report("shipped level (level01)", levelBytes.size(), timeIt([&] { loadLevel(levelBytes); }));
+    report("shipped level (c1s1_easy)", levelBytes.size(), timeIt([&] { loadLevel(levelBytes); }));
     report("synthetic project", bigProject.size(), timeIt([&] { loadProject(bigProject); }));
     report("synthetic level", bigLevelBytes.size(), timeIt([&] { loadLevel(bigLevelBytes); }));
     return 0;

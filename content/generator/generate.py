@@ -6,8 +6,8 @@
   content/static/stage.plist, chapter.plist               (the catalogue)
   content/static/HeroDatas.plist                         (its prices and medal costs)
 
-The fixture content the tests rely on (content/generator/fixtures/ and
-levels/level01.json, level02.json) is kept as it is. Run it after changing
+Only the game's content: the tools' fixture content lives with the tests
+(tests/fixtures/editor/). Run it after changing
 a design; `--check` only compares and fails when a written file would
 change, so the committed sources always match their generator.
 
@@ -31,6 +31,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 EDITOR = os.path.join(ROOT, "content", "editor")
 STATIC = os.path.join(ROOT, "content", "static")
 STAR_SCORE = 2000
+# The editor's design space, in which the motion paths are drawn.
+TRACE_WIDTH, TRACE_HEIGHT = 480, 800
 # Medal thresholds as shares of the stage's whole score: the third needs
 # nearly every star of the stage.
 MEDAL_SHARES = (0.45, 0.70, 0.92)
@@ -53,17 +55,24 @@ class PatternUse:
         self.used[full] = (name, level)
         return full
 
+    def use_full(self, full):
+        """A pattern named as the project names it (NAME or NAME_dN)."""
+        base, _, level = full.rpartition("_d")
+        if base in patterns.LIBRARY and level.isdigit():
+            return self.use(base, int(level))
+        return self.use(full, 0)
+
+    def base_used(self, name):
+        return name in self.used
+
     def danmakus(self):
-        out = [{"name": name, "bulletModels": fn(0)} for name, fn in patterns.LIBRARY.items()]
+        """The patterns the levels fire: the base ones in the library's order,
+        then the harder variants (a pattern no level fires is left out)."""
+        out = [{"name": name, "bulletModels": fn(0)} for name, fn in patterns.LIBRARY.items() if name in self.used]
         for full, (name, level) in sorted(self.used.items()):
             if level:
                 out.append({"name": full, "bulletModels": patterns.LIBRARY[name](level)})
         return out
-
-
-def load_fixture(name):
-    with open(os.path.join(HERE, "fixtures", name)) as f:
-        return json.load(f)
 
 
 def stage_name(chapter, stage, difficulty):
@@ -182,11 +191,27 @@ def content_doc(levels, use):
             "stage uses them (faster, denser, more strips, as each pattern says).", "",
             "| Pattern | Guns | What it does |", "|---|---|---|"]
     for name, fn in patterns.LIBRARY.items():
+        if not use.base_used(name):
+            continue
         doc = " ".join(line.strip() for line in (fn.__doc__ or "").split("\n")).strip()
         out.append("| [%s](patterns/%s.png) | %d | %s |" % (name, name, len(fn(0)), doc or name.replace("_", " ")))
     variants = sorted(full for full, (_, level) in use.used.items() if level)
     out += ["", "Variants in use: " + ", ".join(variants) + "."]
     return "\n".join(out) + "\n"
+
+
+def used_paths(levels):
+    """The motion paths the levels' placements and trace commands name."""
+    used = set()
+    for _, L in levels:
+        for o in L.objects:
+            if o.get("traceName"):
+                used.add(o["traceName"])
+            for event in o.get("events", []):
+                for command in event.get("commands", []):
+                    if command.get("traceName"):
+                        used.add(command["traceName"])
+    return used
 
 
 def as_json(value):
@@ -199,13 +224,16 @@ def outputs():
     files = {}
     for _, L in levels:
         files[os.path.join(EDITOR, "levels", L.name + ".json")] = as_json(L.to_json())
-    files[os.path.join(EDITOR, "models.json")] = as_json(
-        {"models": load_fixture("models.json")["models"] + models.models()})
-    files[os.path.join(EDITOR, "patterns.json")] = as_json(
-        {"danmakus": load_fixture("patterns.json")["danmakus"] + use.danmakus()})
-    fixture_traces = load_fixture("traces.json")
-    fixture_traces["groups"] = fixture_traces["groups"] + traces.groups()
-    files[os.path.join(EDITOR, "traces.json")] = as_json(fixture_traces)
+    paths = used_paths(levels)
+    # A used path's nodes may fire patterns of their own (at the base level).
+    for name in sorted(paths):
+        for n in traces.PATHS[name][1]:
+            if n.get("specialDanmakuName"):
+                use.use_full(n["specialDanmakuName"])
+    files[os.path.join(EDITOR, "models.json")] = as_json({"models": models.models()})
+    files[os.path.join(EDITOR, "patterns.json")] = as_json({"danmakus": use.danmakus()})
+    files[os.path.join(EDITOR, "traces.json")] = as_json(
+        {"widthModulus": TRACE_WIDTH, "heightModulus": TRACE_HEIGHT, "groups": traces.groups(paths)})
     files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
     income = sum(economy.stage_income(L.to_json(), max_score(L)) for _, L in levels)
     hero_file = os.path.join(STATIC, "HeroDatas.plist")

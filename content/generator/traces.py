@@ -98,9 +98,10 @@ def boss_path(name, phases, hold):
     BOSS_LEGS[name] = phases
 
 
-def groups():
-    """The trace groups of the project, in the editor's order."""
-    return [{"name": "paths", "traces": [trace(n) for n in PATHS]}]
+def groups(used=None):
+    """The trace groups of the project, in the editor's order: every path, or
+    those of `used` (a set of names) when given."""
+    return [{"name": "paths", "traces": [trace(n) for n in PATHS if used is None or n in used]}]
 
 
 def trace(name):

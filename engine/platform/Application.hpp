@@ -1,6 +1,8 @@
 #pragma once
 // The application delegate the hosts drive: the desktop window, the headless
 // runner and the Android native entries all call these hooks.
+#include <string>
+
 namespace vx {
 
 class Application {
@@ -15,6 +17,10 @@ public:
     // The run is about to end (the director still runs its scene): every
     // host's last call, however the run ends.
     virtual void applicationWillTerminate() {}
+    // Empty, or one line naming what the application could not finish as it
+    // ended (an output file it could not write): the hosts then exit with a
+    // failure instead of success. Asked after applicationWillTerminate.
+    virtual std::string endFailure() const { return {}; }
 };
 
 } // namespace vx

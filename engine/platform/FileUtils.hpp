@@ -9,9 +9,19 @@
 // created when first asked for, and must be a directory this process can
 // write into. The first two are the user's own choice: when the one given
 // cannot be used there is no writable directory (the hosts refuse to start),
-// rather than a save in some other place. An unusable $XDG_DATA_HOME falls
-// back to ~/.local/share/vexaris/ with one warning that says so.
+// rather than a save in some other place. An unusable or relative
+// $XDG_DATA_HOME falls back to ~/.local/share/vexaris/ with one warning that
+// says so; without $HOME (or with a relative one) the home folder is the
+// user's entry in the password database, never the working directory.
+//
+// Every file read from outside (resources, settings, replays, scripts,
+// records) goes through openForReading or readFile: the path must name a
+// regular file of bounded size, checked before a byte is read. A FIFO would
+// block the open for ever, a device such as /dev/zero never ends, a folder
+// has no bytes; each is refused with a reason that says which it is.
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +48,25 @@ public:
     // The whole file, or nothing (with one log line naming it).
     std::optional<std::vector<uint8_t>> getFileData(const std::string& name) const;
     std::optional<std::string> getStringFromFile(const std::string& name) const;
-    // Reads a path as it is, without the search paths.
-    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr);
+    struct FileCloser {
+        void operator()(std::FILE* file) const noexcept;
+    };
+    // Closes the file when it goes.
+    using ReadHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+    // Why `path` cannot be read as a regular file of at most `maxSize` bytes
+    // ("is a FIFO", "is 70000 bytes, more than the limit of 65536", the
+    // system's reason); empty when it can. Looks, opens nothing.
+    static std::string readableFileProblem(const std::string& path, uint64_t maxSize = kMaxFileSize);
+    // The file opened for reading once it passed that check (the check is
+    // repeated on the opened file, so a swap in between is caught too); null,
+    // with `error` set to the reason, otherwise. The reason never names the
+    // path: the caller does, with what the file was for.
+    static ReadHandle openForReading(const std::string& path, uint64_t maxSize = kMaxFileSize,
+                                     std::string* error = nullptr);
+    // Reads a path as it is, without the search paths, through openForReading.
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string* error = nullptr,
+                                                        uint64_t maxSize = kMaxFileSize);
     // How many files readFile has opened so far (every read goes through it):
     // what shows that a step loads nothing.
     static unsigned long getFilesOpened() { return s_filesOpened; }

@@ -89,7 +89,9 @@ private:
     bool startStage(const StageChoice& choice)
     {
         if (!m_delegate.startInStage(choice)) {
-            std::fprintf(stderr, "vexaris: stage %s could not be built\n", choice.toString().c_str());
+            const std::string& why = StageScene::refusal();
+            std::fprintf(stderr, "vexaris: stage %s could not be built%s%s\n", choice.toString().c_str(),
+                         why.empty() ? "" : ": ", why.c_str());
             return false;
         }
         // The run ends with the stage: the state as the stage ended, then,
@@ -133,13 +135,16 @@ private:
         m_stateWritten = true;
         std::string error;
         if (!writeGameState(path, &error))
-            std::fprintf(stderr, "vexaris: %s\n", error.c_str());
+            m_endFailure = "--state-out " + path + ": " + error;
     }
+
+    std::string endFailure() const override { return m_endFailure; }
 
     Options m_options;
     Settings m_settings;
     AppDelegate m_delegate;
     bool m_stateWritten = false;
+    std::string m_endFailure;
     char m_autopilotHook = 0; // the scheduler's key for the autopilot's hook-up
 };
 

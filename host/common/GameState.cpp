@@ -1,7 +1,6 @@
 #include "host/common/GameState.hpp"
 
 #include <cmath>
-#include <fstream>
 
 #include "Autopilot.hpp"
 #include "Bullet.hpp"
@@ -15,6 +14,7 @@
 #include "UIGaming.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/director/TransitionFade.hpp"
+#include "engine/platform/FileReplacement.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
 
@@ -249,13 +249,16 @@ std::string screenName()
 
 bool writeGameState(const std::string& path, std::string* error)
 {
-    std::ofstream file(path, std::ios::trunc);
-    if (file)
-        file << gameState().dump(2) << '\n';
-    if (file)
+    // Whole or not at all, with the system's reason when it fails. Names
+    // come from content files: bytes that are not UTF-8 are replaced, never
+    // thrown on.
+    vx::FileReplacement file(path, ".part");
+    const std::string text = gameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    file.write(text.data(), text.size());
+    if (file.commit(false))
         return true;
     if (error)
-        *error = "cannot write the state file " + path;
+        *error = file.error();
     return false;
 }
 
@@ -269,7 +272,7 @@ void registerGameStateExpect()
         const nlohmann::json state = gameState();
         if (!state.contains(args[0]))
             return "no state key " + args[0];
-        const std::string found = state[args[0]].dump();
+        const std::string found = state[args[0]].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);

@@ -100,9 +100,14 @@ HeadlessResult runFrames(const Options& options, ScriptPlayer* player, FrameHook
                     return finish(result, framesRun());
                 }
     }
+    const std::string endedAt = "the run ended at frame " + std::to_string(framesRun());
+    // The game can end the run (a --stage run at its result): what is left of the script never ran.
+    if (player)
+        if (const std::string left = player->firstStepLeft(); !left.empty())
+            result.failure = left + ": not run: " + endedAt;
     for (const ScreenshotRequest& shot : options.screenshots)
-        if (shot.frame > framesRun()) {
-            result.failure = screenshotFailure(shot, "the run ended at frame " + std::to_string(framesRun()));
+        if (result.failure.empty() && shot.frame > framesRun()) {
+            result.failure = screenshotFailure(shot, endedAt);
             break;
         }
     return finish(result, framesRun());
@@ -124,6 +129,10 @@ HeadlessResult runHeadless(const Options& options, vx::Application& app, ScriptP
         result = runFrames(options, player, hooks);
     }
     app.applicationWillTerminate();
+    if (const std::string failure = app.endFailure(); !failure.empty() && result.failure.empty()) {
+        result.failure = failure;
+        result.status = kExitFailed;
+    }
     director.end();
     director.setRenderer(nullptr);
     vx::clearStopRequest(); // this run has answered it

@@ -1,10 +1,17 @@
 #include "host/common/HostSetup.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
+
+#include "PlayerDatas.hpp"
+#include "RecordStore.hpp"
 
 #include "engine/base/Random.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "host/common/Settings.hpp"
 
 namespace vxhost {
 
@@ -43,6 +50,51 @@ std::string resourcesProblem(const Options& options)
         return {};
     const char* why = fs::exists(options.resourcesDir, ec) ? "not a folder" : "no such folder";
     return "--resources " + options.resourcesDir + ": " + why;
+}
+
+namespace {
+
+// The writable directory's files that the game keeps: an output must not replace them.
+std::vector<std::string> keptFiles()
+{
+    const std::string dir = vx::FileUtils::shared().getWritablePath();
+    if (dir.empty())
+        return {};
+    return {dir + PlayerDatas::kRecordName + RecordStore::kSuffix, dir + kSettingsFile};
+}
+
+std::string outputProblem(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status))
+        return "is a folder";
+    for (const std::string& kept : keptFiles())
+        if (fs::exists(status) && fs::equivalent(path, kept, ec))
+            return "is the game's own " + fs::path(kept).filename().string() + " (" + kept +
+                   "), which it would overwrite";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (!fs::is_directory(folder, ec))
+        return "the folder " + folder + " does not exist";
+    // The file is replaced through a temporary file beside it.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder + " cannot be written: " + std::strerror(errno);
+    return {};
+}
+
+} // namespace
+
+std::string outputsProblem(const Options& options)
+{
+    for (const char* option : {"state-out", "record"}) {
+        const std::string path = options.text(option);
+        if (path.empty())
+            continue;
+        if (const std::string why = outputProblem(path); !why.empty())
+            return std::string("--") + option + " " + path + ": " + why;
+    }
+    return {};
 }
 
 void applyHostOptions(const Options& options)

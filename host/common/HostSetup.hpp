@@ -21,6 +21,13 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const std::
 // what is wrong with it.
 std::string resourcesProblem(const Options& options);
 
+// Empty when the files the run will write (--state-out, --record) can be
+// written; else one line naming the option, the file and why not: a folder,
+// a folder that is missing or not writable, or one of the game's own files in
+// the writable directory (the save, the settings), which the output would
+// overwrite. Call after applyHostOptions.
+std::string outputsProblem(const Options& options);
+
 // Search paths, writable directory (--data-dir), the fixed clock (--seed),
 // and the random generator seeded from that clock.
 void applyHostOptions(const Options& options);

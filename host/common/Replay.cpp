@@ -1,20 +1,26 @@
 #include "host/common/Replay.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "Autopilot.hpp"
 #include "PlayerDatas.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/PrintableText.hpp"
 #include "engine/platform/StopRequest.hpp"
 #include "host/common/GameState.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Settings.hpp"
+#include "host/common/TextParse.hpp"
 
 namespace vxhost {
 
@@ -26,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxReplayBytes = 256u << 20;
+// Far beyond any screen: a recorded touch or stick lies within it.
+constexpr double kMaxCoordinate = 1e9;
 constexpr const char* kSaveName = "_db";
 constexpr const char* kScratchPrefix = "vexaris-replay-";
 
@@ -92,12 +100,13 @@ std::optional<std::vector<uint8_t>> bytesOf(const std::string& hex)
         return std::nullopt;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < hex.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = hex.substr(i, 2);
-        const long v = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2)
+        // Two hexadecimal digits, nothing else (strtol would take " 1", "+1" or "-1").
+        uint8_t v = 0;
+        const char* first = hex.data() + i;
+        const auto [end, ec] = std::from_chars(first, first + 2, v, 16);
+        if (ec != std::errc{} || end != first + 2)
             return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(v);
     }
     return bytes;
 }
@@ -126,21 +135,56 @@ json eventToJson(unsigned long frame, const vx::InputEvent& e)
     return line;
 }
 
+// A frame number of the file: a whole number in [0, kMaxFrameCount].
+std::optional<unsigned long> frameOf(const json& value)
+{
+    // -1 must not wrap to 2^64 - 1, nor 1e9 (a float) truncate.
+    const bool whole = value.is_number_unsigned() || (value.is_number_integer() && value.get<int64_t>() >= 0);
+    if (!whole || value.get<uint64_t>() > kMaxFrameCount)
+        return std::nullopt;
+    return static_cast<unsigned long>(value.get<uint64_t>());
+}
+
+std::string notAFrame(const char* key, const json& value)
+{
+    return "\"" + std::string(key) + "\": " + value.dump() + " is not a frame (a whole number from 0 to " +
+           std::to_string(kMaxFrameCount) + ", a day)";
+}
+
 // Empty on success, else what is wrong with the line.
 std::string eventFromJson(const json& line, RecordedEvent& out)
 {
     if (!line.contains("e") || !line["e"].is_string() || !vx::inputKindFromName(line["e"], out.event.kind))
         return "an unknown event";
-    out.frame = line["f"].get<unsigned long>();
+    const auto frame = frameOf(line.value("f", json()));
+    if (!frame)
+        return notAFrame("f", line.value("f", json()));
+    out.frame = *frame;
     if (vx::isWindowEvent(out.event.kind))
         return {};
     if (out.event.kind == vx::InputEvent::Kind::KeyDown || out.event.kind == vx::InputEvent::Kind::KeyUp) {
-        out.event.key = line.at("key").get<std::string>();
+        const json key = line.value("key", json());
+        if (!key.is_string())
+            return "\"key\": " + key.dump() + " is not a key's name";
+        out.event.key = key.get<std::string>();
         return {};
     }
-    out.event.point = {line.at("x").get<float>(), line.at("y").get<float>()};
-    if (out.event.kind != vx::InputEvent::Kind::Stick)
-        out.event.id = line.at("id").get<int>();
+    // A double a float cannot hold, or one an int cannot, would be undefined behaviour to convert.
+    for (const auto& [key, coordinate] : {std::pair{"x", &out.event.point.x}, std::pair{"y", &out.event.point.y}}) {
+        const json value = line.value(key, json());
+        if (!value.is_number() || !(std::fabs(value.get<double>()) <= kMaxCoordinate))
+            return "\"" + std::string(key) + "\": " + value.dump() + " is not a position (a number within " +
+                   std::to_string(long(kMaxCoordinate)) + " of 0)";
+        *coordinate = value.get<float>();
+    }
+    if (out.event.kind == vx::InputEvent::Kind::Stick)
+        return {};
+    const json id = line.value("id", json());
+    const bool fits = id.is_number_integer() && !(id.is_number_unsigned() && id.get<uint64_t>() > uint64_t(INT_MAX)) &&
+                      id.get<int64_t>() >= INT_MIN && id.get<int64_t>() <= INT_MAX;
+    if (!fits)
+        return "\"id\": " + id.dump() + " is not a touch's number (a whole number an int holds)";
+    out.event.id = id.get<int>();
     return {};
 }
 
@@ -185,78 +229,161 @@ std::string gameVersion()
 #endif
 }
 
+namespace {
+
+// Empty on success, else what is wrong with the header line.
+std::string readHeader(const json& line, ReplayFile& out)
+{
+    if (!line.is_object() || !line.contains("vexaris-replay") || line["vexaris-replay"] != kReplayFormat)
+        return "not a replay of format " + std::to_string(kReplayFormat);
+    if (const json version = line.value("version", json("")); version.is_string())
+        out.version = version.get<std::string>();
+    if (const json seed = line.value("seed", json()); !seed.is_null()) {
+        // A whole number a long holds: 1e300 or 2^64 would be undefined behaviour to convert.
+        const bool fits = seed.is_number_integer() &&
+                          !(seed.is_number_unsigned() && seed.get<uint64_t>() > static_cast<uint64_t>(LONG_MAX));
+        if (!fits)
+            return "\"seed\": " + seed.dump() + " is not a whole number from " + std::to_string(LONG_MIN) + " to " +
+                   std::to_string(LONG_MAX);
+        out.seed = seed.get<long>();
+    }
+    const json options = line.value("options", json::object());
+    if (!options.is_object())
+        return "\"options\": " + options.dump() + " is not an object";
+    if (const json stage = options.value("stage", json()); !stage.is_null()) {
+        out.stage = stage.is_string() ? StageChoice::parse(stage.get<std::string>()) : std::nullopt;
+        if (!out.stage)
+            return "\"stage\": " + stage.dump() + " is not a stage C:L:D (" + StageChoice::describeRanges() + ")";
+    }
+    for (const auto& [key, flag] : {std::pair{"autopilot", &out.autopilot}, std::pair{"mute", &out.mute}}) {
+        const json value = options.value(key, json(false));
+        if (!value.is_boolean())
+            return "\"" + std::string(key) + "\": " + value.dump() + " is not true or false";
+        *flag = value.get<bool>();
+    }
+    {
+        const json profile = options.value("autopilotProfile", json(out.autopilotProfile));
+        Autopilot::Profile known{};
+        if (!profile.is_string() || !Autopilot::parseProfile(profile.get<std::string>(), &known))
+            return "\"autopilotProfile\": " + profile.dump() + " is not a profile of the autopilot";
+        out.autopilotProfile = profile.get<std::string>();
+    }
+    const json files = line.value("files", json::object());
+    if (!files.is_object())
+        return "\"files\": not an object";
+    for (const auto& [name, hex] : files.items()) {
+        const auto bytes = hex.is_string() ? bytesOf(hex.get<std::string>()) : std::nullopt;
+        if (!bytes || name.find('/') != std::string::npos || name.starts_with("."))
+            return "the file " + name + " is not a plain name with hexadecimal bytes";
+        out.files[name] = *bytes;
+    }
+    return {};
+}
+
+// Empty on success, else what is wrong with a line after the header.
+std::string readLine(const json& line, ReplayFile& out, bool& ended)
+{
+    if (!line.is_object())
+        return "not an object";
+    if (line.contains("end")) {
+        const auto frames = frameOf(line["end"]);
+        if (!frames)
+            return notAFrame("end", line["end"]);
+        out.frames = *frames;
+        ended = true;
+        return {};
+    }
+    if (line.contains("hash")) {
+        Checkpoint c;
+        const auto frame = frameOf(line.value("f", json()));
+        if (!frame)
+            return notAFrame("f", line.value("f", json()));
+        const json hash = line["hash"];
+        const json state = line.value("state", json::object());
+        if (!hash.is_string() || !state.is_object())
+            return "a checkpoint needs a \"hash\" text and a \"state\" object";
+        c.frame = *frame;
+        c.hash = hash.get<std::string>();
+        c.fields = state;
+        out.checkpoints.push_back(std::move(c));
+        return {};
+    }
+    RecordedEvent e;
+    if (std::string bad = eventFromJson(line, e); !bad.empty())
+        return bad;
+    out.events.push_back(std::move(e));
+    return {};
+}
+
+// Nothing recorded may come after the end: the run would never reach it.
+std::string pastTheEnd(const ReplayFile& replay)
+{
+    for (const RecordedEvent& e : replay.events)
+        if (e.frame > replay.frames)
+            return "an event at frame " + std::to_string(e.frame) + ", after the end at " +
+                   std::to_string(replay.frames);
+    for (const Checkpoint& c : replay.checkpoints)
+        if (c.frame > replay.frames)
+            return "a checkpoint at frame " + std::to_string(c.frame) + ", after the end at " +
+                   std::to_string(replay.frames);
+    return {};
+}
+
+} // namespace
+
+std::string parseReplay(std::string_view text, const std::string& name, ReplayFile& out)
+{
+    out = {};
+    int lineNumber = 0;
+    bool ended = false;
+    // The reason may quote the file's bytes (the JSON reader's "last read"): escaped for the terminal.
+    auto at = [&](const std::string& what) {
+        return name + ":" + std::to_string(lineNumber) + ": " + vx::printableText(what);
+    };
+    try {
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t stop = std::min(text.find('\n', start), text.size());
+            const std::string_view lineText = text.substr(start, stop - start);
+            start = stop + 1;
+            ++lineNumber;
+            if (lineText.empty())
+                continue;
+            const json line = json::parse(lineText);
+            const std::string bad = lineNumber == 1 ? readHeader(line, out) : readLine(line, out, ended);
+            if (!bad.empty())
+                return at(bad);
+        }
+    } catch (const json::exception& e) {
+        return at(e.what());
+    }
+    if (lineNumber == 0)
+        return name + ": an empty file is no replay";
+    if (!ended)
+        return name + ": the replay has no end (the recording was cut short)";
+    if (std::string bad = pastTheEnd(out); !bad.empty())
+        return name + ": " + bad;
+    return {};
+}
+
 std::string loadReplay(const std::string& path, ReplayFile& out)
 {
     std::string why;
-    const auto data = vx::FileUtils::readFile(path, &why);
+    const auto data = vx::FileUtils::readFile(path, &why, kMaxReplayBytes);
     if (!data)
         return path + ": cannot read the replay: " + why;
-    if (data->size() > kMaxReplayBytes)
-        return path + ": cannot read the replay: too large";
-    std::istringstream in(std::string(data->begin(), data->end()));
-    std::string text;
-    int lineNumber = 0;
-    out = {};
-    bool ended = false;
-    try {
-        while (std::getline(in, text)) {
-            ++lineNumber;
-            if (text.empty())
-                continue;
-            const json line = json::parse(text);
-            if (lineNumber == 1) {
-                if (!line.contains("vexaris-replay") || line["vexaris-replay"] != kReplayFormat)
-                    return path + ":1: not a replay of format " + std::to_string(kReplayFormat);
-                out.version = line.value("version", "");
-                if (line.contains("seed") && !line["seed"].is_null())
-                    out.seed = line["seed"].get<long>();
-                out.options = line.value("options", json::object());
-                const json files = line.value("files", json::object());
-                for (const auto& [name, hex] : files.items()) {
-                    const auto bytes = hex.is_string() ? bytesOf(hex.get<std::string>()) : std::nullopt;
-                    if (!bytes || name.find('/') != std::string::npos || name.starts_with("."))
-                        return path + ":1: the file " + name + " is not a plain name with hexadecimal bytes";
-                    out.files[name] = *bytes;
-                }
-                continue;
-            }
-            if (line.contains("end")) {
-                out.frames = line["end"].get<unsigned long>();
-                ended = true;
-            } else if (line.contains("hash")) {
-                Checkpoint c;
-                c.frame = line.at("f").get<unsigned long>();
-                c.hash = line["hash"].get<std::string>();
-                c.fields = line.value("state", json::object());
-                out.checkpoints.push_back(std::move(c));
-            } else {
-                RecordedEvent e;
-                if (std::string bad = eventFromJson(line, e); !bad.empty())
-                    return path + ":" + std::to_string(lineNumber) + ": " + bad;
-                out.events.push_back(std::move(e));
-            }
-        }
-    } catch (const json::exception& e) {
-        return path + ":" + std::to_string(lineNumber) + ": " + e.what();
-    }
-    if (lineNumber == 0)
-        return path + ": an empty file is no replay";
-    if (!ended)
-        return path + ": the replay has no end (the recording was cut short)";
-    return {};
+    return parseReplay(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path, out);
 }
 
 void applyReplayOptions(const ReplayFile& replay, Options& options)
 {
     options.seed = replay.seed;
-    options.stage.reset();
-    if (const auto it = replay.options.find("stage"); it != replay.options.end() && it->is_string())
-        options.stage = StageChoice::parse(it->get<std::string>());
+    options.stage = replay.stage;
     options.extra.erase("autopilot");
-    if (replay.options.value("autopilot", false))
-        options.extra["autopilot"] = replay.options.value("autopilotProfile", std::string("exact"));
+    if (replay.autopilot)
+        options.extra["autopilot"] = replay.autopilotProfile;
     // The sound flag is part of the state compared: the recording's holds.
-    options.mute = replay.options.value("mute", false);
+    options.mute = replay.mute;
     options.frames = replay.frames;
 }
 

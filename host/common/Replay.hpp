@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -50,20 +51,28 @@ struct RecordedEvent {
 struct ReplayFile {
     std::string version;
     std::optional<long> seed;
-    nlohmann::json options; // stage, autopilot, frames, mute
+    // The header's options, each checked for its type and range when read.
+    std::optional<StageChoice> stage;
+    bool autopilot = false;
+    std::string autopilotProfile = "exact"; // a name Autopilot::parseProfile knows
+    bool mute = false;
     // The files of the writable directory that shape play (the save, the
     // settings) as the run found them; a missing one is absent.
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<RecordedEvent> events;
     std::vector<Checkpoint> checkpoints;
-    unsigned long frames = 0;
+    unsigned long frames = 0; // at most kMaxFrameCount, and no event or checkpoint after it
 };
 
 // The game's version as built.
 std::string gameVersion();
 
-// Reads a whole replay file; empty error on success.
+// Reads a whole replay file; empty error on success, else one line naming the
+// file, the line and what is wrong (a value of the wrong type, a seed or a
+// frame out of range, a stage that is none). Never throws.
 std::string loadReplay(const std::string& path, ReplayFile& out);
+// The same over a replay's text; `name` is what the errors call it.
+std::string parseReplay(std::string_view text, const std::string& name, ReplayFile& out);
 // The options a replay's header gives, over those of the command line: seed,
 // stage, autopilot, mute (the recording's, even where the command line says
 // --mute: the sound flag is part of the state); the run lasts the recorded frames.

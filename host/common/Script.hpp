@@ -81,6 +81,11 @@ public:
     bool runDue();
     // Every step has run and the frames of the last wait have passed.
     bool isFinished() const;
+    // "FILE:LINE" of the first step not yet run that is more than a wait (a
+    // check, an input, a dump); empty when only waits are left. A run the
+    // game ends early fails with it: what the script meant to do or check
+    // after that point never happened.
+    std::string firstStepLeft() const;
     bool hasFailed() const { return !m_failure.empty(); }
     const std::string& failure() const { return m_failure; }
 

@@ -1,7 +1,7 @@
 #include "host/common/Settings.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +14,7 @@ namespace vxhost {
 namespace {
 
 // Far beyond three keys: a larger file is not ours.
-constexpr std::streamsize kMaxSettingsSize = 64 * 1024;
+constexpr uint64_t kMaxSettingsSize = 64 * 1024;
 constexpr const char* kTempTag = ".part";
 
 void readKey(const nlohmann::json& json, const char* key, bool& value, const std::string& path)
@@ -33,19 +33,10 @@ void readKey(const nlohmann::json& json, const char* key, bool& value, const std
 
 std::string settingsPath() { return vx::FileUtils::shared().getWritablePath() + kSettingsFile; }
 
-Settings loadSettings(const std::string& path)
+Settings parseSettings(std::string_view text, const std::string& path)
 {
     Settings settings;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return settings;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (text.tellp() > kMaxSettingsSize) {
-        VX_LOG_WARN("settings \"%s\": larger than any settings file; the defaults are used", path.c_str());
-        return settings;
-    }
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         VX_LOG_WARN("settings \"%s\": not a JSON object; the defaults are used", path.c_str());
         return settings;
@@ -54,6 +45,21 @@ Settings loadSettings(const std::string& path)
     readKey(json, "fullscreen", settings.fullscreen, path);
     readKey(json, "pauseOnFocusLoss", settings.pauseOnFocusLoss, path);
     return settings;
+}
+
+Settings loadSettings(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return {}; // no file yet: the defaults, without a word
+    // Checked before a byte is read: a FIFO would hang the start, /dev/zero fill the memory.
+    std::string why;
+    const auto data = vx::FileUtils::readFile(path, &why, kMaxSettingsSize);
+    if (!data) {
+        VX_LOG_WARN("settings \"%s\": %s; the defaults are used", path.c_str(), why.c_str());
+        return {};
+    }
+    return parseSettings(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path);
 }
 
 bool saveSettings(const std::string& path, const Settings& settings)

@@ -6,6 +6,7 @@
 // naming it, and is replaced at the next change.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vxhost {
 
@@ -20,6 +21,12 @@ constexpr const char* kSettingsFile = "settings.json";
 
 // The file in the engine's writable directory.
 std::string settingsPath();
+// The file's settings: the defaults for what it lacks or gets wrong, with a
+// warning naming `path`. Never throws.
+Settings parseSettings(std::string_view text, const std::string& path);
+// A missing file gives the defaults silently; one that is not a regular file
+// of at most 64 KB (a FIFO, /dev/zero, a folder, a huge file) is not read,
+// and gives them with a warning naming it.
 Settings loadSettings(const std::string& path);
 // False (with a warning naming the file) when it cannot be written.
 bool saveSettings(const std::string& path, const Settings& settings);

@@ -90,6 +90,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vexaris: %s\n", problem.c_str());
         return vxhost::kExitFailed;
     }
+    // An output that cannot be written would be found out only at the end, after the whole run.
+    if (const std::string problem = vxhost::outputsProblem(options); !problem.empty()) {
+        std::fprintf(stderr, "vexaris: %s\n", problem.c_str());
+        return vxhost::kExitFailed;
+    }
     if (auto* recorder = dynamic_cast<vxhost::ReplayRecorder*>(replay.hooks.get()))
         if (std::string why = recorder->start(options); !why.empty()) {
             std::fprintf(stderr, "vexaris: %s\n", why.c_str());
@@ -117,6 +122,10 @@ int main(int argc, char** argv)
         if (player)
             return usageError("--script needs --headless");
         status = runWindow(options, *app, replay.hooks.get(), replay.player != nullptr);
+        if (const std::string failure = app->endFailure(); status == vxhost::kExitOk && !failure.empty()) {
+            std::fprintf(stderr, "vexaris: %s\n", failure.c_str());
+            status = vxhost::kExitFailed;
+        }
         if (replay.hooks && status == vxhost::kExitOk &&
             !replay.hooks->finish(vx::Director::shared().getTotalFrames())) {
             std::fprintf(stderr, "%s\n", replay.hooks->failure().c_str());

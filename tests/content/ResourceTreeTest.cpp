@@ -57,14 +57,14 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "zi_shesu.png", "tu_tiao_di.png", "tu_tiao_hong.png", "tu_tiao_lan.png", "an_shengji.png", "an_shengji_.png"}},
     {"ui_res/UIData4.plist",
      {"b_3.png", "tu_qdgmm.png", "tu_3.png", "tu_3_.png", "tu_4.png", "tu_4_.png", "an_qd.png", "an_qd_.png",
-      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png",
+      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png", "zi_guanka_sunhuai.png",
       // The main menu, the pause panel and the result screen.
       "menu_logo.png", "menu_start.png", "menu_start_.png", "menu_rate.png", "menu_rate_.png", "menu_more.png",
       "menu_more_.png", "menu_close.png", "menu_close_.png", "menu_toggle.png", "menu_toggle_.png", "menu_help.png",
       "menu_help_.png", "menu_about.png", "menu_about_.png", "menu_share.png", "menu_share_.png", "menu_panel.png",
       "menu_paused.png", "menu_continue.png", "menu_continue_.png", "menu_restart.png", "menu_restart_.png",
-      "menu_tomenu.png", "menu_tomenu_.png", "menu_next.png", "menu_next_.png", "menu_home.png", "menu_home_.png",
-      "menu_bar.png", "menu_best.png", "menu_score.png", "menu_money.png",
+      "menu_tomenu.png", "menu_tomenu_.png", "menu_next.png", "menu_next_.png", "menu_retry.png", "menu_retry_.png",
+      "menu_home.png", "menu_home_.png", "menu_bar.png", "menu_best.png", "menu_score.png", "menu_money.png",
       // The preparation screens.
       "tu_titlebar.png", "an_fanhui.png", "an_fanhui_.png", "an_xiayibu.png", "an_xiayibu_.png", "tu_shangpin.png",
       "zi_zhadan.png", "zi_hudun.png", "zi_shengming.png", "zi_xiuli.png", "tu_xiuli.png", "tu_jiaming.png",
@@ -114,10 +114,10 @@ const Picture kPictures[] = {
 };
 
 const char* const kSounds[] = {
-    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.mp3",
-    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.mp3",
-    "sfx/power_up.mp3", "sfx/bullet.mp3",      "sfx/explosion_1.mp3", "sfx/explosion_2.mp3",
-    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.mp3",
+    "sfx/mainmenu.mp3", "sfx/stage.mp3",       "sfx/boss.mp3",        "sfx/title.ogg",
+    "sfx/warning.ogg",  "sfx/laser1.ogg",      "sfx/laser2.ogg",      "sfx/power_full.ogg",
+    "sfx/power_up.ogg", "sfx/bullet.ogg",      "sfx/explosion_1.ogg", "sfx/explosion_2.ogg",
+    "sfx/button.ogg",   "sfx/button_back.ogg", "sfx/coin.ogg",        "sfx/win.ogg",
 };
 
 bool readImage(const fs::path& path, vx::Image& image)
@@ -235,8 +235,12 @@ double rowStep(const vx::Image& image, int a, int b)
 
 TEST(ResourceTree, BackgroundsTileVertically)
 {
-    for (const char* file :
-         {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png", "bg/level_5.png"}) {
+    std::vector<std::string> files = {"bg/level_1.png", "bg/level_2.png", "bg/level_3.png", "bg/level_4.png",
+                                      "bg/level_5.png"};
+    for (int chapter = 1; chapter <= 3; ++chapter) // every stage's own variant
+        for (int stage = 1; stage <= 5; ++stage)
+            files.push_back("bg/level_" + std::to_string(chapter) + "_" + std::to_string(stage) + ".png");
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         vx::Image image;
         ASSERT_TRUE(readImage(kResources / file, image));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Score.hpp"
 #include "Wav.hpp"
 
 namespace {
@@ -117,6 +118,66 @@ TEST(SoundAssets, LoopsJoinWithoutAClickAndNothingClips)
             return std::sqrt(sum / static_cast<double>(len));
         };
         EXPECT_GT(rms(n - static_cast<size_t>(wav->rate) / 4), 0.01);
+    }
+}
+
+double windowRms(const music::Pcm& wav, size_t from, size_t frames)
+{
+    double sum = 0;
+    for (size_t i = from * 2; i < (from + frames) * 2; ++i)
+        sum += wav.samples[i] * wav.samples[i];
+    return std::sqrt(sum / static_cast<double>(frames * 2));
+}
+
+// A loop that opens quietly dips every time it comes round: each second of
+// it stays within 6 dB of the whole piece's level (a break may thin out,
+// not fall silent).
+TEST(SoundAssets, EverySecondOfALoopKeepsNearItsLevel)
+{
+    constexpr double kMaxDip = 0.5; // -6 dB
+    for (const Piece& p : kMusic) {
+        if (!p.loop)
+            continue;
+        SCOPED_TRACE(p.name);
+        const auto wav = music::readWav((kMusicWork / (std::string(p.name) + ".wav")).string(), nullptr);
+        ASSERT_TRUE(wav);
+        const size_t second = static_cast<size_t>(wav->rate), n = wav->frames();
+        const double whole = windowRms(*wav, 0, n);
+        for (size_t at = 0; at + second <= n; at += second)
+            EXPECT_GT(windowRms(*wav, at, second), whole * kMaxDip) << "second " << at / second;
+    }
+}
+
+// A stage theme is sections, not one block looped: no four bars of it
+// sound nearly the same as any other four (the normalised correlation of
+// their waveforms; a repeated block with the same tune on it scores 0.95).
+TEST(SoundAssets, NoFourBarsOfAStageThemeRepeatAnother)
+{
+    constexpr double kNearTwin = 0.9;
+    for (const char* name : {"stage", "stage_2", "stage_3"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto score =
+            music::parseScore(std::string(VEXARIS_SOURCE_DIR) + "/content/music/" + name + ".score", &error);
+        ASSERT_TRUE(score) << error;
+        const auto wav = music::readWav((kMusicWork / (std::string(name) + ".wav")).string(), &error);
+        ASSERT_TRUE(wav) << error;
+        const size_t len = static_cast<size_t>(4 * score->meter * 60.0 / score->tempo * wav->rate);
+        const size_t blocks = wav->frames() / len;
+        std::vector<std::vector<float>> mono(blocks);
+        for (size_t b = 0; b < blocks; ++b)
+            for (size_t i = b * len; i < (b + 1) * len; ++i)
+                mono[b].push_back(wav->samples[i * 2] + wav->samples[i * 2 + 1]);
+        for (size_t a = 0; a < blocks; ++a)
+            for (size_t b = a + 1; b < blocks; ++b) {
+                double ab = 0, aa = 0, bb = 0;
+                for (size_t i = 0; i < len; ++i) {
+                    ab += mono[a][i] * mono[b][i];
+                    aa += mono[a][i] * mono[a][i];
+                    bb += mono[b][i] * mono[b][i];
+                }
+                EXPECT_LT(ab / std::sqrt(aa * bb), kNearTwin) << "bars " << a * 4 + 1 << " and " << b * 4 + 1;
+            }
     }
 }
 

@@ -1,5 +1,5 @@
-// The bullet pool over its growable base: 64 bullets at start, doubling when
-// all fly, the limit of its free stack, clear and purge, and the reports for
+// The bullet pool over its growable base: 64 bullets at start, growing by a
+// quarter (at least 64) when all fly, the limit of its free stack, clear and purge, and the reports for
 // bullets handed back wrongly.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F(BulletPoolFixture, TheKeptFreeSetAnswersEverySearchAsAskingEachBullet)
             ASSERT_EQ(pool->freeOffsetFrom(start), pool->freeOffsetByAsking(start)) << after << ", from " << start;
     };
     same("made");
-    std::vector<Bullet*> flying = fly(150); // the pool grows to 256
+    std::vector<Bullet*> flying = fly(150); // the pool grows to 192
     same("grown");
     for (size_t i = 0; i < flying.size(); i += 3)
         flying[i]->die();
@@ -101,7 +101,32 @@ TEST_F(BulletPoolFixture, SearchesPastThousandsInFlightFindWhatAskingEachFinds)
     same("free at the edges of words");
 }
 
-TEST_F(BulletPoolFixture, StartsWith64IndexedBulletsAndDoublesWhenAllFly)
+// Past its first blocks the pool grows by a quarter, never more, and a bullet
+// keeps its address and its flight record however the pool grows.
+TEST_F(BulletPoolFixture, GrowsByAQuarterWithoutMovingABullet)
+{
+    BulletPool* pool = BulletPool::shared();
+    std::vector<Bullet*> flying = fly(64);
+    std::vector<const BulletFlight*> records;
+    for (Bullet* b : flying)
+        records.push_back(&b->flight());
+    std::vector<int> counts{pool->getObjectCount()};
+    while (pool->getObjectCount() < 2000) {
+        flying.push_back(fire(model.get(), {100, 100}, 90));
+        if (pool->getObjectCount() != counts.back())
+            counts.push_back(pool->getObjectCount());
+    }
+    EXPECT_EQ((std::vector<int>(counts.begin(), counts.begin() + 6)), (std::vector<int>{64, 128, 192, 256, 320, 400}));
+    for (size_t i = 4; i < counts.size(); ++i)
+        EXPECT_LE(counts[i], counts[i - 1] + counts[i - 1] / 4) << i;
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(flying[i]->getParent(), show) << "still in flight";
+        EXPECT_EQ(&flying[i]->flight(), records[i]);
+        EXPECT_EQ(pool->getArray()[static_cast<size_t>(flying[i]->getIndex())].get(), flying[i]);
+    }
+}
+
+TEST_F(BulletPoolFixture, StartsWith64IndexedBulletsAndGrowsBy64WhenAllFly)
 {
     BulletPool* pool = BulletPool::shared();
     ASSERT_EQ(pool->getObjectCount(), 64);

@@ -365,6 +365,10 @@ TEST_F(BulletFixture, TheShotTakesScaleLowOpacityByteColourLifeAndBlending)
     Bullet* c = fire(blended, {100, 100}, 90, Bullet::kKindPlain, false);
     EXPECT_EQ(c->getBlendFunc(), vx::BlendFunc::add());
     EXPECT_EQ(c->getZOrder(), Bullet::kPlayerBulletZ);
+    // An enemy's bullet is laid over the scene whatever the flag: lighting it
+    // would drop the dark rim that keeps it readable on bright backgrounds.
+    Bullet* d = fire(blended, {100, 100}, 90, Bullet::kKindPlain, true);
+    EXPECT_EQ(d->getBlendFunc(), vx::BlendFunc::alphaPremultiplied());
 }
 
 TEST_F(BulletFixture, TheAppearEffectFadesInOverAFifthAndShrinksOverASecond)

@@ -12,6 +12,7 @@
 #include "BulletEvent.hpp"
 #include "BulletModel.hpp"
 #include "BulletPool.hpp"
+#include "BulletScriptRoom.hpp"
 #include "EventShell.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/BulletFixture.hpp"
@@ -44,7 +45,7 @@ protected:
         int count = 0;
         for (int frame = 1; frame <= frames; ++frame) {
             step();
-            const int now = b->getEventShells()[0]->getLoopCount();
+            const int now = b->getEventShells()[0].getLoopCount();
             if (now != count)
                 out.push_back(frame);
             count = now;
@@ -156,10 +157,10 @@ TEST_F(EventShellFixture, AFailedValueConditionStillMovesTheNextTriggerTime)
     model->setBulletAccelerationDirectionType(1);
     Bullet* b = fire(model, {100, 400}, 0);
     EXPECT_EQ(firings(b, 80), std::vector<int>{55});
-    EXPECT_NEAR(b->getEventShells()[0]->getDurationCondition(), 55.0f / 60 + 0.26f, kTolerance);
+    EXPECT_NEAR(b->getEventShells()[0].getDurationCondition(), 55.0f / 60 + 0.26f, kTolerance);
 }
 
-TEST_F(EventShellFixture, ShellsCopyTheirEventAndComeFromAFreeList)
+TEST_F(EventShellFixture, ShellsCopyTheirEvent)
 {
     BulletEvent* event = timedEvent(2, 1.5f, true, 0.25f);
     EventShell* shell = EventShell::createWithBulletEvent(event);
@@ -171,20 +172,36 @@ TEST_F(EventShellFixture, ShellsCopyTheirEventAndComeFromAFreeList)
     EXPECT_EQ(shell->getLoopCount(), 0);
     EXPECT_FALSE(shell->getDontUse());
     EXPECT_EQ(EventShell::create()->getEvent(), nullptr);
+}
 
-    // A bullet's death drops its shells to the free list; its next shot takes them back.
+// A bullet keeps its shells as values: two in place, more in a block of
+// room that its death gives back and its next shot takes again.
+TEST_F(EventShellFixture, ABulletsShellsAreValuesInItsRoomFromShotToDeath)
+{
+    const size_t blocksBefore = BulletScriptRoom::blocksInUse();
     Bullet* b = fire(makeModel(timedEvent(1, 0, false, 0)));
     step();
-    ASSERT_EQ(b->getEventShells()[0]->getLoopCount(), 1);
-    const EventShell* used = b->getEventShells()[0].get();
+    ASSERT_EQ(b->getEventShells().size(), 1u);
+    EXPECT_EQ(b->getEventShells()[0].getLoopCount(), 1);
+    EXPECT_EQ(BulletScriptRoom::blocksInUse(), blocksBefore) << "one shell stays in place";
     b->die();
     EXPECT_TRUE(b->getEventShells().empty()) << "dropped at the death";
-    const size_t freeShells = EventShell::freeListSize();
-    Bullet* again = fire(makeModel(timedEvent(1, 0, false, 0)));
-    ASSERT_EQ(again->getEventShells().size(), 1u);
-    EXPECT_EQ(again->getEventShells()[0].get(), used);
-    EXPECT_EQ(again->getEventShells()[0]->getLoopCount(), 0) << "a fresh count for the new shot";
-    EXPECT_EQ(EventShell::freeListSize(), freeShells - 1) << "taken again by the next shot";
+
+    BulletModel* three = makeModel(timedEvent(1, 0, false, 0));
+    three->getBulletEvents().emplace_back(timedEvent(1, 0.05f, false, 0));
+    three->getBulletEvents().emplace_back(timedEvent(1, 1, false, 0));
+    Bullet* again = fire(three);
+    ASSERT_EQ(again->getEventShells().size(), 3u);
+    EXPECT_EQ(BulletScriptRoom::blocksInUse(), blocksBefore + 1) << "three shells take a block";
+    for (const BulletShell& shell : again->getEventShells())
+        EXPECT_EQ(shell.getLoopCount(), 0) << "a fresh count for the new shot";
+    for (int frame = 0; frame < 4; ++frame)
+        step();
+    EXPECT_EQ(again->getEventShells()[0].getLoopCount(), 1);
+    EXPECT_EQ(again->getEventShells()[1].getLoopCount(), 1);
+    EXPECT_EQ(again->getEventShells()[2].getLoopCount(), 0);
+    again->die();
+    EXPECT_EQ(BulletScriptRoom::blocksInUse(), blocksBefore) << "the death gives the block back";
 }
 
 // ---- the owners' values ------------------------------------------------------------------

@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AirframeModel.hpp"
+#include "AppDelegate.hpp"
 #include "Danmaku.hpp"
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -16,6 +19,7 @@
 #include "UIGaming.hpp"
 #include "UILoading.hpp"
 #include "UIMainMenu.hpp"
+#include "UIMaterialsSuply.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/director/TransitionFade.hpp"
@@ -103,7 +107,7 @@ TEST_F(GameWorldFixture, SoundIdsAndTheFlag)
     const auto& calls = vx::AudioEngine::shared().recordedCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (vx::AudioCall{"playBackgroundMusic", "sfx/boss.mp3"}));
-    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.mp3"}));
+    EXPECT_EQ(calls[1], (vx::AudioCall{"playEffect", "sfx/win.ogg"}));
 }
 
 TEST_F(GameWorldFixture, StageMusicFollowsTheChapterAndJinglesPlayOnce)
@@ -160,6 +164,23 @@ TEST_F(GameWorldFixture, LoadingScreenLoadsEverythingAfterItsDelayThenFadesToThe
               nullptr);
 }
 
+TEST_F(GameWorldFixture, AHostThatAsksForItsLogoSeesItBetweenTheLoadingAndTheMainMenu)
+{
+    struct LogoHost : HostBridge {
+        bool isEnterLogoScene() override { return true; }
+    };
+    HostBridge::install(std::make_unique<LogoHost>());
+    vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(UILoading::create()));
+    step(5 + 40); // the loading delay, then the fade
+    vx::Scene* logo = vx::Director::shared().getRunningScene();
+    ASSERT_FALSE(logo->getChildren().empty());
+    EXPECT_NE(dynamic_cast<vx::LayerColor*>(logo->getChildren().front().get()), nullptr) << "the logo scene";
+    step(90 + 40); // its 1.5 s, then the fade
+    HostBridge::install(nullptr);
+    EXPECT_NE(dynamic_cast<UIMainMenu*>(vx::Director::shared().getRunningScene()->getChildren().front().get()),
+              nullptr);
+}
+
 TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
 {
     // The shipped tree without "zi_jiazai.png": every other entry linked in.
@@ -173,6 +194,9 @@ TEST_F(GameWorldFixture, WithoutItsPictureTheLoadingScreenSaysSoAndStillLoads)
     UILoading* loading = UILoading::create();
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(log.containsSubstring("the loading picture zi_jiazai.png is missing"));
+    // Dark like the menus that follow it, not a white flash.
+    const vx::Color3B backdrop = loading->getChildren().front()->getColor();
+    EXPECT_LT(backdrop.r + backdrop.g + backdrop.b, 96);
     vx::Director::shared().replaceScene(GameWorld::shared()->makeScene(loading));
     step(5);
     EXPECT_GT(AirframeModel::Models.size(), 0u) << "the project file is read";
@@ -211,6 +235,66 @@ TEST_F(GameWorldFixture, RestartBuildsAFreshStage)
     EXPECT_EQ(fresh->getCameraPosition(), 0);
     EXPECT_EQ(fresh->getScore(), 0);
     step(40); // through the fade: the old stage exits and is freed
+}
+
+// Whatever played before, every way into a stage plays its chapter's stage
+// music: the supply's fire button (from the menus, and on to the next stage
+// after a result), a retry from the pause panel, and --stage at start-up.
+TEST_F(GameWorldFixture, EveryWayIntoAStagePlaysItsChaptersStageMusic)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    world->setSoundOn(true);
+    auto music = [] {
+        std::string last;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            if (call.op == "playBackgroundMusic")
+                last = call.path;
+        return vx::AudioEngine::shared().isBackgroundMusicPlaying() ? last : "(none)";
+    };
+    auto fire = [this, world](StageChoice choice) {
+        PlayerDatas::shared()->setStageChoice(choice);
+        auto* supply = dynamic_cast<UIMaterialsSuply*>(world->createMeterialSuply());
+        ASSERT_NE(supply, nullptr);
+        vx::Director::shared().replaceScene(world->makeScene(supply));
+        step(40);
+        supply->onFireBtnPressed(supply->getFireButton());
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> before; // what plays as the way is taken
+        std::function<void()> enter;
+        const char* music;
+    };
+    const Way ways[] = {
+        {"from the menus", [] { GameSound::playBGM(GameSound::kMusicMainMenu); },
+         [&] {
+             fire({1, 2, 0});
+         },
+         "sfx/stage_2.mp3"},
+        {"retry", [] { GameSound::playBGM(GameSound::kMusicBoss); }, [world] { world->restartStage(); },
+         "sfx/stage_2.mp3"},
+        {"next stage", [] { GameSound::playResultJingle(true); },
+         [&] {
+             fire({2, 0, 0});
+         },
+         "sfx/stage_3.mp3"},
+        {"--stage", [] { vx::AudioEngine::shared().stopBackgroundMusic(); },
+         [] {
+             vx::Director::shared().reset();
+             AppDelegate delegate;
+             ASSERT_TRUE(delegate.startInStage({0, 3, 0}));
+         },
+         "sfx/stage.mp3"},
+    };
+    for (const Way& way : ways) {
+        way.before();
+        way.enter();
+        EXPECT_EQ(music(), way.music) << way.name;
+        ASSERT_NE(StageScene::current(), nullptr) << way.name;
+        step(40);
+        EXPECT_EQ(music(), way.music) << way.name << ", once the stage runs";
+    }
 }
 
 TEST_F(GameWorldFixture, LosingTheFocusPausesARunningStageWithItsPanelOnce)
@@ -284,6 +368,31 @@ TEST_F(GameWorldFixture, TheMainMenusFoldOutAndSoundSwitchStopAndRestartTheMenuM
     EXPECT_EQ(menu->getMenuButton()->getTag(), UIMainMenu::kMenuClosed);
     EXPECT_FALSE(sound->isVisible());
     EXPECT_FLOAT_EQ(menu->getMenuButton()->getRotation(), 0);
+}
+
+TEST_F(GameWorldFixture, TheMainMenuStartsItsMusicAfterAJingleOrAStageAndLetsItsOwnPlayOn)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    world->setSoundOn(true);
+    const vx::AudioCall menuMusic{"playBackgroundMusic", "sfx/mainmenu.mp3"};
+    auto musicOfANewMainMenu = [&] {
+        vx::AudioEngine::shared().clearRecordedCalls();
+        scene->addChild(world->createMainMenu());
+        std::vector<vx::AudioCall> music;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            if (call.op == "playBackgroundMusic")
+                music.push_back(call);
+        scene->removeAllChildren();
+        return music;
+    };
+    // The jingle is still "playing" on the music channel when the menu opens.
+    GameSound::playResultJingle(false);
+    ASSERT_TRUE(vx::AudioEngine::shared().isBackgroundMusicPlaying());
+    EXPECT_EQ(musicOfANewMainMenu(), std::vector<vx::AudioCall>{menuMusic}) << "after a result";
+    EXPECT_TRUE(musicOfANewMainMenu().empty()) << "the menu's own music goes on";
+    GameSound::playBGM(GameSound::kMusicStage);
+    EXPECT_EQ(musicOfANewMainMenu(), std::vector<vx::AudioCall>{menuMusic}) << "left from a paused stage";
 }
 
 TEST_F(GameWorldFixture, AScreenWhoseLayoutLacksWidgetsOpensAndNamesEachMissingOne)

@@ -45,10 +45,10 @@ std::vector<int> slotsOfStage(int chapter, int level)
 // 45 stages "s0".."s44" with medal thresholds 100/200/300; the chapter table
 // maps (chapter, difficulty, level) in reverse so that slots and coordinates
 // cannot be confused.
-void writeThresholdCatalogue(const std::string& folder)
+void writeThresholdCatalogue(const std::string& folder, int stageCount = PlayerDatas::kStageSlots)
 {
     std::string stages = "<plist version=\"1.0\"><array>";
-    for (int i = 0; i < PlayerDatas::kStageSlots; ++i)
+    for (int i = 0; i < stageCount; ++i)
         stages += "<dict><key>name</key><string>s" + std::to_string(i) +
                   "</string><key>score-1</key><string>100</string><key>score-2</key><string>200</string>"
                   "<key>score-3</key><string>300</string></dict>";
@@ -164,18 +164,43 @@ TEST_F(PlayerRecordTest, MedalsRiseWithThresholdsAndNeverFall)
     EXPECT_TRUE(q.isLevelPassed(slot));
 }
 
-TEST_F(PlayerRecordTest, FailingRecordsTheBestScoreOnly)
+TEST_F(PlayerRecordTest, FailingKeepsTheBestScoreAndMedalsButPassesAndUnlocksNothing)
 {
+    writeThresholdCatalogue(useFixtureFolder());
     PlayerDatas p;
     p.init();
     const int slot = slotOf(0, 0, 0);
-    p.levelFailed(slot, 900);
-    p.levelFailed(slot, 400);
+    p.levelFailed(slot, 250);
+    p.levelFailed(slot, 120);
     EXPECT_TRUE(p.isLevelPlayed(slot));
     EXPECT_FALSE(p.isLevelPassed(slot));
-    EXPECT_EQ(p.getLevelRecord(slot), 900);
-    EXPECT_EQ(p.getLevelMedalCount(slot), 0);
-    EXPECT_EQ(unlockedSlots(p), slotsOfStage(0, 0));
+    EXPECT_EQ(p.getLevelRecord(slot), 250);
+    EXPECT_EQ(p.getLevelMedalCount(slot), 2) << "the medals its score earned, never fewer";
+    EXPECT_EQ(unlockedSlots(p), slotsOfStage(0, 0)) << "a loss opens no stage";
+    EXPECT_TRUE(p.isChapterUnlock(0));
+    EXPECT_FALSE(p.isChapterUnlock(1));
+    // The last stage of a chapter lost: the next chapter stays shut.
+    p.setChapterIndex(0);
+    p.setLevelIndex(4);
+    p.levelFailed(slotOf(0, 4, 0), 300);
+    EXPECT_FALSE(p.isChapterUnlock(1));
+    EXPECT_EQ(p.getLevelMedalCount(slotOf(0, 4, 0)), 3);
+}
+
+TEST_F(PlayerRecordTest, ASlotWithoutACatalogueEntryEarnsNoMedals)
+{
+    // A catalogue that ends after slot 9: slot 20 has no thresholds, which
+    // must not read as three thresholds of 0.
+    writeThresholdCatalogue(useFixtureFolder(), 10);
+    PlayerDatas p;
+    p.init();
+    p.levelPassed(20, 1000);
+    p.levelFailed(21, 1000);
+    EXPECT_EQ(p.getLevelMedalCount(20), 0);
+    EXPECT_EQ(p.getLevelMedalCount(21), 0);
+    EXPECT_EQ(p.getLevelRecord(20), 1000);
+    p.levelFailed(9, 1000);
+    EXPECT_EQ(p.getLevelMedalCount(9), 3) << "the last slot with an entry still earns";
 }
 
 TEST_F(PlayerRecordTest, ChapterMedalCountSumsItsFifteenSlots)

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,21 +342,93 @@ TEST_F(SaveFileTest, WrongSizeFilesReadAsFarAsTheyGo)
     EXPECT_EQ(empty.getMoneyCount(), 0);
 }
 
-TEST_F(SaveFileTest, UnreadableRecordKeepsTheDefaults)
+// A record that is there but cannot be read is never replaced by a new
+// player's: the game plays without saving and says so, and what is there stays.
+TEST_F(SaveFileTest, ARecordThatCannotBeReadIsNeverSavedOver)
 {
-    fs::create_directories(recordPath());
-    PlayerDatas p;
-    p.init();
-    {
+    const std::vector<uint8_t> big(RecordStore::kMaxRecordSize + 1, 7);
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+        bool rootReads; // root reads it anyway: the case needs another user
+    } cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directories(p); }, "is a folder", false},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO", false},
+        {"larger than any record", [&](const std::string& p) { writeBytes(p, big); }, "more than the limit", false},
+        {"a symlink loop", [](const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); },
+         "Too many levels of symbolic links", false},
+        {"no read permission",
+         [](const std::string& p) {
+             writeBytes(p, std::vector<uint8_t>(PlayerDatas::kRecordSize, 1));
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        if (c.rootReads && ::geteuid() == 0)
+            continue; // root opens a file without permissions
+        fs::remove_all(recordPath());
+        c.make(recordPath());
+        const fs::file_status before = fs::symlink_status(recordPath());
+        PlayerDatas p;
+        p.init();
         vxtest::LogCapture log;
         p.loadRecord();
-        EXPECT_TRUE(log.containsSubstring("the record " + recordPath() + " is not a readable file"));
+        EXPECT_TRUE(log.containsSubstring("the record " + recordPath() + " cannot be read")) << c.what;
+        EXPECT_TRUE(log.containsSubstring(c.reason)) << c.what;
+        EXPECT_TRUE(log.containsSubstring("playing as a new player without saving")) << c.what;
+        EXPECT_TRUE(p.isFirstPlay()) << c.what;
+        EXPECT_FALSE(p.saveRecord()) << c.what << ": saved over";
+        EXPECT_TRUE(log.containsSubstring("nothing is saved over it")) << c.what;
+        EXPECT_EQ(fs::symlink_status(recordPath()).type(), before.type()) << c.what;
+        if (std::string(c.what) == "larger than any record") {
+            EXPECT_EQ(readBytes(recordPath()), big) << c.what;
+        }
+        std::error_code ec; // so the next case can remove it
+        fs::permissions(recordPath(), fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
     }
-    EXPECT_TRUE(p.isFirstPlay());
-    EXPECT_EQ(p.getMoneyCount(), 60000);
     vxtest::LogCapture log;
+    PlayerDatas p;
     EXPECT_FALSE(p.loadRecordFromFile(dir + "/missing"));
     EXPECT_TRUE(log.containsSubstring("/missing"));
+}
+
+// A record that is a symbolic link is written through: its target gets the
+// new record and the link stays (a save used to replace the link by a file).
+TEST_F(SaveFileTest, ASaveThatIsALinkIsWrittenThroughToItsTarget)
+{
+    const std::string elsewhere = dir + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const struct {
+        const char* what;
+        std::string linkTo;
+        std::string target;
+    } cases[] = {
+        {"an absolute link", elsewhere + "/a_db", elsewhere + "/a_db"},
+        {"a relative link", "elsewhere/b_db", dir + "/elsewhere/b_db"},
+        {"a link to a file not yet there", elsewhere + "/new_db", elsewhere + "/new_db"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(recordPath());
+        if (std::string(c.what) != "a link to a file not yet there") {
+            PlayerDatas old;
+            old.init();
+            ASSERT_TRUE(old.saveRecordToFile(c.target)) << c.what;
+        }
+        fs::create_symlink(c.linkTo, recordPath());
+        PlayerDatas p;
+        p.init();
+        p.loadRecord();
+        p.setMoneyCount(4242, true);
+        ASSERT_TRUE(p.saveRecord()) << c.what;
+        EXPECT_TRUE(fs::is_symlink(recordPath())) << c.what << ": the link was replaced";
+        PlayerDatas back;
+        back.init();
+        ASSERT_TRUE(back.loadRecordFromFile(c.target)) << c.what;
+        EXPECT_EQ(back.getMoneyCount(), 4242) << c.what;
+        EXPECT_TRUE(RecordStore::strayTempFiles(c.target).empty()) << c.what;
+    }
 }
 
 // A process killed at any moment of a save leaves the old record or the new

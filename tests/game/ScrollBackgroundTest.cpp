@@ -6,6 +6,7 @@
 #include "ScrollBackground.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "support/GameFixture.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -61,6 +62,38 @@ TEST_F(BackgroundFixture, SpeedZeroStandsStillWhileTimeGoesOn)
     EXPECT_FLOAT_EQ(bg->getDistance(), 0);
     EXPECT_NEAR(bg->getDuration(), 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(bg->getTiles()[0]->getPositionY(), 0);
+}
+
+TEST(StageBackground, VariantNameCarriesTheLevelCountedFromOne)
+{
+    struct Case {
+        const char* chapter;
+        int level;
+        const char* variant;
+    };
+    for (const Case c : {Case{"bg/level_2.png", 0, "bg/level_2_1.png"}, Case{"bg/level_3.png", 4, "bg/level_3_5.png"},
+                         Case{"res/bg/level_1.png", 2, "res/bg/level_1_3.png"}, Case{"bg.d/sky", 1, "bg.d/sky_2"}})
+        EXPECT_EQ(ScrollBackground::stageVariant(c.chapter, c.level), c.variant) << c.chapter;
+}
+
+TEST_F(BackgroundFixture, EveryStageOfTheThreeChaptersHasItsOwnPicture)
+{
+    vxtest::LogCapture log;
+    for (int chapter = 1; chapter <= 3; ++chapter)
+        for (int level = 0; level < 5; ++level) {
+            const std::string base = "bg/level_" + std::to_string(chapter) + ".png";
+            EXPECT_EQ(ScrollBackground::choosePicture(base, level), ScrollBackground::stageVariant(base, level));
+        }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
+}
+
+TEST_F(BackgroundFixture, MissingVariantFallsBackToTheChapterPictureWithOneLine)
+{
+    vxtest::LogCapture log;
+    EXPECT_EQ(ScrollBackground::choosePicture("bg/level_4.png", 1), "bg/level_4.png");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text,
+              "ScrollBackground: no stage background \"bg/level_4_2.png\"; the chapter's \"bg/level_4.png\" instead");
 }
 
 TEST_F(BackgroundFixture, FirstCloudStartsInTheFirstFrameThenTenASecond)

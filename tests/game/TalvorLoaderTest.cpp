@@ -209,6 +209,29 @@ TEST_F(ProjectLoaderTest, EventAndCommandRecordSizesAndValueRecords)
     EXPECT_TRUE(b.getCommands().empty());
 }
 
+// A bullet's room for its shells and commands is sized by its model when
+// read: a pattern whose bullets could need more than the bounds is refused
+// by name, with the count; one within them is kept.
+TEST_F(ProjectLoaderTest, APatternWhoseBulletsNeedTooManyCommandsIsRefusedByName)
+{
+    // A looping event every frame (increment 0, "after T") with a command of
+    // `duration` seconds: one firing a frame, each running duration x 60 + 1 steps.
+    auto pattern = [](const std::string& name, float duration) {
+        Bytes m = bulletModel();
+        m.data.resize(m.size() - 8);
+        const Bytes command = Bytes().i(4).i(1).i(-1).f(15).f(duration).i(1).i(3);
+        const Bytes looping = Bytes().f(0).i(2).b(1).f(0).i(0).i(0).i(-1).f(0).i(1).append(command);
+        m.i(0).i(1).append(looping);
+        return Bytes().s(name).i(1).append(m);
+    };
+    vxtest::LogCapture log;
+    readProject(header().i(0).i(2).append(pattern("calm", 1)).append(pattern("storm", 10)).append(emptyTraceSection()));
+    ASSERT_EQ(Danmaku::m_pDanmakus.size(), 1u);
+    EXPECT_EQ(Danmaku::m_pDanmakus[0]->getName(), "calm") << "62 commands at once fit";
+    EXPECT_TRUE(log.containsSubstring("pattern \"storm\" refused"));
+    EXPECT_TRUE(log.containsSubstring("602 commands running at once (at most 256)"));
+}
+
 TEST_F(ProjectLoaderTest, ReadValueLiteralAndNamed)
 {
     MemFile f(Bytes().i(-1).f(2.5f).i(3).s("name").i(99));

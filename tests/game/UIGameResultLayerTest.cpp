@@ -190,6 +190,7 @@ TEST_F(ResultFixture, AgainLeadsToTheNextStageAndWrapsAfterTheLast)
     // A locked next stage keeps the selection; an unlocked one becomes it.
     PlayerDatas* record = PlayerDatas::shared();
     record->loadRecord();
+    record->setGamePass(true);
     record->setChapterIndex(0);
     record->setLevelIndex(4);
     record->setDifficulty(1);
@@ -205,6 +206,27 @@ TEST_F(ResultFixture, AgainLeadsToTheNextStageAndWrapsAfterTheLast)
     layer->onAgainBtnPressed(layer->getAgainButton());
     EXPECT_EQ(record->getChapterIndex(), 1);
     EXPECT_EQ(record->getLevelIndex(), 0);
+}
+
+TEST_F(ResultFixture, AfterALossTheForwardButtonRetriesTheSameStage)
+{
+    PlayerDatas* record = PlayerDatas::shared();
+    record->loadRecord();
+    record->setStageChoice({0, 2, 1});
+    // Even with the next stage open (an earlier clear), a loss leads back.
+    record->levelUnlocked(StageDatas::shared()->getStageIndex(0, 3, 1));
+    record->setGamePass(false);
+    UIGameResultLayer* layer = open(GameResult{});
+    EXPECT_EQ(layer->getAgainButton()->getNormalTextureName(), UIGameResultLayer::kRetryPicture);
+    step(kFramesPerSecond);
+    ASSERT_TRUE(layer->isFinished());
+    layer->onAgainBtnPressed(layer->getAgainButton());
+    EXPECT_EQ(record->getStageChoice(), (StageChoice{0, 2, 1})) << "the same stage";
+    EXPECT_NE(vx::Director::shared().getTargetScene(), scene) << "on the way to the plane choice";
+
+    record->setGamePass(true);
+    scene->removeAllChildren();
+    EXPECT_EQ(open(GameResult{})->getAgainButton()->getNormalTextureName(), UIGameResultLayer::kNextPicture);
 }
 
 } // namespace

@@ -162,6 +162,7 @@ TEST_F(LevelChoiceTest, ASelectionOutsideTheCatalogueStartsOverAtTheFirstStage)
 TEST_F(LevelChoiceTest, NextOpensThePlaneChoiceOnTheFirstFighter)
 {
     UILevelChoice* screen = open();
+    record()->setAirframeIndex(2); // chosen on an earlier visit
     const int before = effectsPlayed();
     tap(screen->getTitleBar()->getNextButton());
     EXPECT_EQ(effectsPlayed(), before + 1);

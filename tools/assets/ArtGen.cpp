@@ -2,6 +2,7 @@
 //   vexaris-artgen render GROUP OUTDIR   one PNG per picture of the group
 //   vexaris-artgen list GROUP            the group's picture names
 //   vexaris-artgen contact OUT.png DIR.. every PNG of the folders, labelled
+//   vexaris-artgen contrast BULLETS BGS REPORT  the bullets' readability check
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BackdropArt.hpp"
+#include "BulletArt.hpp"
+#include "Contrast.hpp"
 #include "CraftArt.hpp"
 #include "MenuArt.hpp"
 #include "Paint.hpp"
@@ -24,126 +28,10 @@ using Group = std::vector<Picture>;
 
 constexpr double kDesignWidth = 480;
 constexpr double kDesignHeight = 800;
-constexpr int kBackgroundHeight = 1024;
 
 // ---- bullets, lights, bursts ---------------------------------------------
 
-const Rgb kRed{1, 0.2, 0.2}, kBlue{0.25, 0.5, 1}, kGreen{0.2, 1, 0.35}, kPurple{0.75, 0.3, 1}, kYellow{1, 0.85, 0.2},
-    kOrange{1, 0.55, 0.1}, kCyan{0.2, 0.95, 1}, kWhite{1, 1, 1};
-
-// A faint dark halo under a bullet keeps its bright core readable over
-// white clouds as well as over space.
-void halo(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0.55, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.02, 0.1, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.02, 0.1, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
-}
-
-Painter roundGlow(Rgb c)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        halo(cr, w / 2, h / 2, w / 2, h / 2);
-        glow(cr, w / 2, h / 2, w / 2, c);
-        cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * M_PI);
-        setColor(cr, lighter(c, 0.3));
-        cairo_fill(cr);
-        glow(cr, w / 2, h / 2, w * 0.24, kWhite);
-    };
-}
-
-// An elongated glow (rice grain or needle), long axis vertical.
-Painter ellipseGlow(Rgb c, double coreWidth)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        halo(cr, w / 2, h / 2, w / 2, h / 2);
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w / h, 1);
-        glow(cr, 0, 0, h / 2, c);
-        cairo_restore(cr);
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, coreWidth, h * 0.36);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColor(cr, kWhite, 0.95);
-        cairo_fill(cr);
-    };
-}
-
-// A laser segment: a long capsule of colour around a white-hot core.
-Painter laserSegment(Rgb c)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        halo(cr, w / 2, h / 2, w / 2, h / 2);
-        roundedRect(cr, 1, 1, w - 2, h - 2, (w - 2) / 2);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.3, c.r, c.g, c.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 0.7, c.r, c.g, c.b, 0.9);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        roundedRect(cr, w / 2 - w * 0.14, 4, w * 0.28, h - 8, w * 0.14);
-        setColor(cr, kWhite, 0.95);
-        cairo_fill(cr);
-    };
-}
-
-Painter starGlow(Rgb c)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        halo(cr, w / 2, h / 2, w / 2, h / 2);
-        glow(cr, w / 2, h / 2, w / 2, c, 0.6);
-        starPath(cr, w / 2, h / 2, w * 0.42, w * 0.18, 5);
-        setColor(cr, lighter(c, 0.3));
-        cairo_fill_preserve(cr);
-        setColor(cr, kWhite, 0.8);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        glow(cr, w / 2, h / 2, w * 0.15, kWhite);
-    };
-}
-
-Painter ringGlow(Rgb c)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        halo(cr, w / 2, h / 2, w / 2, h / 2);
-        for (double lw : {w * 0.22, w * 0.1}) {
-            cairo_arc(cr, w / 2, h / 2, w * 0.34, 0, 2 * M_PI);
-            setColor(cr, lw > w * 0.15 ? c : kWhite, lw > w * 0.15 ? 0.6 : 0.95);
-            cairo_set_line_width(cr, lw);
-            cairo_stroke(cr);
-        }
-    };
-}
-
-// A bright vertical streak (player shots point up).
-Painter streak(Rgb c, double coreWidth)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, 1);
-        cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-        roundedRect(cr, 0, 0, w, h, w / 2);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-        roundedRect(cr, w / 2 - coreWidth / 2, 1, coreWidth, h * 0.7, coreWidth / 2);
-        setColor(cr, kWhite, 0.95);
-        cairo_fill(cr);
-    };
-}
+const Rgb kRed{1, 0.2, 0.2}, kYellow{1, 0.85, 0.2}, kOrange{1, 0.55, 0.1}, kCyan{0.2, 0.95, 1}, kWhite{1, 1, 1};
 
 // An explosion: a ragged fireball with a white-hot heart and sparks flying
 // out; the dark partner is the smoke left behind it.
@@ -412,269 +300,6 @@ Painter skillIcon(bool bomb)
 
 // ---- whole pictures --------------------------------------------------------
 
-// Periodic value noise: tiles seamlessly in both directions.
-class TileNoise {
-public:
-    // cellsY > cellsX keeps features round in a tall picture.
-    TileNoise(uint32_t seed, int cells, int cellsY = 0)
-        : m_cx(cells), m_cy(cellsY ? cellsY : cells), m_values(static_cast<size_t>(m_cx * m_cy))
-    {
-        Rng rng(seed);
-        for (double& v : m_values)
-            v = rng.next();
-    }
-    double at(double u, double v) const // u, v in [0, 1)
-    {
-        const double x = u * m_cx, y = v * m_cy;
-        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-        const double fx = smooth(x - x0), fy = smooth(y - y0);
-        auto val = [&](int i, int j) {
-            return m_values[static_cast<size_t>(((j % m_cy + m_cy) % m_cy) * m_cx + (i % m_cx + m_cx) % m_cx)];
-        };
-        const double a = val(x0, y0) + (val(x0 + 1, y0) - val(x0, y0)) * fx;
-        const double b = val(x0, y0 + 1) + (val(x0 + 1, y0 + 1) - val(x0, y0 + 1)) * fx;
-        return a + (b - a) * fy;
-    }
-
-private:
-    static double smooth(double t) { return t * t * (3 - 2 * t); }
-    int m_cx, m_cy;
-    std::vector<double> m_values;
-};
-
-struct Biome {
-    Rgb low, mid, high; // colours by noise height
-    double waterLevel;  // below: water colour
-    Rgb water;
-    bool space;
-};
-
-// A background that tiles vertically: terrain (or deep space) from periodic
-// noise, with stars or details drawn wrapped around the seam.
-Painter background(uint32_t seed, Biome b)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        cairo_surface_t* s = cairo_get_target(cr);
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const TileNoise n1(seed, 4), n2(seed + 1, 8), n3(seed + 2, 16), n4(seed + 3, 32);
-        for (int y = 0; y < static_cast<int>(h); ++y) {
-            for (int x = 0; x < static_cast<int>(w); ++x) {
-                const double u = x / w, v = y / h;
-                const double t = n1.at(u, v) * 0.5 + n2.at(u, v) * 0.25 + n3.at(u, v) * 0.15 + n4.at(u, v) * 0.1;
-                Rgb c;
-                if (b.space)
-                    c = mix(b.low, b.mid, std::pow(t, 3) * 1.6);
-                else if (t < b.waterLevel)
-                    c = mix(darker(b.water, 0.4), b.water, t / b.waterLevel);
-                else if (t < 0.6)
-                    c = mix(b.low, b.mid, (t - b.waterLevel) / (0.6 - b.waterLevel));
-                else
-                    c = mix(b.mid, b.high, std::min(1.0, (t - 0.6) / 0.25));
-                unsigned char* px = data + y * stride + x * 4;
-                px[0] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255);
-                px[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255);
-                px[2] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255);
-                px[3] = 255;
-            }
-        }
-        cairo_surface_mark_dirty(s);
-        Rng rng(seed + 7);
-        const int count = b.space ? 220 : 40;
-        for (int i = 0; i < count; ++i) {
-            const double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(0.5, b.space ? 1.8 : 6);
-            for (double dy : {-h, 0.0, h}) { // wrap across the seam
-                if (b.space)
-                    glow(cr, x, y + dy, r * 2, lighter(b.high, rng.next() * 0.0 + 0.5), 0.9);
-                else
-                    glow(cr, x, y + dy, r * 3, darker(b.low, 0.5), 0.35);
-            }
-        }
-    };
-}
-
-// Fractal sum of periodic noise: smooth, tiling, values about [0, 1).
-double fbm(const std::vector<TileNoise>& octaves, double u, double v)
-{
-    double sum = 0, weight = 0.5, total = 0;
-    for (const TileNoise& n : octaves) {
-        sum += n.at(u, v) * weight;
-        total += weight;
-        weight *= 0.5;
-    }
-    return sum / total;
-}
-
-// Octaves for a picture twice as tall as wide: twice the cells down.
-std::vector<TileNoise> octaves(uint32_t seed, std::initializer_list<int> cells)
-{
-    std::vector<TileNoise> out;
-    for (int c : cells)
-        out.emplace_back(seed++, c, c * 2);
-    return out;
-}
-
-double smoothstep(double a, double b, double x)
-{
-    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-void putPixel(unsigned char* px, Rgb c)
-{
-    px[0] = static_cast<unsigned char>(std::clamp(c.b, 0.0, 1.0) * 255);
-    px[1] = static_cast<unsigned char>(std::clamp(c.g, 0.0, 1.0) * 255);
-    px[2] = static_cast<unsigned char>(std::clamp(c.r, 0.0, 1.0) * 255);
-    px[3] = 255;
-}
-
-// Every pixel from a function of its place in [0, 1) x [0, 1).
-template <typename F>
-void shadePixels(cairo_t* cr, double w, double h, F&& colourAt)
-{
-    cairo_surface_t* s = cairo_get_target(cr);
-    cairo_surface_flush(s);
-    unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < static_cast<int>(h); ++y)
-        for (int x = 0; x < static_cast<int>(w); ++x)
-            putPixel(data + y * stride + x * 4, colourAt(x / w, y / h));
-    cairo_surface_mark_dirty(s);
-}
-
-// Chapter 2: high over a planet, layers of lit cloud over a dim sea far below.
-Painter cloudsBackground(uint32_t seed)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        const auto sea = octaves(seed, {3, 6, 12, 24});
-        const auto low = octaves(seed + 10, {2, 4, 8, 16, 32});
-        const auto high = octaves(seed + 20, {3, 6, 12, 24, 48});
-        shadePixels(cr, w, h, [&](double u, double v) {
-            const double s = fbm(sea, u, v);
-            Rgb c = mix({0.03, 0.12, 0.3}, {0.08, 0.3, 0.45}, smoothstep(0.3, 0.7, s));
-            auto layer = [&](const std::vector<TileNoise>& n, double lo, double hi, Rgb lit, Rgb shade) {
-                const double d = fbm(n, u, v);
-                const double light = fbm(n, u - 0.004, v - 0.004) - d; // lit from the upper left
-                const double cover = smoothstep(lo, hi, d);
-                const Rgb cloud = mix(shade, lit, std::clamp(0.55 + light * 18, 0.0, 1.0));
-                c = mix(c, cloud, cover);
-            };
-            layer(low, 0.5, 0.64, {0.66, 0.74, 0.86}, {0.26, 0.33, 0.5});
-            layer(high, 0.56, 0.68, {0.86, 0.89, 0.95}, {0.48, 0.55, 0.7});
-            return c;
-        });
-    };
-}
-
-// Chapter 3: the armoured surface of a fortress, plates, trenches, vents
-// and lights on a grid that divides the picture, so it tiles.
-Painter fortressBackground(uint32_t seed)
-{
-    return [=](cairo_t* cr, double w, double h) {
-        const auto grime = octaves(seed, {4, 8, 16, 32, 64});
-        constexpr int kColumns = 4, kRows = 8;
-        const double cw = w / kColumns, ch = h / kRows;
-        shadePixels(cr, w, h, [&](double u, double v) {
-            const double g = fbm(grime, u, v);
-            Rgb c = mix({0.2, 0.22, 0.2}, {0.36, 0.38, 0.34}, g);
-            // A trench runs down the middle: darker, shadowed at its walls.
-            const double fromCentre = std::fabs(u - 0.5) * w;
-            if (fromCentre < 34)
-                c = darker(c, 0.45 + 0.25 * smoothstep(22, 34, fromCentre));
-            return c;
-        });
-        Rng rng(seed + 5);
-        cairo_set_line_width(cr, 2);
-        for (int row = 0; row < kRows; ++row)
-            for (int col = 0; col < kColumns; ++col) {
-                const double x = col * cw, y = row * ch;
-                // Plate seams: a dark groove with a lit lower edge.
-                setColor(cr, {0.05, 0.06, 0.05}, 0.8);
-                cairo_rectangle(cr, x + 1, y + 1, cw - 2, ch - 2);
-                cairo_stroke(cr);
-                setColor(cr, {0.55, 0.58, 0.5}, 0.25);
-                cairo_move_to(cr, x + 3, y + ch - 3);
-                cairo_line_to(cr, x + cw - 3, y + ch - 3);
-                cairo_stroke(cr);
-                for (double rx : {x + 8, x + cw - 8})
-                    for (double ry : {y + 8, y + ch - 8}) {
-                        cairo_arc(cr, rx, ry, 2.2, 0, 2 * M_PI);
-                        setColor(cr, {0.5, 0.52, 0.46});
-                        cairo_fill(cr);
-                    }
-                const double kind = rng.next();
-                // Plates beside the trench keep their fittings clear of it.
-                const double shift = col == kColumns / 2 - 1 ? -0.15 : col == kColumns / 2 ? 0.15 : 0;
-                const double cx = x + cw * (0.5 + shift), cy = y + ch / 2;
-                if (kind < 0.3) { // vent grille
-                    for (int i = 0; i < 6; ++i) {
-                        roundedRect(cr, cx - cw * 0.28, cy - ch * 0.3 + i * ch * 0.1, cw * 0.56, ch * 0.05, 2);
-                        setColor(cr, {0.04, 0.05, 0.04}, 0.85);
-                        cairo_fill(cr);
-                    }
-                } else if (kind < 0.55) { // round hatch
-                    cairo_arc(cr, cx, cy, cw * 0.28, 0, 2 * M_PI);
-                    setColor(cr, {0.14, 0.15, 0.13});
-                    cairo_fill_preserve(cr);
-                    setColor(cr, {0.5, 0.52, 0.45}, 0.6);
-                    cairo_stroke(cr);
-                    cairo_arc(cr, cx, cy, cw * 0.18, 0, 2 * M_PI);
-                    setColor(cr, {0.28, 0.3, 0.26});
-                    cairo_fill(cr);
-                } else if (kind < 0.75) { // warning light
-                    glow(cr, cx, cy, cw * 0.16, rng.next() < 0.5 ? Rgb{1, 0.35, 0.15} : Rgb{0.4, 1, 0.35}, 0.9);
-                    glow(cr, cx, cy, cw * 0.05, {1, 1, 0.9});
-                } else { // raised armour block
-                    roundedRect(cr, cx - cw * 0.28, y + ch * 0.2, cw * 0.56, ch * 0.6, 6);
-                    setColor(cr, {0.42, 0.45, 0.4});
-                    cairo_fill_preserve(cr);
-                    setColor(cr, {0.08, 0.09, 0.08}, 0.9);
-                    cairo_stroke(cr);
-                }
-            }
-        // Guide lights down the trench walls.
-        for (int i = 0; i < 16; ++i)
-            for (double x : {w / 2 - 30, w / 2 + 30})
-                glow(cr, x, (i + 0.5) * h / 16, 5, {1, 0.75, 0.25}, 0.9);
-    };
-}
-
-// A planet lit from the upper left: an atmosphere's glow around it, cloud
-// bands across it, the night side fading to black.
-void drawPlanet(cairo_t* cr, double cx, double cy, double r, uint32_t seed)
-{
-    glow(cr, cx, cy, r * 1.12, {0.35, 0.6, 1}, 0.55);
-    cairo_save(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_clip(cr);
-    setColor(cr, {0.1, 0.3, 0.6});
-    cairo_paint(cr);
-    Rng rng(seed + 3);
-    for (int i = 0; i < 14; ++i) {
-        const double y = cy - r + rng.range(0, 2 * r), band = rng.range(0.02, 0.08) * r;
-        cairo_move_to(cr, cx - r, y);
-        for (double x = cx - r; x <= cx + r; x += r / 16)
-            cairo_line_to(cr, x, y + std::sin((x - cx) / r * 6 + i) * band * 0.6);
-        cairo_set_line_width(cr, band);
-        setColor(cr, i % 3 ? Rgb{0.7, 0.85, 1} : Rgb{0.15, 0.45, 0.5}, rng.range(0.15, 0.4));
-        cairo_stroke(cr);
-    }
-    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, r * 0.1, cx, cy, r * 1.05);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 1, 1, 1, 0.25);
-    cairo_pattern_add_color_stop_rgba(shade, 0.55, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0.05, 0.85);
-    cairo_set_source(cr, shade);
-    cairo_paint(cr);
-    cairo_pattern_destroy(shade);
-    cairo_restore(cr);
-    // The lit rim of the atmosphere.
-    cairo_arc(cr, cx, cy, r, M_PI * 0.95, M_PI * 1.75);
-    setColor(cr, {0.6, 0.85, 1}, 0.7);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-}
-
 Painter menuBackdrop(uint32_t seed, Rgb top, Rgb bottom, bool planet)
 {
     return [=](cairo_t* cr, double w, double h) {
@@ -827,6 +452,36 @@ Painter dialogBox()
     };
 }
 
+// The fighter can be hit only at its core, a circle of this radius round
+// the picture's centre (Fighter::kHitRadius in the game).
+constexpr double kHeroHitRadius = 12;
+
+// The fighter with its core marked: a faint ring where a bullet hits and a
+// bright heart in a dark rim at its centre, so the player sees what to keep
+// clear of bullets.
+Painter withHitCore(Painter craft)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        craft(cr, w, h);
+        const double cx = w / 2, cy = h / 2;
+        cairo_arc(cr, cx, cy, kHeroHitRadius - 1, 0, 2 * M_PI);
+        setColor(cr, {0.02, 0.04, 0.1}, 0.45);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, kHeroHitRadius - 1, 0, 2 * M_PI);
+        setColor(cr, {0.75, 0.95, 1}, 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        glow(cr, cx, cy, 8, {0.5, 0.9, 1}, 0.8);
+        cairo_arc(cr, cx, cy, 4, 0, 2 * M_PI);
+        setColor(cr, {0.02, 0.04, 0.1}, 0.9);
+        cairo_fill(cr);
+        cairo_arc(cr, cx, cy, 2.8, 0, 2 * M_PI);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+    };
+}
+
 // ---- the groups ------------------------------------------------------------
 
 std::string num2(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
@@ -836,25 +491,10 @@ Group enemyGroup() { return enemyPictures(); }
 Group bulletGroup()
 {
     Group g;
-    const Rgb rounds[] = {kRed, kBlue, kGreen, kPurple};
-    for (int i = 0; i < 4; ++i)
-        g.push_back({"bullet_" + num2(i + 1) + ".png", 20, 20, roundGlow(rounds[i])});
-    g.push_back({"bullet_05.png", 12, 22, ellipseGlow(kOrange, 2.5)});
-    g.push_back({"bullet_06.png", 12, 22, ellipseGlow(kCyan, 2.5)});
-    g.push_back({"bullet_07.png", 8, 30, ellipseGlow(kRed, 1.2)});
-    g.push_back({"bullet_08.png", 8, 30, ellipseGlow(kGreen, 1.2)});
-    g.push_back({"bullet_09.png", 24, 24, starGlow(kYellow)});
-    g.push_back({"bullet_10.png", 24, 24, starGlow(kPurple)});
-    g.push_back({"bullet_11.png", 24, 24, ringGlow(kBlue)});
-    g.push_back({"bullet_12.png", 24, 24, ringGlow(kRed)});
-    g.push_back({"bullet_13.png", 12, 44, laserSegment(kRed)});
-    g.push_back({"bullet_14.png", 12, 44, laserSegment(kCyan)});
-    g.push_back({"mw1_bullet.png", 12, 32, streak(kCyan, 3)});
-    g.push_back({"mw2_bullet.png", 14, 36, streak(kYellow, 4)});
-    g.push_back({"mw3_bullet.png", 16, 40, streak({1, 0.4, 0.8}, 5)});
-    const Rgb secondary[] = {kGreen, kOrange, kBlue, kPurple, kRed, kWhite};
-    for (int i = 0; i < 6; ++i)
-        g.push_back({"sw" + std::to_string(i + 1) + "_bullet.png", 8, 22, streak(secondary[i], 2.5)});
+    for (Picture& p : enemyBulletPictures())
+        g.push_back(std::move(p));
+    for (Picture& p : playerShotPictures())
+        g.push_back(std::move(p));
     g.push_back({"bullet_explode.png", 32, 32, burst(11, kWhite, kOrange, false)});
     g.push_back({"gun_light.png", 40, 40, [](cairo_t* cr, double w, double h) {
                      starPath(cr, w / 2, h / 2, w / 2, w * 0.12, 6);
@@ -862,7 +502,8 @@ Group bulletGroup()
                      cairo_fill(cr);
                      glow(cr, w / 2, h / 2, w * 0.3, kWhite);
                  }});
-    g.push_back({"tail.png", 16, 40, cometTail(kOrange)});
+    // Pale, so a tail belongs to no hue family: both sides fire tailed shots.
+    g.push_back({"tail.png", 16, 40, cometTail({0.85, 0.88, 0.95})});
     return g;
 }
 
@@ -902,7 +543,7 @@ Group gameGroup()
 {
     Group g;
     for (int i = 0; i < 3; ++i)
-        g.push_back({"hero_" + std::to_string(i + 1) + ".png", 80, 90, heroPainter(i)});
+        g.push_back({"hero_" + std::to_string(i + 1) + ".png", 80, 90, withHitCore(heroPainter(i))});
     for (int i = 0; i < 6; ++i)
         g.push_back({"guarder_" + std::to_string(i + 1) + ".png", 36, 40, guarderPainter(i)});
     g.push_back({"point.png", 12, 12, [](cairo_t* cr, double w, double h) {
@@ -1033,6 +674,7 @@ Group ui4Group() // dialogs and main menu
     g.push_back({"an_qx.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", false)});
     g.push_back({"an_qx_.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", true)});
     g.push_back({"zi_tishi.png", 320, 100, textPicture("Not enough money", kCaption, kCaptionEdge)});
+    g.push_back({"zi_guanka_sunhuai.png", 320, 100, textPicture("Stage data damaged", kCaption, kCaptionEdge)});
     for (MenuPicture& p : menuPictures())
         g.push_back({p.name, p.w, p.h, p.paint});
     return g;
@@ -1042,7 +684,7 @@ Group looseGroup()
 {
     const int W = static_cast<int>(kDesignWidth), H = static_cast<int>(kDesignHeight);
     Group g;
-    g.push_back({"zi_jiazai.png", 240, 60, textPicture("Loading", {0.2, 0.3, 0.6}, {0.85, 0.9, 1})});
+    g.push_back({"zi_jiazai.png", 240, 60, textPicture("Loading", {0.8, 0.9, 1}, {0.1, 0.15, 0.35})});
     g.push_back({"cpLg.png", 256, 128, textPicture("VEXARIS", {0.9, 0.3, 0.1}, {0.2, 0.2, 0.2})});
     g.push_back({"beijing.png", W, H, menuBackdrop(41, {0.02, 0.02, 0.1}, {0.1, 0.15, 0.35}, true)});
     g.push_back({"a_17.png", W, H, menuBackdrop(42, {0.1, 0.02, 0.1}, {0.3, 0.1, 0.2}, false)});
@@ -1052,25 +694,37 @@ Group looseGroup()
     g.push_back({"UI/zi_14x23.png", 14 * 11, 23, digitAtlas("0123456789:", kYellow)});
     g.push_back({"UI/f_9.png", 16 * 10, 24, digitAtlas("0123456789", kWhite)});
     g.push_back({"UI/zi_24x38_02.png", 24 * 15, 38, digitAtlas("0123456789:;<=>", kWhite)});
+    // The menus' text font: every character from ' ' to 'Z', white so that
+    // a label tints it.
+    std::string fontChars;
+    for (char c = ' '; c <= 'Z'; ++c)
+        fontChars += c;
+    g.push_back({"UI/font_14x22.png", 14 * static_cast<int>(fontChars.size()), 22, digitAtlas(fontChars, kWhite)});
     g.push_back({"particle/fire.png", 32, 32,
                  [](cairo_t* cr, double w, double h) { glow(cr, w / 2, h / 2, w / 2, kWhite, 1.0); }});
     // Chapters 1 to 3: deep space, over a planet's clouds, a fortress
-    // surface; 4 and 5 (ice and rock, lava) are spare looks.
-    const Biome space{{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, 0, {}, true};
-    const Biome ice{{0.25, 0.25, 0.28}, {0.4, 0.4, 0.45}, {0.85, 0.85, 0.9}, 0.3, {0.3, 0.35, 0.45}, false};
-    const Biome lava{{0.25, 0.08, 0.05}, {0.15, 0.1, 0.1}, {0.35, 0.3, 0.3}, 0.35, {1, 0.4, 0.05}, false};
-    g.push_back({"bg/level_1.png", W, kBackgroundHeight, background(61, space)});
-    g.push_back({"bg/level_2.png", W, kBackgroundHeight, cloudsBackground(71)});
-    g.push_back({"bg/level_3.png", W, kBackgroundHeight, fortressBackground(81)});
-    g.push_back({"bg/level_4.png", W, kBackgroundHeight, background(91, ice)});
-    g.push_back({"bg/level_5.png", W, kBackgroundHeight, background(101, lava)});
+    // surface; 4 and 5 (ice and rock, lava) are spare looks. The stages'
+    // variants are the groups bg1..bg3.
+    for (Picture& p : chapterBackgrounds())
+        g.push_back(std::move(p));
     return g;
 }
 
 const std::map<std::string, Group (*)()> kGroups = {
-    {"ui1", ui1Group},   {"ui2", ui2Group},     {"ui3", ui3Group},       {"ui4", ui4Group},
-    {"game", gameGroup}, {"enemy", enemyGroup}, {"bullet", bulletGroup}, {"explode", explodeGroup},
-    {"drop", dropGroup}, {"bisha", bishaGroup}, {"loose", looseGroup},
+    {"ui1", ui1Group},
+    {"ui2", ui2Group},
+    {"ui3", ui3Group},
+    {"ui4", ui4Group},
+    {"game", gameGroup},
+    {"enemy", enemyGroup},
+    {"bullet", bulletGroup},
+    {"explode", explodeGroup},
+    {"drop", dropGroup},
+    {"bisha", bishaGroup},
+    {"loose", looseGroup},
+    {"bg1", [] { return stageBackgrounds(1); }},
+    {"bg2", [] { return stageBackgrounds(2); }},
+    {"bg3", [] { return stageBackgrounds(3); }},
 };
 
 int render(const Group& group, const fs::path& outDir)
@@ -1130,7 +784,8 @@ int contact(const fs::path& out, const std::vector<fs::path>& dirs)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vexaris-artgen render GROUP OUTDIR | list GROUP | contact OUT.png DIR...\n");
+    std::fprintf(stderr, "usage: vexaris-artgen render GROUP OUTDIR | list GROUP | contact OUT.png DIR...\n"
+                         "       vexaris-artgen contrast BULLETDIR BACKGROUNDDIR REPORT.txt\n");
     return 2;
 }
 
@@ -1145,6 +800,8 @@ int main(int argc, char** argv)
     if (argc < 3)
         return usage();
     const std::string cmd = argv[1];
+    if (cmd == "contrast")
+        return argc == 5 ? art::contrastCheck(argv[2], argv[3], argv[4]) : usage();
     if (cmd == "contact") {
         std::vector<fs::path> dirs(argv + 3, argv + argc);
         return contact(argv[2], dirs);

@@ -98,16 +98,6 @@ void panelLines(cairo_t* cr, double w, double h, Rgb c, const std::vector<std::p
     cairo_stroke(cr);
 }
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
-
 void canopy(cairo_t* cr, double w, double h, double y, double rx, double ry, Rgb tint = kGlass)
 {
     const double cx = w / 2, cy = y * h;

@@ -189,6 +189,7 @@ std::vector<MenuPicture> menuPictures()
     plates("menu_restart", 260, 72, kBlue, "RESTART");
     plates("menu_tomenu", 260, 72, kSteel, "MAIN MENU");
     plates("menu_next", 200, 72, kGreen, "NEXT STAGE");
+    plates("menu_retry", 200, 72, kOrange, "RETRY");
     plates("menu_home", 200, 72, kSteel, "MAIN MENU");
     g.push_back({"menu_bar.png", 316, 34, trough()});
     g.push_back({"menu_best.png", 120, 30, text("BEST", {0.75, 0.85, 1}, kInk)});

@@ -59,6 +59,10 @@ void setColor(cairo_t* cr, Rgb c, double a = 1.0);
 // A radial glow: opaque-ish core fading to transparent at radius r.
 void glow(cairo_t* cr, double x, double y, double r, Rgb c, double coreAlpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// An ellipse round (cx, cy) as the current path.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Fills the current path with a gradient from `from` at (x0, y0) to `to` at (x1, y1). Consumes the path.
+void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb from, Rgb to);
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
 // A face by fontconfig family and style, e.g. {"DejaVu Sans", "Bold"}. A face
 // that is not installed stops the tool with its name (no silent substitute).

@@ -1,7 +1,9 @@
 // talvor dump: prints a project or a level file as JSON on stdout, read by the
 // game's own loader (its log goes to stderr).
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "AirframeModel.hpp"
 #include "ContentLifetime.hpp"
@@ -10,6 +12,7 @@
 #include "TraceGroup.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "extension/io/IOHelper.hpp"
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Dump.hpp"
@@ -34,13 +37,13 @@ const char* const kHelp = "usage: talvor dump FILE [--window WxH] [--project PRO
 
 enum class Kind { Unreadable, Project, Level, Unknown };
 
-Kind kindOf(const std::string& path)
+// Every read goes through openForReading: a FIFO or a device is refused before it is opened.
+Kind kindOf(const std::string& path, std::string* why = nullptr)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(path, vx::FileUtils::kMaxFileSize, why);
     if (!f)
         return Kind::Unreadable;
-    const std::string magic = IOHelper::readUTF8String(f);
-    std::fclose(f);
+    const std::string magic = IOHelper::readUTF8String(f.get());
     if (magic == TalvorLoader::kProjectMagic)
         return Kind::Project;
     if (magic == TalvorLoader::kLevelMagic)
@@ -48,23 +51,31 @@ Kind kindOf(const std::string& path)
     return Kind::Unknown;
 }
 
+// "WxH", each a whole number from 1 to kMaxWindowSide (sscanf's %u wrapped -5 and 2^32 + 5).
 bool parseWindow(const std::string& text, vx::Size& window)
 {
-    unsigned w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &extra) != 2 || w == 0 || h == 0)
+    constexpr unsigned kMaxWindowSide = 16384;
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
         return false;
-    window = {float(w), float(h)};
+    unsigned side[2] = {};
+    const std::string_view parts[2] = {std::string_view(text).substr(0, x), std::string_view(text).substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const char* end = parts[i].data() + parts[i].size();
+        const auto [ptr, ec] = std::from_chars(parts[i].data(), end, side[i]);
+        if (parts[i].empty() || ec != std::errc{} || ptr != end || side[i] == 0 || side[i] > kMaxWindowSide)
+            return false;
+    }
+    window = {float(side[0]), float(side[1])};
     return true;
 }
 
 bool readProjectFile(TalvorLoader* loader, const std::string& path, vx::Size window, TalvorLoadReport& report)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(path);
     if (!f)
         return false;
-    loader->readProject(f, window, path, &report);
-    std::fclose(f);
+    loader->readProject(f.get(), window, path, &report);
     return true;
 }
 
@@ -102,9 +113,10 @@ int runDump(const Args& args)
     if (file.empty())
         return fail("missing FILE (see talvor dump --help)");
 
-    const Kind kind = kindOf(file);
+    std::string why;
+    const Kind kind = kindOf(file, &why);
     if (kind == Kind::Unreadable)
-        return fail(file + ": cannot be read");
+        return fail(file + ": cannot be read: " + why);
     if (kind == Kind::Unknown)
         return fail(file + ": neither a project file nor a level file (bad magic)");
 
@@ -120,11 +132,10 @@ int runDump(const Args& args)
         TalvorLoadReport projectReport;
         if (!project.empty())
             readProjectFile(loader, project, window, projectReport);
-        FILE* f = std::fopen(file.c_str(), "rb");
+        const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(file, vx::FileUtils::kMaxFileSize, &why);
         if (!f)
-            return fail(file + ": cannot be read");
-        vx::RefPtr<TalvorLevel> level = loader->readLevel(f, file, &report);
-        std::fclose(f);
+            return fail(file + ": cannot be read: " + why);
+        vx::RefPtr<TalvorLevel> level = loader->readLevel(f.get(), file, &report);
         out = levelToJson(*level);
     }
     // Names are bytes from the file: text that is not UTF-8 is shown with

@@ -41,6 +41,7 @@ constexpr int kClean = 0;
 constexpr int kProblems = 1;
 constexpr int kBadInput = 2;
 constexpr const char* kProjectFile = "stage/helo.pi";
+constexpr const char* kLevelExtension = ".lvl";
 constexpr int kWeaponLevels = 4;
 
 const char* const kHelp = "usage: talvor lint RESOURCES\n"
@@ -48,6 +49,10 @@ const char* const kHelp = "usage: talvor lint RESOURCES\n"
                           "Checks the resource tree RESOURCES (as the build assembles it):\n"
                           "  - stage/helo.pi and every level are whole: not cut short, no count or\n"
                           "    text running past the data, the right magic;\n"
+                          "  - every name in them is UTF-8;\n"
+                          "  - every level can be played to its end: its camera climbs, a stage end\n"
+                          "    (\"stageover\" \"1\") lies on its map, no battle line before it holds\n"
+                          "    for ever;\n"
                           "  - every placement of every level in stage.plist names a model, pattern,\n"
                           "    trace group and trace that stage/helo.pi defines; every group link\n"
                           "    points at an object of its level;\n"
@@ -59,7 +64,10 @@ const char* const kHelp = "usage: talvor lint RESOURCES\n"
                           "  - every sprite sheet loaded at start-up exists with its picture, and\n"
                           "    every frame name that content uses is in one of them; a pattern's\n"
                           "    bullet picture (lasers aside) is in bullet/bullet.plist, whose batch\n"
-                          "    draws the bullets and drops any other picture.\n"
+                          "    draws the bullets and drops any other picture;\n"
+                          "  - nothing is there that no stage uses: every model, pattern and trace of\n"
+                          "    stage/helo.pi is reached from a level of stage.plist, and every level\n"
+                          "    file of stage/ is named by it.\n"
                           "\n"
                           "Prints one line per problem. Exit status: 0 clean, 1 problems found, 2 a\n"
                           "missing or unreadable file.\n";
@@ -98,6 +106,7 @@ public:
         checkChapters();
         checkFighters();
         checkLevels();
+        checkUnused();
         checkFrames();
         return true;
     }
@@ -320,14 +329,19 @@ private:
         checkWeapons("secondary-weapons", "sw", FighterDatas::kGuarderCount);
     }
 
-    void checkPattern(const std::string& where, const std::string& pattern)
+    void checkPattern(const std::string& where, const std::string& pattern) { checkPattern(true, where, pattern); }
+    // `use`: the reference counts as a use (a node of an unused trace does not).
+    void checkPattern(bool use, const std::string& where, const std::string& pattern)
     {
+        if (use)
+            m_usedPatterns.insert(pattern);
         if (!pattern.empty() && !Danmaku::get(pattern.c_str()))
             problem(where + ": pattern '" + pattern + "' is not in " + kProjectFile);
     }
 
     void checkPlacement(const std::string& where, const AirframeData& a)
     {
+        m_usedModels.insert(a.getModelName());
         if (a.getModelID() < 0)
             problem(where + ": model '" + a.getModelName() + "' is not in " + kProjectFile);
         checkPattern(where, a.getBulletName());
@@ -349,6 +363,7 @@ private:
     {
         if (groupName.empty() && traceName.empty())
             return;
+        m_usedTraces.insert(groupName + "/" + traceName);
         const auto group = TraceGroup::getGroups().find(groupName);
         if (group == TraceGroup::getGroups().end()) {
             problem(where + ": trace group '" + groupName + "' is not in " + kProjectFile);
@@ -363,6 +378,8 @@ private:
         const auto& objects = level.getObjects();
         if (objects.empty())
             problem(path + ": no objects");
+        if (const std::string unplayable = level.playProblem(); !unplayable.empty())
+            problem(path + ": " + unplayable + "; the game refuses the stage");
         const std::string& background = level.getBackgroundTextureName();
         if (!background.empty() && !vx::FileUtils::shared().isFileExist(background) && !m_frames.count(background))
             problem(path + ": background picture " + background + " missing");
@@ -382,27 +399,35 @@ private:
         }
     }
 
+    void checkReport(const TalvorLoadReport& report)
+    {
+        if (!report.usable() || !report.complete)
+            problem(report.problem);
+        if (!report.textProblem.empty())
+            problem(report.textProblem);
+    }
+
     void checkLevels()
     {
         vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
         TalvorLoadReport report;
         loader->readData(kProjectFile, &report);
-        if (!report.usable() || !report.complete)
-            problem(report.problem);
+        checkReport(report);
         for (const std::string& path : m_levels) {
             vx::RefPtr<TalvorLevel> level = loader->loadLevel(path.c_str(), &report);
-            if (!report.usable() || !report.complete)
-                problem(report.problem);
+            checkReport(report);
             if (level && report.usable())
                 checkLevel(path, *level);
         }
-        // A trace node may fire a pattern of its own.
+        // A trace node may fire a pattern of its own (a use when the trace is used).
         for (const auto& [groupName, group] : TraceGroup::getGroups())
             for (const auto& [traceName, trace] : group->getTraces()) {
+                const bool used = m_usedTraces.count(groupName + "/" + traceName) != 0;
                 const auto& nodes = trace->getChildren();
                 for (size_t i = 0; i < nodes.size(); ++i)
                     if (auto* node = dynamic_cast<const TraceNode*>(nodes[i].get()))
-                        checkPattern(std::string(kProjectFile) + ": trace '" + groupName + "/" + traceName + "' node " +
+                        checkPattern(used,
+                                     std::string(kProjectFile) + ": trace '" + groupName + "/" + traceName + "' node " +
                                          std::to_string(i),
                                      node->getSpecialDanmakuName());
             }
@@ -411,6 +436,33 @@ private:
         for (const auto& danmaku : Danmaku::m_pDanmakus)
             for (const auto& bullet : danmaku->getBulletModels())
                 checkBulletFrame(*bullet, std::string(kProjectFile) + ": pattern '" + danmaku->getName() + "'");
+    }
+
+    // Content no stage uses only weighs the project down (test fixtures
+    // belong with the tests): models, patterns and paths no catalogued level
+    // reaches, and level files the stage catalogue does not name.
+    void checkUnused()
+    {
+        const std::string project = kProjectFile;
+        for (const auto& model : AirframeModel::Models)
+            if (!m_usedModels.count(model->getName()))
+                problem(project + ": model '" + model->getName() + "' is used by no stage");
+        for (const auto& danmaku : Danmaku::m_pDanmakus)
+            if (!m_usedPatterns.count(danmaku->getName()))
+                problem(project + ": pattern '" + danmaku->getName() + "' is used by no stage");
+        for (const auto& [groupName, group] : TraceGroup::getGroups())
+            for (const auto& [traceName, trace] : group->getTraces())
+                if (!m_usedTraces.count(groupName + "/" + traceName))
+                    problem(project + ": trace '" + groupName + "/" + traceName + "' is used by no stage");
+        const fs::path folder = fs::path(m_root) / fs::path(kProjectFile).parent_path();
+        std::error_code ec;
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().extension() == kLevelExtension)
+                files.insert((fs::path(kProjectFile).parent_path() / entry.path().filename()).string());
+        for (const std::string& file : files)
+            if (!m_levels.count(file))
+                problem(file + ": level file named by no stage of " + StageDatas::kStageFile);
     }
 
     // A batched bullet's picture must be a frame of the bullet sheet; a laser
@@ -440,6 +492,9 @@ private:
     std::set<std::string> m_bulletFrames;                       // the frames of kBulletSheet
     std::set<std::pair<std::string, std::string>> m_usedFrames; // (frame, who uses it)
     std::set<std::string> m_levels;
+    std::set<std::string> m_usedModels;
+    std::set<std::string> m_usedPatterns;
+    std::set<std::string> m_usedTraces; // "group/trace"
 };
 
 void releaseRegistries()

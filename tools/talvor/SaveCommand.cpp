@@ -1,11 +1,13 @@
 // talvor save: shows a save file as JSON or writes a new player's record,
 // both through PlayerDatas, so the tool reads and writes exactly what the
 // game does.
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ContentLifetime.hpp"
@@ -80,22 +82,14 @@ nlohmann::ordered_json toJson(const PlayerDatas& p)
     return j;
 }
 
-std::string whyUnreadable(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::strerror(errno);
-    std::fclose(f);
-    return "not a regular file";
-}
-
 int show(const Args& args)
 {
     if (args.size() != 2)
         return fail("show takes one FILE (see talvor save --help)");
     const std::string& path = args[1];
-    if (!RecordStore::isExisPath(path))
-        return fail("cannot read " + path + ": " + whyUnreadable(path));
+    // Looked at before it is opened: a FIFO would hang the open.
+    if (std::string why; !vx::FileUtils::openForReading(path, RecordStore::kMaxRecordSize, &why))
+        return fail("cannot read " + path + ": " + why);
     // No init(): the defaults need the stage catalogue, and every saved field is read anyway.
     PlayerDatas record;
     if (!record.loadRecordFromFile(path))
@@ -104,44 +98,88 @@ int show(const Args& args)
     return kOk;
 }
 
-// One "FIELD=VALUE" of --set on the record; false for a field it does not know.
-bool setField(PlayerDatas& record, const std::string& assignment)
+// A field's values: those the game keeps it within when it reads a record.
+struct FieldRange {
+    int low;
+    int high;
+};
+constexpr FieldRange kCountRange{0, std::numeric_limits<int>::max()};
+constexpr FieldRange kHpRange{1, PlayerDatas::kFullHp};
+constexpr FieldRange kUpgradeRange{PlayerDatas::kNotOwned, PlayerDatas::kTopLevel};
+
+struct Scalar {
+    const char* name;
+    FieldRange range;
+    void (*set)(PlayerDatas&, int);
+};
+const Scalar kScalars[] = {
+    {"moneyCount", kCountRange, [](PlayerDatas& p, int v) { p.setMoneyCount(v, true); }},
+    {"medalCount", kCountRange, [](PlayerDatas& p, int v) { p.setMedalCount(v, true); }},
+    {"remainHp", kHpRange, [](PlayerDatas& p, int v) { p.setRemainHp(v); }},
+};
+
+struct Series {
+    const char* name;
+    int count;
+    FieldRange range;
+    void (PlayerDatas::*set)(int, int, bool);
+};
+const Series kSeries[] = {
+    {"airframeLevel", PlayerDatas::kFighterCount, kUpgradeRange, &PlayerDatas::setAirframeLevel},
+    {"weaponLevel", PlayerDatas::kGuarderCount, kUpgradeRange, &PlayerDatas::setWeaponLevel},
+    {"itemCount", PlayerDatas::kItemCount, kCountRange, &PlayerDatas::setItemCount},
+};
+
+// The whole text as an int within [low, high], or nothing.
+std::optional<int> wholeNumber(std::string_view text, FieldRange range)
 {
-    char field[32] = {};
-    int index = -1, value = 0;
-    char tail = 0;
-    const bool indexed = std::sscanf(assignment.c_str(), "%31[a-zA-Z].%d=%d%c", field, &index, &value, &tail) == 3;
-    if (!indexed && std::sscanf(assignment.c_str(), "%31[a-zA-Z]=%d%c", field, &value, &tail) != 2)
-        return false;
-    const std::string name = field;
-    if (!indexed) {
-        if (name == "moneyCount")
-            record.setMoneyCount(value, true);
-        else if (name == "medalCount")
-            record.setMedalCount(value, true);
-        else if (name == "remainHp")
-            record.setRemainHp(value);
-        else
-            return false;
-        return true;
-    }
-    struct Series {
-        const char* name;
-        int count;
-        void (PlayerDatas::*set)(int, int, bool);
-    };
-    const Series series[] = {{"airframeLevel", PlayerDatas::kFighterCount, &PlayerDatas::setAirframeLevel},
-                             {"weaponLevel", PlayerDatas::kGuarderCount, &PlayerDatas::setWeaponLevel},
-                             {"itemCount", PlayerDatas::kItemCount, &PlayerDatas::setItemCount}};
-    for (const Series& s : series) {
-        if (name != s.name)
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < range.low || value > range.high)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string outOfRange(const std::string& field, std::string_view value, FieldRange range)
+{
+    return "--set " + field + ": '" + std::string(value) + "' is not a whole number from " + std::to_string(range.low) +
+           " to " + std::to_string(range.high);
+}
+
+// One "FIELD=VALUE" (or "FIELD.INDEX=VALUE") of --set on the record; empty on
+// success, else what is wrong, naming the field.
+std::string setField(PlayerDatas& record, const std::string& assignment)
+{
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos)
+        return "--set '" + assignment + "': not FIELD=VALUE (see talvor save --help)";
+    const std::string field = assignment.substr(0, eq);
+    const std::string_view value = std::string_view(assignment).substr(eq + 1);
+    for (const Scalar& s : kScalars) {
+        if (field != s.name)
             continue;
-        if (index < 0 || index >= s.count)
-            return false;
-        (record.*s.set)(index, value, true);
-        return true;
+        const auto number = wholeNumber(value, s.range);
+        if (!number)
+            return outOfRange(field, value, s.range);
+        s.set(record, *number);
+        return {};
     }
-    return false;
+    const size_t dot = field.find('.');
+    const std::string name = field.substr(0, dot);
+    for (const Series& s : kSeries) {
+        if (dot == std::string::npos || name != s.name)
+            continue;
+        const auto index = wholeNumber(std::string_view(field).substr(dot + 1), {0, s.count - 1});
+        if (!index)
+            return "--set " + field + ": the index is not a whole number from 0 to " + std::to_string(s.count - 1);
+        const auto number = wholeNumber(value, s.range);
+        if (!number)
+            return outOfRange(field, value, s.range);
+        (record.*s.set)(*index, *number, true);
+        return {};
+    }
+    return "--set '" + assignment + "': no such field (see talvor save --help)";
 }
 
 int makeNew(const Args& args)
@@ -170,8 +208,8 @@ int makeNew(const Args& args)
     PlayerDatas record;
     record.init();
     for (const std::string& assignment : sets)
-        if (!setField(record, assignment))
-            return fail("cannot set '" + assignment + "' (see talvor save --help)");
+        if (const std::string why = setField(record, assignment); !why.empty())
+            return fail(why);
     if (!record.saveRecordToFile(path))
         return fail("cannot write " + path);
     return kOk;

@@ -63,7 +63,7 @@ vx::Ref* BasePool::get()
 void BasePool::expansion()
 {
     const int oldCount = getObjectCount();
-    const int newCount = oldCount > 0 ? oldCount * 2 : START_SIZE;
+    const int newCount = grownCount(oldCount);
     std::vector<vx::RefPtr<vx::Ref>> grown;
     grown.reserve(static_cast<size_t>(newCount));
     for (const auto& object : m_objects)

@@ -1,6 +1,6 @@
 #pragma once
 // The growable object pool behind the bullet, explosion, debris and drop
-// pools. Objects are made once (64 at init, doubling when exhausted) and
+// pools. Objects are made once (64 at init, doubling when exhausted unless the pool grows otherwise) and
 // handed out again and again; a stack of 64 recently freed indices makes the
 // common get() a pop, and a search over the array finds free objects whose
 // index did not fit on the stack.
@@ -21,9 +21,9 @@ public:
     // Fills the free stack with 0..63 and makes the first 64 objects.
     bool init();
 
-    // A free object: a stack pop, else a search, else the pool doubles.
+    // A free object: a stack pop, else a search, else the pool grows.
     vx::Ref* get();
-    // Doubles the object count; the new objects are freed in index order.
+    // Grows the object count (grownCount); the new objects are freed in index order.
     void expansion();
     const std::vector<vx::RefPtr<vx::Ref>>& getArray() const { return m_objects; }
 
@@ -49,6 +49,9 @@ protected:
     // object in turn; a pool that knows its free objects answers the same
     // faster.
     virtual int freeOffsetFrom(int start);
+    // The object count after growing from `count`: doubling, unless a pool
+    // of many large objects says otherwise.
+    virtual int grownCount(int count) const { return count > 0 ? count * 2 : START_SIZE; }
 
 private:
     vx::Ref* pop();

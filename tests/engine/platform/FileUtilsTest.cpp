@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/platform/FileUtils.hpp"
 #include "support/LogCapture.hpp"
 
@@ -87,6 +90,46 @@ TEST_F(FileUtilsTest, AMissingFileIsNulloptWithOneLogLine)
     EXPECT_TRUE(empty->empty());
 }
 
+TEST_F(FileUtilsTest, OnlyARegularFileOfBoundedSizeIsOpened)
+{
+    write(root / "small.txt", "twelve bytes");
+    write(root / "big.txt", std::string(100, 'x'));
+    fs::create_directories(root / "folder");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "zero");
+    fs::create_symlink(root / "small.txt", root / "link");
+    fs::create_symlink("loop", root / "loop");
+    const struct {
+        const char* name;
+        std::string problem; // empty: read
+    } table[] = {
+        {"small.txt", ""},
+        {"link", ""},
+        {"big.txt", "is 100 bytes, more than the limit of 64"},
+        {"folder", "is a folder, not a file"},
+        {"fifo", "is a FIFO, not a regular file"},   // would block the open
+        {"zero", "is a device, not a regular file"}, // would never end
+        {"loop", "Too many levels of symbolic links"},
+        {"missing", "No such file or directory"},
+    };
+    constexpr uint64_t kLimit = 64;
+    for (const auto& row : table) {
+        const std::string path = (root / row.name).string();
+        EXPECT_EQ(vx::FileUtils::readableFileProblem(path, kLimit), row.problem) << row.name;
+        std::string why = "unset";
+        const vx::FileUtils::ReadHandle file = vx::FileUtils::openForReading(path, kLimit, &why);
+        EXPECT_EQ(file != nullptr, row.problem.empty()) << row.name;
+        if (!row.problem.empty()) {
+            EXPECT_EQ(why, row.problem) << row.name;
+        }
+        const auto data = vx::FileUtils::readFile(path, &why, kLimit);
+        EXPECT_EQ(data.has_value(), row.problem.empty()) << row.name;
+        if (data) {
+            EXPECT_EQ(std::string(data->begin(), data->end()), "twelve bytes") << row.name;
+        }
+    }
+}
+
 TEST_F(FileUtilsTest, WritableDirectoryPrecedenceAndCreationOnDemand)
 {
     const std::string set = (root / "set").string(), env = (root / "env").string(), xdg = (root / "xdg").string(),
@@ -155,6 +198,66 @@ TEST_F(FileUtilsTest, AnUnusableChoiceIsRefusedAndAnUnusableDefaultFallsBack)
         }
         if (row.variable)
             unsetenv(row.variable);
+    }
+}
+
+TEST_F(FileUtilsTest, AFolderThatCannotBeLookedUpIsAReasonNotAnAbort)
+{
+    fs::create_symlink("loop", root / "loop");
+    const std::string home = (root / "home").string();
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("VEXARIS_DATA_DIR");
+    const std::string tooLong = (root / std::string(300, 'n')).string();
+    const struct {
+        const char* what;
+        std::string dir;
+        std::string reason;
+    } table[] = {
+        {"a symlink loop", (root / "loop").string(), "Too many levels of symbolic links"},
+        {"inside a symlink loop", (root / "loop" / "sub").string(), "Too many levels of symbolic links"},
+        {"a name too long", tooLong, "File name too long"},
+    };
+    for (const auto& row : table) {
+        files().setWritablePath(row.dir);
+        vxtest::LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), "") << row.what;
+        EXPECT_TRUE(log.containsSubstring("(--data-dir) cannot be used: " + row.reason)) << row.what;
+        files().setWritablePath("");
+        setenv("XDG_DATA_HOME", row.dir.c_str(), 1);
+        EXPECT_EQ(files().getWritablePath(), home + "/.local/share/vexaris/") << row.what << " in $XDG_DATA_HOME";
+        EXPECT_TRUE(log.containsSubstring("($XDG_DATA_HOME) cannot be used: " + row.reason)) << row.what;
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST_F(FileUtilsTest, NeitherARelativeXdgDataHomeNorAMissingHomeMeansTheWorkingDirectory)
+{
+    unsetenv("VEXARIS_DATA_DIR");
+    const std::string home = (root / "home").string();
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    const fs::path before = fs::current_path();
+    fs::create_directories(root / "cwd");
+    fs::current_path(root / "cwd");
+    struct Back {
+        fs::path to;
+        ~Back() { fs::current_path(to); }
+    } back{before};
+    {
+        vxtest::LogCapture log;
+        EXPECT_EQ(files().getWritablePath(), home + "/.local/share/vexaris/");
+        EXPECT_TRUE(
+            log.containsSubstring("relative/data/vexaris ($XDG_DATA_HOME) cannot be used: not an absolute path"));
+        EXPECT_FALSE(fs::exists("relative")) << "nothing made under the working directory";
+    }
+    unsetenv("XDG_DATA_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "home-relative"}) {
+        value ? setenv("HOME", value, 1) : unsetenv("HOME");
+        const std::string path = files().getWritablePath();
+        const std::string shown = value ? value : "(unset)";
+        EXPECT_TRUE(path.empty() || path.front() == '/') << "HOME " << shown << ": " << path;
+        EXPECT_FALSE(fs::exists(".local/share/vexaris")) << "HOME " << shown;
+        EXPECT_FALSE(fs::exists("home-relative")) << "HOME " << shown;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/platform/StopRequest.hpp"
 #include "host/common/DemoApp.hpp"
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/SceneInspect.hpp"
@@ -97,6 +98,56 @@ TEST_F(HeadlessRunTest, ScreenshotsNeedPixelsAndAFrameWithinTheRun)
     const HeadlessResult late = run(options);
     EXPECT_EQ(late.failure, "--screenshot 11:late.png: the run ended at frame 10");
     EXPECT_EQ(late.frames, 10u);
+}
+
+TEST_F(HeadlessRunTest, WhatTheGamesEndLeavesOfTheScriptFailsTheRun)
+{
+    // As a --stage run does at its result: the game asks the run to stop.
+    vxhost::ExpectSubject stop;
+    stop.usage = "expect stop";
+    stop.check = [](const std::vector<std::string>&) {
+        vx::requestStop();
+        return std::string{};
+    };
+    vxhost::registerExpectSubject("stop", stop);
+    const struct {
+        const char* script;
+        std::string failure; // empty: the run passes
+    } cases[] = {
+        {"wait 10\nexpect stop\nwait 5\nexpect frames 999\n", "t.vxs:4: not run: the run ended at frame 11"},
+        {"wait 10\nexpect stop\ntap 1 1\n", "t.vxs:3: not run: the run ended at frame 11"},
+        {"wait 10\nexpect stop\nwait 500\n", ""}, // a wait cut short checks nothing
+        {"wait 10\nexpect stop\n", ""},
+    };
+    for (const auto& c : cases) {
+        vx::Director::shared().reset();
+        Options options;
+        const HeadlessResult result = run(options, c.script);
+        EXPECT_EQ(result.failure, c.failure) << c.script;
+        EXPECT_EQ(result.status, c.failure.empty() ? vxhost::kExitOk : vxhost::kExitFailed) << c.script;
+    }
+    vxhost::unregisterExpectSubject("stop");
+}
+
+// An application that cannot finish its work as it ends (a --state-out it
+// cannot write) fails the run; it used to be logged and exit 0.
+TEST_F(HeadlessRunTest, AFailureAsTheApplicationEndsFailsTheRun)
+{
+    class EndsBadly final : public vx::Application {
+    public:
+        bool applicationDidFinishLaunching() override { return m_demo.applicationDidFinishLaunching(); }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+        std::string endFailure() const override { return "--state-out s.json: cannot rename: No space left on device"; }
+
+    private:
+        vxhost::DemoApplication m_demo;
+    } app;
+    Options options;
+    options.frames = 3;
+    const HeadlessResult result = vxhost::runHeadless(options, app, nullptr, nullptr);
+    EXPECT_EQ(result.status, vxhost::kExitFailed);
+    EXPECT_EQ(result.failure, "--state-out s.json: cannot rename: No space left on device");
 }
 
 TEST_F(HeadlessRunTest, TheLoopStopsWhenTheGameEndsTheDirector)

@@ -1,7 +1,9 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/common/Settings.hpp"
 #include "support/LogCapture.hpp"
@@ -48,6 +50,40 @@ TEST_F(SettingsTest, UnusableFilesGiveTheDefaultsAndSayWhy)
             EXPECT_TRUE(log.lines.empty()) << c.text;
     }
     EXPECT_EQ(vxhost::loadSettings((dir / "missing.json").string()), vxhost::Settings{}) << "no file: the defaults";
+}
+
+TEST_F(SettingsTest, WhatIsNotASmallRegularFileIsNotReadAtAll)
+{
+    // Each of these used to be read whole first: a FIFO hung the start, a link
+    // to /dev/zero read until memory ran out, a sparse gigabyte took seconds.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "is a device"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+        {"a sparse gigabyte",
+         [](const std::string& p) {
+             std::ofstream(p) << "{}";
+             fs::resize_file(p, 1ull << 30);
+         },
+         "is 1073741824 bytes, more than the limit of 65536"},
+        {"one byte over the limit",
+         [](const std::string& p) { std::ofstream(p) << "{\"sound\": false}" << std::string(65536, ' '); },
+         "is 65552 bytes, more than the limit of 65536"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path);
+        c.make(path);
+        vxtest::LogCapture log;
+        EXPECT_EQ(vxhost::loadSettings(path), vxhost::Settings{}) << c.what;
+        EXPECT_TRUE(log.containsSubstring("settings \"" + path + "\": " + c.reason)) << c.what;
+    }
+    fs::remove_all(path);
+    std::ofstream(path) << "{\"sound\": false}" << std::string(65536 - 16, ' ');
+    EXPECT_FALSE(vxhost::loadSettings(path).sound) << "exactly the limit is read";
 }
 
 TEST_F(SettingsTest, AnUpdateChangesOneKeyAndKeepsTheOthers)

@@ -25,7 +25,11 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-std::string stageFile(const std::string& name) { return std::string(VEXARIS_BINARY_DIR) + "/resources/stage/" + name; }
+// The fixture content (tests/fixtures/editor), built beside the shipped tree.
+std::string stageFile(const std::string& name)
+{
+    return std::string(VEXARIS_BINARY_DIR) + "/test-resources/stage/" + name;
+}
 
 class MapTest : public ::testing::Test {
 protected:

@@ -25,7 +25,8 @@ constexpr int kFieldHeight = 800;
 
 using vxtest::ToolRun;
 
-std::string project() { return std::string(VEXARIS_BINARY_DIR) + "/resources/stage/helo.pi"; }
+// The fixture project (tests/fixtures/editor), built beside the shipped tree.
+std::string project() { return std::string(VEXARIS_BINARY_DIR) + "/test-resources/stage/helo.pi"; }
 
 class PreviewTest : public ::testing::Test {
 protected:

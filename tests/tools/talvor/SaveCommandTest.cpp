@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sys/stat.h>
 
 #include "engine/platform/FileReplacement.hpp"
 #include "support/RacingWriters.hpp"
@@ -107,6 +109,7 @@ TEST_F(ToolTest, SaveNewSetsTheFieldsItIsGiven)
 
 TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
 {
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
     struct Case {
         std::string arguments;
         std::string message;
@@ -118,9 +121,29 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x", "talvor save: new takes FILE and --resources DIR (see talvor save --help)\n"},
              {"save rename", "talvor save: unknown action 'rename' (see talvor save --help)\n"},
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set weaponLevel.6=0",
-              "talvor save: cannot set 'weaponLevel.6=0' (see talvor save --help)\n"},
+              "talvor save: --set weaponLevel.6: the index is not a whole number from 0 to 5\n"},
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set money=5",
-              "talvor save: cannot set 'money=5' (see talvor save --help)\n"},
+              "talvor save: --set 'money=5': no such field (see talvor save --help)\n"},
+             // Numbers are range-checked, never wrapped: 2^31 used to write 0, 99999999999 1,215,752,191.
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set moneyCount=2147483648",
+              "talvor save: --set moneyCount: '2147483648' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set moneyCount=99999999999",
+              "talvor save: --set moneyCount: '99999999999' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set remainHp=9",
+              "talvor save: --set remainHp: '9' is not a whole number from 1 to 5\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set itemCount.0=-1",
+              "talvor save: --set itemCount.0: '-1' is not a whole number from 0 to 2147483647\n"},
+             {"save new " + dir + "/x --resources " + staticContentDir() + " --set airframeLevel.1=1x",
+              "talvor save: --set airframeLevel.1: '1x' is not a whole number from -1 to 3\n"},
+             // Looked at before it is opened: these hung or read for ever.
+             {"save show " + dir + "/fifo",
+              "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
+             {"save show /dev/zero", "talvor save: cannot read /dev/zero: is a device, not a regular file\n"},
+             {"dump " + dir + "/fifo",
+              "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump --window -5x800 x", "talvor dump: bad window size '-5x800' (expected WxH, e.g. 480x800)\n"},
+             {"dump --window 4294967776x800 x",
+              "talvor dump: bad window size '4294967776x800' (expected WxH, e.g. 480x800)\n"},
          }) {
         const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
@@ -135,6 +158,44 @@ TEST_F(ToolTest, ShippedResourcesLintClean)
     const ToolRun run = runTalvor("lint " + binaryDir() + "/resources", dir);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// Content no stage reaches is reported: a model, a pattern and a path in the
+// project that no catalogued level uses, and a level file the catalogue does
+// not name (test fixtures belong with the tests, not in the shipped tree).
+TEST_F(ToolTest, LintReportsWhatNoStageUses)
+{
+    const std::string tree = copyTree();
+    const std::string editor = std::string(VEXARIS_SOURCE_DIR) + "/content/editor";
+    talvor::ProjectSources sources;
+    sources.models = nlohmann::json::parse(readText(editor + "/models.json"));
+    sources.patterns = nlohmann::json::parse(readText(editor + "/patterns.json"));
+    sources.traces = nlohmann::json::parse(readText(editor + "/traces.json"));
+    nlohmann::json model = sources.models["models"][0];
+    model["name"] = "spare_model";
+    sources.models["models"].push_back(model);
+    nlohmann::json pattern = sources.patterns["danmakus"][0];
+    pattern["name"] = "spare_pattern";
+    sources.patterns["danmakus"].push_back(pattern);
+    nlohmann::json& paths = sources.traces["groups"][0];
+    nlohmann::json trace = paths["traces"][0];
+    trace["name"] = "spare_path";
+    paths["traces"].push_back(trace);
+    FILE* out = std::fopen((tree + "/stage/helo.pi").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(talvor::compileProject(sources, out), "");
+    std::fclose(out);
+    fs::copy_file(binaryDir() + "/test-resources/stage/level01.lvl", tree + "/stage/level01.lvl");
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string group = paths["name"].get<std::string>();
+    EXPECT_EQ(run.lines(), (std::vector<std::string>{
+                               "stage/helo.pi: model 'spare_model' is used by no stage",
+                               "stage/helo.pi: pattern 'spare_pattern' is used by no stage",
+                               "stage/helo.pi: trace '" + group + "/spare_path' is used by no stage",
+                               "stage/level01.lvl: level file named by no stage of stage.plist",
+                           }));
 }
 
 // One level with a missing model, pattern, trace group and trace, a script
@@ -229,6 +290,35 @@ TEST_F(ToolTest, BuildRefusesAndLintReportsEveryBrokenReferenceOnItsOwnLine)
                                                                                 << run.out;
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
+}
+
+// Damage that still reads whole is what lint must find: a name that is not
+// UTF-8 (a JSON writer refuses it) and a level whose stage end is gone (the
+// game refuses the stage), each on its line naming the level.
+TEST_F(ToolTest, LintReportsNamesThatAreNotUtf8AndALevelWithoutItsStageEnd)
+{
+    const std::string tree = copyTree();
+    const std::string level = tree + "/stage/c1s2_easy.lvl";
+    std::string bytes = readText(level);
+    const auto lengthOf = [](const std::string& s) { return std::string{char(s.size()), 0, 0, 0} + s; };
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"stageover", "stageOver"}, {"stage_end", "stage_\xff\xfe"}}) {
+        const size_t at = bytes.find(lengthOf(from));
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size() + 4, lengthOf(to));
+    }
+    std::ofstream(level, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    for (const std::string& expected : {
+             std::string("stage/c1s2_easy.lvl: 1 name is not UTF-8 (read with U+FFFD in place of the bad bytes)"),
+             std::string("stage/c1s2_easy.lvl: it has no stage end (a group with \"stageover\" \"1\" on its map); "
+                         "the game refuses the stage"),
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
+                                                                                << run.out;
 }
 
 // A picture that is in no sheet of the tree, and a trace node's pattern

@@ -18,7 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-const std::string kEditor = std::string(VEXARIS_SOURCE_DIR) + "/content/editor/";
+// The fixture content the tools are tested on (not the shipped project).
+const std::string kEditor = std::string(VEXARIS_SOURCE_DIR) + "/tests/fixtures/editor/";
 
 json readJson(const std::string& path)
 {

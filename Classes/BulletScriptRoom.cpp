@@ -1,0 +1,67 @@
+#include "BulletScriptRoom.hpp"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "engine/base/SlabArena.hpp"
+
+namespace {
+
+struct Sizes {
+    std::array<std::unique_ptr<vx::SlabArena>, BulletScriptRoom::kSizes> arenas;
+    size_t inUse = 0;
+};
+
+Sizes& sizes()
+{
+    // Never destroyed: a bullet released during exit still gives its block back.
+    static auto* kept = new Sizes();
+    return *kept;
+}
+
+} // namespace
+
+BulletScriptRoom::Block& BulletScriptRoom::Block::operator=(Block&& other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        other.m_data = nullptr;
+    }
+    return *this;
+}
+
+void BulletScriptRoom::Block::giveBack()
+{
+    if (!m_data)
+        return;
+    Sizes& s = sizes();
+    s.arenas[m_size]->free(m_data);
+    --s.inUse;
+    m_data = nullptr;
+}
+
+BulletScriptRoom::Block BulletScriptRoom::take(size_t bytes)
+{
+    Block block;
+    size_t size = 0;
+    while (size < kSizes && (kSmallest << size) < bytes)
+        ++size;
+    if (size == kSizes)
+        return block;
+    Sizes& s = sizes();
+    auto& arena = s.arenas[size];
+    if (!arena)
+        arena = std::make_unique<vx::SlabArena>(kSmallest << size, alignof(std::max_align_t));
+    void* data = arena->allocate();
+    if (!data)
+        return block;
+    ++s.inUse;
+    block.m_data = data;
+    block.m_size = static_cast<uint32_t>(size);
+    return block;
+}
+
+size_t BulletScriptRoom::blocksInUse() { return sizes().inUse; }

@@ -20,6 +20,8 @@ add_test(NAME vexaris_bad_option
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
 add_test(NAME vexaris_bad_data_dir
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/datadir -DCASE=bad_data_dir -P ${run_vexaris})
+add_test(NAME vexaris_run_refused_stage
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/refused -DCASE=refused_stage -P ${run_vexaris})
 add_test(NAME vexaris_screenshots
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})
 # A stage played to its end by the autopilot (with the null renderer: only the

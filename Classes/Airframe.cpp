@@ -121,6 +121,35 @@ int Airframe::aiCodeOfName(const std::string& name)
     return kAIUnknown;
 }
 
+bool Airframe::aiShoots(int code)
+{
+    const bool behaves = code >= kAIStatic && code < kAIUpwardsOut;
+    return behaves && code % 4 != 0;
+}
+
+Trace* Airframe::findTrace(const std::string& group, const std::string& trace)
+{
+    const auto& groups = TraceGroup::getGroups();
+    const auto g = groups.find(group);
+    if (g == groups.end() || !g->second)
+        return nullptr;
+    const auto& traces = g->second->getTraces();
+    const auto t = traces.find(trace);
+    return t != traces.end() ? t->second.get() : nullptr;
+}
+
+int Airframe::countPhases(const AirframeData& data)
+{
+    int phases = 0;
+    if (const Trace* trace = findTrace(data.getTraceGroupName(), data.getTraceName()))
+        for (const auto& node : trace->getChildren())
+            if (const auto* stop = dynamic_cast<const TraceNode*>(node.get()); stop && stop->getAttackMark())
+                ++phases;
+    if (aiShoots(aiCodeOfName(data.getAiName())) && !data.getBulletName().empty())
+        ++phases;
+    return std::max(1, phases);
+}
+
 float Airframe::textureBaseAngle() const { return m_model ? m_model->getTextureBaseAngle() : 0; }
 
 // ---- building --------------------------------------------------------------------
@@ -147,6 +176,7 @@ bool Airframe::initWithData(AirframeData* data)
         m_dropMoney = property.intForKey("drop_money");
     }
     m_boss = data->getProperty().intForKey("boss") > 0;
+    m_phaseCount = countPhases(*data);
     // A model without a picture (a preview's stand-in) shows none, quietly.
     if (m_model && !m_model->getTextureName().empty())
         if (vx::SpriteFrame* frame = vx::SpriteFrameCache::shared().spriteFrameByName(m_model->getTextureName()))
@@ -309,15 +339,7 @@ void Airframe::stopAndClearTrace()
 
 void Airframe::excuteTrace(const char* group, const char* trace, bool relative)
 {
-    const auto& groups = TraceGroup::getGroups();
-    const auto g = groups.find(group ? group : "");
-    Trace* found = nullptr;
-    if (g != groups.end() && g->second) {
-        const auto& traces = g->second->getTraces();
-        const auto t = traces.find(trace ? trace : "");
-        if (t != traces.end())
-            found = t->second.get();
-    }
+    Trace* found = findTrace(group ? group : "", trace ? trace : "");
     if (!found) {
         VX_LOG_WARN("airframe %s: trace %s/%s is not registered, using its AI", m_name.c_str(), group ? group : "",
                     trace ? trace : "");
@@ -387,6 +409,7 @@ void Airframe::excuteTraceNode(Trace* trace, int index)
     }
 
     if (node->getAttackMark()) {
+        ++m_phase;
         m_danmakuName.clear();
         m_danmakuName = node->getSpecialDanmakuName().empty() ? m_data->getBulletName() : node->getSpecialDanmakuName();
         vx::Action* shot = vx::Sequence::create(
@@ -451,6 +474,7 @@ void Airframe::excuteAILogic()
 
 void Airframe::startShooting(float interval)
 {
+    ++m_phase;
     m_danmakuName = m_data->getBulletName();
     runAction(vx::RepeatForever::create(
         vx::Sequence::create({vx::CallFunc::create([this] { onTraceShoot(); }), vx::DelayTime::create(interval)})));

@@ -12,6 +12,7 @@
 // emitters, hit rectangles and bullet layer are its children. The stage owns
 // the enemy (by object index); the object layer holds it while it is on
 // screen.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,12 @@ public:
 
     // The AI code of an AI name (exact, case-sensitive); -1 when unknown.
     static int aiCodeOfName(const std::string& name);
+    // True for the behaviours that fire on an interval.
+    static bool aiShoots(int code);
+    // The registered path of that group and name; null when there is none.
+    static Trace* findTrace(const std::string& group, const std::string& trace);
+    // The phases (getPhaseCount) of a placement's fight.
+    static int countPhases(const AirframeData& data);
 
     virtual int getHP() const { return m_HP; }
     virtual void setHP(int hp) { m_HP = hp; }
@@ -185,6 +192,15 @@ public:
     float getLockCooldown() const { return m_lockCooldown; }
     bool isHurtFlashRunning() const;
 
+    // ---- what a boss bar reads ----
+    // The placement's hit points, which the bar counts down from.
+    int getFullHP() const { return m_data ? m_data->getHP() : m_HP; }
+    // The fight's phases: one per attack stop of the path, and one more for
+    // the behaviour after it when that shoots; never fewer than one.
+    int getPhaseCount() const { return m_phaseCount; }
+    // The phase being fought, 0-based (0 before the first attack stop).
+    int getPhase() const { return std::clamp(m_phase, 0, m_phaseCount - 1); }
+
     Airframe() = default;
 
 protected:
@@ -232,4 +248,6 @@ protected:
     int m_addScore = 0;
     float m_lockCooldown = 0;
     bool m_boss = false;
+    int m_phaseCount = 1;
+    int m_phase = -1; // raised at each attack stop and at a shooting behaviour
 };

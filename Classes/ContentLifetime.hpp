@@ -1,4 +1,9 @@
 #pragma once
+#include <string>
+
+class TalvorLevel;
+struct TalvorLoadReport;
+
 // The content's one lifetime: the player record, the catalogues, the
 // registries filled from the project file (enemy models, patterns, trace
 // groups) and the picture caches are loaded here and purged here, by one
@@ -21,6 +26,21 @@ public:
     // into the registries.
     static void load(const char* projectFile = kProjectFile);
     static void purge(unsigned parts = kAll);
+
+    // The project file's problem when the last load() read it only partly or
+    // not at all (one line naming the file); empty otherwise, and after a
+    // purge of the registries. Every stage is refused while it stands: its
+    // enemies would be skipped and the stage cleared with nothing fought.
+    static const std::string& projectProblem();
+
+    // Why the stage of the level `path` (read as `report` tells) must not be
+    // played, in one line naming the file at fault; empty when it may. A
+    // content file that loaded only partly refuses the stage when what it
+    // lost matters: the level whole and playable to its end
+    // (TalvorLevel::playProblem), the project file whole, the record's
+    // fighter and guarder in the fighter catalogue, and the bullet pictures
+    // of their weapons and of the level's patterns among the sprite frames.
+    static std::string stageRefusal(const std::string& path, const TalvorLevel& level, const TalvorLoadReport& report);
 
     // Purges its parts on leaving (a tool's run, a test), with this purge or
     // the game's (GameContent::scope).

@@ -170,11 +170,7 @@ void Fighter::update(float dt)
     if (m_dead)
         return;
     m_clock += dt;
-    if (m_invincibleTime > 0) {
-        m_invincibleTime -= dt;
-        if (m_invincibleTime <= 0)
-            setVisible(true);
-    }
+    updateBlink(dt);
     if (m_lockTime > 0) {
         m_lockTime -= dt;
         m_targetPoint = getPosition();
@@ -337,11 +333,7 @@ vx::FiniteTimeAction* Fighter::handleDieAction()
 void Fighter::onHurt()
 {
     addBurst(false);
-    m_invincibleTime = kHurtInvincible;
-    stopActionByTag(kBlinkTag);
-    vx::Action* blink = vx::Blink::create(kHurtInvincible, kHurtBlinks);
-    blink->setTag(kBlinkTag);
-    runAction(blink);
+    startBlinking(kHurtInvincible);
     runAction(vx::Repeat::create(
         vx::Sequence::create({vx::CallFunc::create([] { GameSound::playEffect(GameSound::kEffectHurt); }),
                               vx::DelayTime::create(kHurtSoundGap)}),
@@ -351,7 +343,7 @@ void Fighter::onHurt()
 void Fighter::onDie()
 {
     m_dead = true;
-    stopActionByTag(kBlinkTag);
+    m_invincibleTime = 0;
     setVisible(false);
     if (StageScene* stage = StageScene::current())
         stage->stopGuarder();
@@ -376,13 +368,32 @@ void Fighter::revive()
     m_firing = false;
     m_moving = false;
     m_lockTime = kReviveLock;
-    m_invincibleTime = kReviveInvincible;
+    startBlinking(kReviveInvincible);
     const float x = getPositionX();
     runAction(vx::Sequence::create({vx::MoveTo::create(kReviveRiseTime, {x, kReviveRiseY}),
                                     vx::MoveTo::create(kReviveSettleTime, {x, kReviveSettleY}),
                                     vx::CallFunc::create([this] { openFire(); })}));
-    stopActionByTag(kBlinkTag);
-    vx::Action* blink = vx::Blink::create(kReviveInvincible, kReviveBlinks);
-    blink->setTag(kBlinkTag);
-    runAction(blink);
+}
+
+bool Fighter::blinkShows(float elapsed)
+{
+    return std::fmod(elapsed, kBlinkPeriod) < kBlinkPeriod * (1 - kBlinkHiddenShare);
+}
+
+void Fighter::startBlinking(float seconds)
+{
+    m_invincibleTime = seconds;
+    m_blinkClock = 0;
+    setVisible(true);
+}
+
+// Driven by the frame rather than an action, so that the share of frames the
+// fighter is seen in does not depend on where a blink's slices fall.
+void Fighter::updateBlink(float dt)
+{
+    if (m_invincibleTime <= 0)
+        return;
+    m_invincibleTime -= dt;
+    m_blinkClock += dt;
+    setVisible(m_invincibleTime <= 0 || blinkShows(m_blinkClock));
 }

@@ -59,7 +59,6 @@ public:
     static constexpr float kBurstScale = 20;
     static constexpr float kBurstTime = 0.5f;
     static constexpr float kHurtInvincible = 3;
-    static constexpr unsigned kHurtBlinks = 15;
     static constexpr unsigned kHurtSoundTimes = 3;
     static constexpr float kHurtSoundGap = 0.5f;
     static constexpr int kExplodeKind = 4;
@@ -70,8 +69,12 @@ public:
     static constexpr float kReviveRiseTime = 1;
     static constexpr float kReviveSettleY = 280;
     static constexpr float kReviveSettleTime = 0.2f;
-    static constexpr unsigned kReviveBlinks = 25;
-    static constexpr int kBlinkTag = 0x4849; // so that death can stop a running blink
+    // While invincible the fighter blinks: each period it hides for its last
+    // third, so that it is there two frames in three and a glance finds it.
+    static constexpr float kBlinkPeriod = 0.2f;
+    static constexpr float kBlinkHiddenShare = 1.0f / 3;
+    // Shown or hidden `elapsed` seconds into a blink.
+    static bool blinkShows(float elapsed);
 
     // One bullet of a volley: where it starts (in the fighter's parent
     // space) and its direction in clockwise degrees.
@@ -154,6 +157,8 @@ protected:
 
 private:
     void moveStep(float dt);
+    void startBlinking(float seconds);
+    void updateBlink(float dt);
     void updateFiring(float dt);
 
     float m_speed = kSpeed;
@@ -174,6 +179,7 @@ private:
     vx::RefPtr<BulletModel> m_bulletModel;
     vx::RefPtr<vx::Layer> m_bulletLayer;
     float m_invincibleTime = 0;
+    float m_blinkClock = 0; // seconds into the running blink
     float m_lockTime = 0;
     bool m_dead = false;
     bool m_godMode = false;

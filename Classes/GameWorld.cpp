@@ -267,8 +267,7 @@ void GameWorld::gotoUIWeaponLayer()
 
 void GameWorld::restartStage()
 {
-    vx::AudioEngine::shared().stopBackgroundMusic();
-    GameSound::playBGM(GameSound::kMusicStage);
+    // The stage starts its own music as it is built.
     replaceToScene(makeScene(createGaming()));
 }
 

@@ -4,11 +4,14 @@
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
+#include "AirframeModel.hpp"
 #include "BaoHuZhaoSkill.hpp"
 #include "BiShaSkill.hpp"
+#include "BossBar.hpp"
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
 #include "CloudLayer.hpp"
+#include "ContentLifetime.hpp"
 #include "DropGoodsPool.hpp"
 #include "ExplodePool.hpp"
 #include "Fighter.hpp"
@@ -68,6 +71,7 @@ void StageScene::setObjectFactory(ObjectFactory factory)
 }
 
 StageScene* StageScene::s_current = nullptr;
+std::string StageScene::s_refusal;
 
 StageScene::StageScene() { s_current = this; }
 
@@ -94,11 +98,14 @@ StageScene* StageScene::createStage(const char* stageName, const char* prefix)
     const std::string path = StageDatas::shared()->getStageFilePath(name);
     TalvorLoader* loader = TalvorLoader::create();
     TalvorLoadReport report;
-    TalvorLevel* level = loader ? loader->loadLevel(path.c_str(), &report) : nullptr;
-    // An unreadable level would make a stage with no enemies that never ends.
-    if (!level || !report.usable()) {
-        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(),
-                     path.empty() ? "the stage catalogue has no level file for it" : report.problem.c_str());
+    TalvorLevel* level = loader && !path.empty() ? loader->loadLevel(path.c_str(), &report) : nullptr;
+    // Damaged content would make a stage that never ends, or one cleared
+    // with nothing to fight: it is refused, with the reason kept for the
+    // screen that asked.
+    s_refusal =
+        !level ? "the stage catalogue has no level file for it" : ContentLifetime::stageRefusal(path, *level, report);
+    if (!s_refusal.empty()) {
+        VX_LOG_ERROR("StageScene: stage '%s' cannot be played: %s", name.c_str(), s_refusal.c_str());
         return nullptr;
     }
     return createStage(level, prefix);
@@ -183,7 +190,12 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_hud->setSkill1Count(items->getItemCount(kItemBomb), true);
         m_hud->setSkill2Count(items->getItemCount(kItemShield), true);
         m_hud->setBloodBar(items->getRemainHp());
+        m_hud->showCarriedDamage(items->getRemainHp());
     }
+    // Every way into a stage (the menus, a retry, the next stage, --stage)
+    // comes through here: the stage starts its chapter's music itself.
+    vx::AudioEngine::shared().stopBackgroundMusic();
+    GameSound::playBGM(GameSound::kMusicStage);
 
     initObjectTables();
     initAllObjects();
@@ -221,7 +233,7 @@ void StageScene::initHero()
     m_player = Fighter::createWithName(name ? name : "");
     if (m_player) {
         m_player->setPosition(kHeroStart);
-        m_gamingLayer->addChild(m_player);
+        m_gamingLayer->addChild(m_player, kFighterZ);
     }
     const char* guarder = FighterDatas::getGuarderName(PlayerDatas::shared()->getWeaponIndex());
     m_guarder1 = Guarder::createWithName(guarder ? guarder : "");
@@ -269,6 +281,12 @@ void StageScene::initAllObjects()
         // A skipped placement keeps its slot so that group links still
         // point at the right objects.
         m_allObjects.emplace_back(node);
+        auto* group = dynamic_cast<AirframeGroup*>(node);
+        const bool endsStage = group && group->isStageOver();
+        m_hasStageEnd = m_hasStageEnd || endsStage;
+        m_hasEnemies = m_hasEnemies || dynamic_cast<Airframe*>(node) != nullptr;
+        if (!endsStage)
+            m_toFight.push_back(dynamic_cast<IActivateProtocol*>(node));
         if (!node)
             continue;
         transPosition(node);
@@ -334,6 +352,11 @@ void StageScene::activeObject(IActivateProtocol* object)
             m_hud->showDangerWarning(true);
         vx::AudioEngine::shared().stopBackgroundMusic();
         GameSound::playBGM(GameSound::kMusicBoss);
+        if (Airframe* boss = strongestMember(*group))
+            beginBossFight(boss);
+    } else if (auto* airframe = dynamic_cast<Airframe*>(object);
+               airframe && airframe->isBoss() && !isFightingBoss(airframe)) {
+        beginBossFight(airframe); // a boss that came without a warning still gets its bar
     }
     object->activate();
 }
@@ -377,14 +400,119 @@ void StageScene::update(float dt)
     if (!m_gamingLayer || !m_gamingLayer->isRunning())
         return;
     m_stageTime += dt;
+    updateBossFight();
     if (!m_gameOver) {
         updateBattleLine(dt);
-        const int row = getCameraRow();
-        if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
-            return;
-        activateRow(row);
+        if (isSkyClear()) {
+            stageClear();
+        } else {
+            const int row = getCameraRow();
+            if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
+                return;
+            activateRow(row);
+        }
     }
     refreshInScreenTable();
+}
+
+bool StageScene::isSkyClear()
+{
+    // A stage of enemies that has its end to come ends as its last enemy
+    // goes, rather than after the empty sky up to its end.
+    if (!m_hasStageEnd || !m_hasEnemies || !m_battleLines.empty())
+        return false;
+    if (m_player && m_player->isDead())
+        return false;
+    for (; m_toFightCursor < m_toFight.size(); ++m_toFightCursor) {
+        const IActivateProtocol* object = m_toFight[m_toFightCursor];
+        if (object && !object->isActivated())
+            return false;
+    }
+    return m_objectLayer->getEnemies().empty();
+}
+
+// ---- the boss bar -------------------------------------------------------------
+
+Airframe* StageScene::strongestMember(const AirframeGroup& group) const
+{
+    Airframe* strongest = nullptr;
+    for (int index : group.getData()->getLinks()) {
+        if (index < 0 || static_cast<size_t>(index) >= m_allObjects.size())
+            continue;
+        auto* airframe = dynamic_cast<Airframe*>(m_allObjects[static_cast<size_t>(index)].get());
+        if (airframe && (!strongest || airframe->getFullHP() > strongest->getFullHP()))
+            strongest = airframe;
+    }
+    return strongest;
+}
+
+bool StageScene::isFightingBoss(const Airframe* airframe) const
+{
+    return std::any_of(m_bossForms.begin(), m_bossForms.end(),
+                       [airframe](const vx::RefPtr<Airframe>& form) { return form.get() == airframe; });
+}
+
+void StageScene::beginBossFight(Airframe* first)
+{
+    m_bossForms.assign(1, vx::RefPtr<Airframe>(first));
+    const int model = first->getData() ? first->getData()->getModelID() : -1;
+    const int from = indexOfObject(first);
+    for (size_t i = from < 0 || first->isBoss() ? m_allObjects.size() : static_cast<size_t>(from) + 1;
+         i < m_allObjects.size() && m_bossForms.size() < static_cast<size_t>(BossBar::kMaxForms); ++i) {
+        auto* later = dynamic_cast<Airframe*>(m_allObjects[i].get());
+        if (!later || !later->getData() || later->getData()->getModelID() != model)
+            continue;
+        m_bossForms.emplace_back(later);
+        if (later->isBoss())
+            break;
+    }
+    // Without a form flagged boss after it, the fight is the first form alone.
+    if (!m_bossForms.back()->isBoss())
+        m_bossForms.resize(1);
+    m_bossShownHP = m_bossShownForm = m_bossShownPhase = -1;
+    if (!m_hud)
+        return;
+    std::vector<BossBar::Form> forms;
+    for (const auto& form : m_bossForms)
+        forms.push_back({form->getFullHP(), form->getPhaseCount()});
+    const AirframeModel* look = first->getModel();
+    m_hud->showBossBar(look ? look->getName() : first->getAirframeName(), forms);
+}
+
+void StageScene::updateBossFight()
+{
+    if (m_bossForms.empty())
+        return;
+    int hpLeft = 0;
+    int form = -1;
+    int phase = 0;
+    bool allReleased = true;
+    for (size_t i = 0; i < m_bossForms.size(); ++i) {
+        const Airframe& boss = *m_bossForms[i];
+        allReleased = allReleased && boss.isReleased();
+        if (boss.isDead() || boss.isReleased())
+            continue;
+        hpLeft += std::clamp(boss.getHP(), 0, boss.getFullHP());
+        if (form < 0) {
+            form = static_cast<int>(i);
+            phase = boss.getPhase();
+        }
+    }
+    if (allReleased) {
+        m_bossForms.clear();
+        if (m_hud)
+            m_hud->hideBossBar();
+        return;
+    }
+    if (form < 0)
+        form = static_cast<int>(m_bossForms.size()); // every form down: its throes
+    if (hpLeft == m_bossShownHP && form == m_bossShownForm && phase == m_bossShownPhase)
+        return;
+    m_bossShownHP = hpLeft;
+    m_bossShownForm = form;
+    m_bossShownPhase = phase;
+    if (m_hud)
+        m_hud->setBossProgress(hpLeft, form, phase);
 }
 
 void StageScene::activateRow(int row)
@@ -624,16 +752,22 @@ void StageScene::bossDied(vx::Node*)
 void StageScene::stageClear()
 {
     PlayerDatas::shared()->setGamePass(true);
-    onGameOver();
+    if (m_gameOver)
+        return;
+    ceaseHeroFire();
+    if (m_hud)
+        m_hud->showStageClearTips();
+    endRun(kStageClearDelay);
 }
 
-void StageScene::onGameOver()
+void StageScene::onGameOver() { endRun(kGameOverDelay); }
+
+void StageScene::endRun(float delay)
 {
     if (m_gameOver)
         return;
     m_gameOver = true;
-    runAction(vx::Sequence::create(
-        {vx::DelayTime::create(kGameOverDelay), vx::CallFunc::create([this] { handleGameOver(); })}));
+    runAction(vx::Sequence::create({vx::DelayTime::create(delay), vx::CallFunc::create([this] { handleGameOver(); })}));
 }
 
 void StageScene::handleGameOver()
@@ -673,6 +807,8 @@ void StageScene::destroyStage()
         if (object)
             object->cleanup();
     VX_LOG_DEBUG("destroy current stage!");
+    m_bossForms.clear();
+    m_toFight.clear();
     m_allObjects.clear();
     m_rows.clear();
     m_battleLines.clear();

@@ -38,9 +38,13 @@ public:
     static constexpr float kDefaultCameraSpeed = 50;
     // A map taller than this (about 1250 screens, far beyond any stage) is a
     // damaged level: it is played as this tall, so its rows stay few.
-    static constexpr float kMaxLevelHeight = 1000000;
+    static constexpr float kMaxLevelHeight = TalvorLevel::kMaxPlayedHeight;
     static constexpr float kOpenFireDelay = 1.0f;
     static constexpr float kGameOverDelay = 1.0f;
+    // A cleared stage holds its stage-clear moment this long before the result.
+    static constexpr float kStageClearDelay = 3.0f;
+    // The fighter flies above the shield's glow, so that the glow never hides it.
+    static constexpr int kFighterZ = kShieldZ + 1;
     static constexpr int kMedalScoreCount = 3;
     static constexpr int kItemBomb = 0;
     static constexpr int kItemShield = 1;
@@ -59,7 +63,10 @@ public:
     static StageScene* current() { return s_current; }
     static StageScene* create();
     static StageScene* createStage(TalvorLevel* level, const char* prefix);
+    // Null when the stage's content is refused (ContentLifetime::stageRefusal):
+    // refusal() then names why, in one line; empty after a stage was built.
     static StageScene* createStage(const char* stageName, const char* prefix);
+    static const std::string& refusal() { return s_refusal; }
 
     void update(float dt) override;
     bool init() override;
@@ -136,6 +143,10 @@ public:
     bool isShieldActive() const { return m_shieldActive; }
     TalvorLevel* getLevel() const { return m_level.get(); }
     size_t getObjectCount() const { return m_allObjects.size(); }
+    // The forms of the boss being fought (empty outside a boss fight), the first fought first.
+    const std::vector<vx::RefPtr<Airframe>>& getBossForms() const { return m_bossForms; }
+    // True once nothing is left to fight and only the stage's end is to come.
+    bool isSkyClear();
     // The node that pausing makes perform its exit: the bomb while it runs, else the gaming layer.
     vx::Node* getPauseTarget() const;
     BiShaSkill* getBombSkill() const { return m_bombSkill.get(); }
@@ -148,6 +159,7 @@ protected:
 
 private:
     static StageScene* s_current; // weak: the stage being built or played
+    static std::string s_refusal; // why the last stage asked for by name was refused
     void initHero();
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;
@@ -156,6 +168,14 @@ private:
     void releaseDoneGroup(AirframeGroup* group);
     void refreshInScreenTable();
     bool battleLineHolds(vx::Node* entry);
+    void endRun(float delay);
+    // A boss fight begins with `first`: its later forms are the placements
+    // after it of the same model, up to the one flagged boss.
+    void beginBossFight(Airframe* first);
+    Airframe* strongestMember(const AirframeGroup& group) const;
+    bool isFightingBoss(const Airframe* airframe) const;
+    // Tells the HUD the fight's hit points, form and phase when they change.
+    void updateBossFight();
 
     vx::RefPtr<TalvorLevel> m_level;
     vx::RefPtr<vx::Layer> m_gamingLayer;
@@ -198,4 +218,13 @@ private:
     bool m_shieldActive = false;
     std::vector<int> m_activatedOrder;
     std::vector<int> m_releasedOrder;
+
+    std::vector<vx::RefPtr<Airframe>> m_bossForms;
+    int m_bossShownHP = -1, m_bossShownForm = -1, m_bossShownPhase = -1;
+    // Every object but the stage-over groups (null where skipped), and the
+    // first of them that may still be activated: the sky is clear once all are.
+    std::vector<IActivateProtocol*> m_toFight; // weak: m_allObjects owns
+    size_t m_toFightCursor = 0;
+    bool m_hasStageEnd = false;
+    bool m_hasEnemies = false;
 };

@@ -246,8 +246,15 @@ bool readHeader(FILE* pfile, const char* magic, const char* formatError, const c
 }
 
 // After a whole read: a file cut short or with counts beyond its data says so.
-void checkComplete(FILE* pfile, unsigned long shortReadsBefore, const LoadLog& log)
+void checkComplete(FILE* pfile, unsigned long shortReadsBefore, unsigned long badTextsBefore, const LoadLog& log)
 {
+    const unsigned long bad = IOHelper::badTexts() - badTextsBefore;
+    log.report.textProblem.clear();
+    if (bad > 0) {
+        log.report.textProblem = log.source + ": " + std::to_string(bad) + (bad == 1 ? " name is" : " names are") +
+                                 " not UTF-8 (read with U+FFFD in place of the bad bytes)";
+        VX_LOG_WARN("TalvorLoader: %s", log.report.textProblem.c_str());
+    }
     const unsigned long damaged = IOHelper::shortReads() - shortReadsBefore;
     log.report.complete = damaged == 0;
     if (damaged == 0)
@@ -393,12 +400,13 @@ void TalvorLoader::readProject(FILE* pfile, vx::Size window, const std::string& 
         return;
     const LoadLog log{source, out};
     const unsigned long before = IOHelper::shortReads();
+    const unsigned long badBefore = IOHelper::badTexts();
     out.recognised = readHeader(pfile, kProjectMagic, "TalvorLoader::readData(const char* name) - file format error!",
                                 "TalvorLoader::readData(const char* name) - tools code error!", log);
     readAirframeModelList(pfile);
     readDanmakuList(pfile);
     readTraceGroups(pfile, window);
-    checkComplete(pfile, before, log);
+    checkComplete(pfile, before, badBefore, log);
 }
 
 TalvorLevel* TalvorLoader::loadLevel(const char* name, TalvorLoadReport* report)
@@ -427,6 +435,7 @@ TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, Tal
         return level;
     const LoadLog log{source, out};
     const unsigned long before = IOHelper::shortReads();
+    const unsigned long badBefore = IOHelper::badTexts();
     out.recognised = readHeader(pfile, kLevelMagic, "TalvorLoader::loadLevel(const char *name) - file format error!",
                                 "TalvorLoader::loadLevel(const char *name) - tools code error!", log);
     level->setName(IOHelper::readUTF8String(pfile));
@@ -453,7 +462,7 @@ TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, Tal
             level->getObjects().push_back(readGroupData(this, pfile));
         }
     }
-    checkComplete(pfile, before, log);
+    checkComplete(pfile, before, badBefore, log);
     return level;
 }
 

@@ -34,6 +34,9 @@ struct TalvorLoadReport {
     bool recognised = false; // its magic and tools code are the expected ones
     bool complete = false;   // nothing ran past the data or was cut short
     std::string problem;     // the first problem, one line naming the file; empty when none
+    // Names that were not UTF-8 (read with U+FFFD in place of the bad bytes;
+    // the file still plays): one line naming the file, empty when none.
+    std::string textProblem;
     bool usable() const { return opened && recognised; }
 };
 

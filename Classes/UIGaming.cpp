@@ -1,13 +1,22 @@
 #include "UIGaming.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "Airframe.hpp"
+#include "Fighter.hpp"
 #include "GameWorld.hpp"
+#include "HudText.hpp"
 #include "JniMethods.hpp"
+#include "ObjectLayer.hpp"
 #include "PlayerDatas.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "UIPause.hpp"
 #include "engine/actions/Action.hpp"
+#include "engine/director/Director.hpp"
 #include "engine/sprites/Sprite.hpp"
+#include "engine/sprites/SpriteBatchNode.hpp"
 
 namespace {
 
@@ -21,6 +30,22 @@ vx::Color3B bloodColour(int hp)
     if (hp >= 2)
         return UIGaming::kBloodMiddle;
     return UIGaming::kBloodLow;
+}
+
+void collectSubtree(vx::Node* node, std::vector<vx::RefPtr<vx::Node>>& out)
+{
+    if (!node)
+        return;
+    out.emplace_back(node);
+    for (const auto& child : node->getChildren())
+        collectSubtree(child.get(), out);
+}
+
+vx::Rect worldBox(const vx::Node& node, float pad)
+{
+    const vx::Size size = node.getContentSize();
+    const vx::Rect box = node.nodeToWorldTransform().applyToRect({0, 0, size.width, size.height});
+    return {box.origin.x - pad, box.origin.y - pad, box.size.width + 2 * pad, box.size.height + 2 * pad};
 }
 
 } // namespace
@@ -60,13 +85,54 @@ bool UIGaming::init()
     m_blood = dynamic_cast<vx::ui::ImageView*>(widgetNamed("blood"));
     m_dangerous = dynamic_cast<vx::ui::ImageView*>(widgetNamed("dangerous"));
 
+    buildBossParts();
+    buildZones();
+
     m_pauseLayer = GameWorld::shared()->createPauseLayer();
     if (m_pauseLayer) {
         m_pauseLayer->setVisible(false);
         addChild(m_pauseLayer);
     }
     initLayer();
+    scheduleUpdate();
     return true;
+}
+
+void UIGaming::buildBossParts()
+{
+    m_bossBar = BossBar::create();
+    if (m_bossBar) {
+        m_bossBar->setPosition(kBossBarAt);
+        addChild(m_bossBar);
+    }
+    m_bossName = HudText::addCentred(*this, "", kBossNameAt, kBossNameScale);
+    if (m_bossName)
+        m_bossName->setVisible(false);
+}
+
+void UIGaming::buildZones()
+{
+    const vx::Size window = vx::Director::shared().getWinSize();
+    m_zones[kZoneTop].area = {0, kTopZoneBottom, window.width, window.height - kTopZoneBottom};
+    if (m_skill1Btn)
+        m_zones[kZoneSkill1].area = worldBox(*m_skill1Btn, kButtonPad);
+    if (m_skill2Btn)
+        m_zones[kZoneSkill2].area = worldBox(*m_skill2Btn, kButtonPad);
+    m_zones[kZoneBossBar].area = {kBossBarAt.x - BossBar::kFrame, kBossBarAt.y - kBossBarUnder,
+                                  BossBar::kWidth + 2 * BossBar::kFrame,
+                                  BossBar::kHeight + BossBar::kFrame + kBossBarUnder};
+    const vx::Node* parts[kZoneCount][2] = {{widgetNamed("top"), m_pauseBtn.get()},
+                                            {m_skill1Btn.get(), nullptr},
+                                            {m_skill2Btn.get(), nullptr},
+                                            {m_bossBar.get(), nullptr}};
+    std::vector<vx::RefPtr<vx::Node>> nodes;
+    for (int z = 0; z < kZoneCount; ++z) {
+        nodes.clear();
+        for (const vx::Node* part : parts[z])
+            collectSubtree(const_cast<vx::Node*>(part), nodes);
+        for (const auto& node : nodes)
+            m_zones[z].nodes.push_back({node, node->getOpacity()});
+    }
 }
 
 vx::RefPtr<NumberLabel> UIGaming::replacePlaceholder(vx::ui::Widget* placeholder)
@@ -212,7 +278,163 @@ void UIGaming::showBanner(const char* first, const char* second)
 
 void UIGaming::showStageStartTips() { showBanner("zi_ls.png", "zi_go.png"); }
 
-void UIGaming::showStageClearTips() { showBanner("ZI_You.png", "ZI_win.png"); }
+void UIGaming::showStageClearTips()
+{
+    if (m_clearPanel)
+        return;
+    m_clearPanel = vx::Node::create();
+    if (!m_clearPanel)
+        return;
+    const vx::Size window = vx::Director::shared().getWinSize();
+    m_clearPanel->setCascadeOpacityEnabled(true);
+    if (vx::LayerColor* band = vx::LayerColor::create({0, 0, 0, 255}, window.width, kClearBandHeight)) {
+        band->setPosition(0, kClearBandY);
+        band->setOpacity(kClearBandOpacity);
+        m_clearPanel->addChild(band);
+    }
+    vx::Sprite* you = vx::Sprite::createWithSpriteFrameName("ZI_You.png");
+    vx::Sprite* win = vx::Sprite::createWithSpriteFrameName("ZI_win.png");
+    const float youWidth = you ? you->getContentSize().width : 0;
+    const float winWidth = win ? win->getContentSize().width : 0;
+    float x = (window.width - youWidth - kBannerGap - winWidth) / 2;
+    for (vx::Sprite* word : {you, win}) {
+        if (!word)
+            continue;
+        word->setAnchorPoint({0, 0.5f});
+        word->setPosition(x, kClearWordsY);
+        x += word->getContentSize().width + kBannerGap;
+        m_clearPanel->addChild(word);
+    }
+    HudText::addCentred(*m_clearPanel, kClearText, {window.width / 2, kClearLineY}, kClearLineScale);
+    // Grows from the middle of the screen as it fades in.
+    m_clearPanel->setContentSize(window);
+    m_clearPanel->setAnchorPoint({0.5f, 0.5f});
+    m_clearPanel->setPosition(window.width / 2, window.height / 2);
+    m_clearPanel->setOpacity(0);
+    m_clearPanel->setScale(kClearPop);
+    addChild(m_clearPanel, kClearZ);
+    m_clearPanel->runAction(vx::FadeIn::create(kClearFadeIn));
+    m_clearPanel->runAction(vx::ScaleTo::create(kClearFadeIn, 1));
+    hideBossBar();
+}
+
+// ---- the boss -----------------------------------------------------------------
+
+void UIGaming::showBossBar(const std::string& name, const std::vector<BossBar::Form>& forms)
+{
+    if (m_bossBar)
+        m_bossBar->showFight(name, forms);
+    if (!m_bossName)
+        return;
+    m_bossName->setString(HudText::drawable(name));
+    m_bossName->stopAllActions();
+    m_bossName->setVisible(true);
+    m_bossName->runAction(vx::Sequence::create({vx::Blink::create(kDangerSeconds, kDangerBlinks), vx::Hide::create()}));
+}
+
+void UIGaming::setBossProgress(int hpLeft, int form, int phase)
+{
+    if (m_bossBar && m_bossBar->isShowing())
+        m_bossBar->setProgress(hpLeft, form, phase);
+}
+
+void UIGaming::hideBossBar()
+{
+    if (m_bossBar)
+        m_bossBar->hideFight();
+    if (m_bossName) {
+        m_bossName->stopAllActions();
+        m_bossName->setVisible(false);
+    }
+}
+
+// ---- carried damage -----------------------------------------------------------
+
+std::string UIGaming::carriedDamageText(int hp)
+{
+    if (hp >= kMaxHp)
+        return "";
+    char text[48];
+    std::snprintf(text, sizeof text, "DAMAGE CARRIED: HULL %d/%d", std::max(0, hp), kMaxHp);
+    return text;
+}
+
+void UIGaming::showCarriedDamage(int hp)
+{
+    const std::string text = carriedDamageText(hp);
+    if (text.empty())
+        return;
+    if (!m_carried) {
+        m_carried = HudText::addCentred(*this, text, kCarriedAt);
+        if (!m_carried)
+            return;
+        m_carried->setColor(kBloodMiddle);
+    }
+    m_carried->setString(HudText::drawable(text));
+    m_carried->stopAllActions();
+    m_carried->setVisible(true);
+    m_carried->setOpacity(255);
+    m_carried->runAction(vx::Sequence::create(
+        {vx::DelayTime::create(kCarriedHold), vx::FadeOut::create(kCarriedFade), vx::Hide::create()}));
+    // The bar it speaks of blinks with it, and is left shown.
+    if (m_blood)
+        m_blood->runAction(vx::Blink::create(kCarriedHold, kCarriedBarBlinks));
+}
+
+// ---- see-through zones --------------------------------------------------------
+
+void UIGaming::findCoveredZones(bool covered[]) const
+{
+    const StageScene* stage = StageScene::current();
+    if (!stage)
+        return;
+    auto cover = [&](const vx::Rect& box, bool enemy = false) {
+        for (int z = 0; z < kZoneCount; ++z)
+            if (!enemy || z != kZoneBossBar)
+                covered[z] = covered[z] || m_zones[z].area.intersectsRect(box);
+    };
+    if (const Fighter* fighter = stage->getPlayer(); fighter && !fighter->isDead())
+        cover(fighter->getBoundingBox());
+    if (const ObjectLayer* objects = stage->getObjectLayer())
+        for (const Airframe* enemy : objects->getEnemies())
+            if (!enemy->isDead())
+                cover(enemy->getBoundingBox(), true);
+    const vx::SpriteBatchNode* bullets = stage->getBulletBatch();
+    if (!bullets)
+        return;
+    // Most bullets are between the zones: two comparisons pass them by.
+    float below = 0;
+    for (int z : {kZoneSkill1, kZoneSkill2})
+        below = std::max(below, m_zones[z].area.getMaxY() + kBulletPad);
+    const float above = std::min(m_zones[kZoneTop].area.getMinY(), m_zones[kZoneBossBar].area.getMinY()) - kBulletPad;
+    for (const auto& child : bullets->getChildren()) {
+        // The player's own shots lie below z 0 and fly up through the band all the time.
+        if (child->getZOrder() < 0 || !child->isVisible())
+            continue;
+        const vx::Point p = child->getPosition();
+        if (p.y > below && p.y < above)
+            continue;
+        cover({p.x - kBulletPad, p.y - kBulletPad, 2 * kBulletPad, 2 * kBulletPad});
+    }
+}
+
+void UIGaming::update(float dt)
+{
+    if (isGamePaused())
+        return;
+    bool covered[kZoneCount] = {};
+    findCoveredZones(covered);
+    const float step = dt * (1 - kSeeThrough) / kSeeThroughFade;
+    for (int z = 0; z < kZoneCount; ++z) {
+        Zone& zone = m_zones[z];
+        const float target = covered[z] ? kSeeThrough : 1.0f;
+        if (zone.level == target)
+            continue;
+        zone.level = target < zone.level ? std::max(target, zone.level - step) : std::min(target, zone.level + step);
+        for (const Faded& faded : zone.nodes)
+            faded.node->setOpacity(static_cast<uint8_t>(static_cast<float>(faded.opacity) * zone.level + 0.5f));
+    }
+}
 
 // ---- skills and cool-downs ----------------------------------------------------
 

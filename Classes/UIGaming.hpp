@@ -10,8 +10,13 @@
 // from init() for the HUD's life; each is null where the layout lacks it,
 // and operations on it are then skipped. One HUD per stage, destroyed with
 // it. While in the running scene the HUD is a keyboard delegate.
+#include <string>
+#include <vector>
+
+#include "BossBar.hpp"
 #include "NumberLabel.hpp"
 #include "UIBLayer.hpp"
+#include "engine/labels/LabelAtlas.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
@@ -57,6 +62,42 @@ public:
     static constexpr float kBannerMove = 0.2f;
     static constexpr float kBannerHold = 1;
 
+    // A boss's bar sits under the top band, clear of the pause button; its
+    // name shows under the warning while that blinks.
+    static constexpr vx::Point kBossBarAt{40, 716};
+    static constexpr vx::Point kBossNameAt{240, 462};
+    static constexpr float kBossNameScale = 1.5f;
+
+    // The stage-clear moment: a band across the middle with "YOU WIN!" and
+    // "STAGE CLEAR", held until the result replaces the stage.
+    static constexpr const char* kClearText = "STAGE CLEAR";
+    static constexpr float kClearBandY = 330;
+    static constexpr float kClearBandHeight = 140;
+    static constexpr uint8_t kClearBandOpacity = 150;
+    static constexpr float kClearWordsY = 425;
+    static constexpr float kClearLineY = 365;
+    static constexpr float kClearLineScale = 1.6f;
+    static constexpr float kClearFadeIn = 0.3f;
+    static constexpr float kClearPop = 1.15f;
+    static constexpr int kClearZ = 50;
+
+    // Damage carried from the last stage, told at the start under the banner.
+    static constexpr vx::Point kCarriedAt{240, 340};
+    static constexpr float kCarriedHold = 3;
+    static constexpr float kCarriedFade = 0.5f;
+    static constexpr unsigned kCarriedBarBlinks = 6;
+
+    // Where the fighter, an enemy or an enemy bullet is under a part of the
+    // HUD, that part fades to kSeeThrough of its opacity (and back once the
+    // place is clear) over kSeeThroughFade seconds; nothing moves. The top
+    // zone spans the band and the pause button.
+    static constexpr float kSeeThrough = 0.3f;
+    static constexpr float kSeeThroughFade = 0.15f;
+    static constexpr float kTopZoneBottom = 688;
+    static constexpr float kBulletPad = 6;
+    static constexpr float kButtonPad = 6;
+    static constexpr float kBossBarUnder = 22; // its name and pips
+
     static constexpr int kAdOnEnter = 1;
     static constexpr int kAdOnPause = 7;
 
@@ -79,7 +120,16 @@ public:
     void freezeCDT(bool freeze);
     void showDangerWarning(bool on);
     void showStageStartTips();
+    // The held stage-clear moment; again while shown, nothing.
     void showStageClearTips();
+    // A boss fight begins: its name under the warning, its bar under the band.
+    void showBossBar(const std::string& name, const std::vector<BossBar::Form>& forms);
+    void setBossProgress(int hpLeft, int form, int phase);
+    void hideBossBar();
+    // Tells the damage carried into the stage (hp of kMaxHp); nothing at full.
+    void showCarriedDamage(int hp);
+    // The carried-damage line's text ("" at full hp); the supply screen shows it too.
+    static std::string carriedDamageText(int hp);
     void resetSkill1Btn();
     void resetSkill2Btn();
 
@@ -89,6 +139,8 @@ public:
 
     // Desktop shortcuts: Esc or P pause and resume, X the bomb, C the shield.
     void onKeyDown(const std::string& key) override;
+    // Fades the parts of the HUD with something under them.
+    void update(float dt) override;
 
     // ---- parts, for the stage and tests ----
     vx::ui::ImageView* getBloodBar() const { return m_blood.get(); }
@@ -104,6 +156,21 @@ public:
     vx::ui::Button* getSkill1Button() const { return m_skill1Btn.get(); }
     vx::ui::Button* getSkill2Button() const { return m_skill2Btn.get(); }
     vx::Layer* getPauseLayer() const { return m_pauseLayer.get(); }
+    BossBar* getBossBar() const { return m_bossBar.get(); }
+    vx::LabelAtlas* getBossNameLabel() const { return m_bossName.get(); }
+    vx::Node* getStageClearPanel() const { return m_clearPanel.get(); }
+    vx::LabelAtlas* getCarriedDamageLabel() const { return m_carried.get(); }
+    // The see-through zones: 0 the top (band and pause button), 1 the bomb
+    // button, 2 the shield button, 3 the boss bar. Their level: 1 opaque ..
+    // kSeeThrough. The boss bar does not fade for enemies: its boss is
+    // under it the whole fight.
+    static constexpr int kZoneTop = 0;
+    static constexpr int kZoneSkill1 = 1;
+    static constexpr int kZoneSkill2 = 2;
+    static constexpr int kZoneBossBar = 3;
+    static constexpr int kZoneCount = 4;
+    float getZoneLevel(int zone) const { return m_zones[zone].level; }
+    vx::Rect getZoneArea(int zone) const { return m_zones[zone].area; }
     // True while the stage's pause has stopped play (not the bomb's freeze).
     bool isGamePaused() const;
 
@@ -120,6 +187,20 @@ private:
     void showBanner(const char* first, const char* second);
     bool acceptsTouch(const vx::ui::Widget* button) const;
     void togglePause();
+    void buildBossParts();
+    void buildZones();
+    // Marks each zone that has the fighter, an enemy or an enemy bullet under it.
+    void findCoveredZones(bool covered[]) const;
+
+    struct Faded {
+        vx::RefPtr<vx::Node> node;
+        uint8_t opacity; // its own, at level 1
+    };
+    struct Zone {
+        vx::Rect area;
+        std::vector<Faded> nodes;
+        float level = 1;
+    };
 
     vx::RefPtr<vx::ui::ImageView> m_blood;
     vx::RefPtr<vx::ui::ImageView> m_dangerous;
@@ -137,4 +218,9 @@ private:
     vx::RefPtr<vx::ui::Button> m_skill1Btn;
     vx::RefPtr<vx::ui::Button> m_skill2Btn;
     vx::RefPtr<vx::Layer> m_pauseLayer;
+    vx::RefPtr<BossBar> m_bossBar;
+    vx::RefPtr<vx::LabelAtlas> m_bossName;
+    vx::RefPtr<vx::Node> m_clearPanel;
+    vx::RefPtr<vx::LabelAtlas> m_carried;
+    Zone m_zones[kZoneCount];
 };

@@ -5,7 +5,10 @@
 
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "HudText.hpp"
 #include "PlayerDatas.hpp"
+#include "UIDialog.hpp"
+#include "UIGaming.hpp"
 #include "UITitle.hpp"
 #include "engine/actions/Action.hpp"
 
@@ -46,6 +49,9 @@ bool UIMaterialsSuply::init()
             m_pips[static_cast<size_t>(i)].emplace_back(requireChildAs<>(panel, name));
         }
     }
+    m_carried = HudText::addCentred(*this, "", kCarriedAt, kCarriedScale);
+    if (m_carried)
+        m_carried->setColor(kCarriedColour);
     return true;
 }
 
@@ -82,6 +88,11 @@ void UIMaterialsSuply::updateLayer()
         m_hpBar->runAction(vx::ScaleTo::create(kHpBarSeconds, full, 1.0f));
     }
     setButtonUsable(m_buyBtns[kRepairGoods], canBuy(kRepairGoods), kRefused);
+    if (m_carried) {
+        const std::string carried = UIGaming::carriedDamageText(record->getRemainHp());
+        m_carried->setString(carried);
+        m_carried->setVisible(!carried.empty());
+    }
 }
 
 void UIMaterialsSuply::onBuyBtnPressed(vx::Ref* sender)
@@ -108,8 +119,28 @@ void UIMaterialsSuply::onFireBtnPressed(vx::Ref*)
     // One stage per press, however fast the presses come.
     if (isSceneChanging())
         return;
-    replaceScene(GameWorld::shared()->createGaming());
     GameSound::playEffect(GameSound::kEffectButton);
+    vx::Layer* stage = GameWorld::shared()->createGaming();
+    if (!stage) {
+        showStageRefused();
+        return;
+    }
+    replaceScene(stage);
+}
+
+void UIMaterialsSuply::showStageRefused()
+{
+    // The stage's content is damaged (the log names the file): the player
+    // stays here, told so, and nothing is played or recorded.
+    for (const auto& child : getChildren())
+        if (dynamic_cast<UIDialog*>(child.get()))
+            return;
+    UIDialog* dialog = UIDialog::create(UIDialog::Dialog_Type_Normal, this, nullptr, nullptr);
+    if (!dialog)
+        return;
+    addChild(dialog, kRefusedDialogZ);
+    dialog->setNormalDialogInfo(kStageRefusedPicture);
+    dialog->show();
 }
 
 void UIMaterialsSuply::onPreBtnPressed(vx::Ref*)

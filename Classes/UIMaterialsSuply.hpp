@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "UIBLayer.hpp"
+#include "engine/labels/LabelAtlas.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 
@@ -33,6 +34,13 @@ public:
     static constexpr vx::Color3B kEmptyPip{64, 64, 64};
     static constexpr vx::Color3B kRefused{60, 60, 60};
     static constexpr int kTitleIndex = 2;
+    // The message a refused stage (damaged content) leaves on this screen.
+    static constexpr const char* kStageRefusedPicture = "zi_guanka_sunhuai.png";
+    static constexpr int kRefusedDialogZ = 100;
+    // The damage the fighter carries into the stage, said under the repair.
+    static constexpr vx::Point kCarriedAt{240, 160};
+    static constexpr float kCarriedScale = 0.8f;
+    static constexpr vx::Color3B kCarriedColour{255, 255, 102};
 
     static const int m_arrayPrice[kGoodsCount];
 
@@ -50,6 +58,7 @@ public:
     vx::ui::Button* getBuyButton(int i) const { return m_buyBtns.at(static_cast<size_t>(i)).get(); }
     vx::ui::Button* getFireButton() const { return m_fireBtn.get(); }
     vx::ui::ImageView* getHpBar() const { return m_hpBar.get(); }
+    vx::LabelAtlas* getCarriedDamageLabel() const { return m_carried.get(); }
     const std::vector<vx::RefPtr<vx::ui::Widget>>& getPips(int goods) const
     {
         return m_pips.at(static_cast<size_t>(goods));
@@ -62,10 +71,12 @@ protected:
 
 private:
     bool canBuy(int goods) const;
+    void showStageRefused();
 
     vx::RefPtr<UITitle> m_title;
     std::array<std::vector<vx::RefPtr<vx::ui::Widget>>, kGoodsCount> m_pips;
     std::array<vx::RefPtr<vx::ui::Button>, kGoodsCount> m_buyBtns;
     vx::RefPtr<vx::ui::Button> m_fireBtn;
     vx::RefPtr<vx::ui::ImageView> m_hpBar;
+    vx::RefPtr<vx::LabelAtlas> m_carried;
 };

@@ -8,13 +8,17 @@ set(VEXARIS_FUZZ_TARGETS
   level_fuzz
   plist_fuzz
   project_fuzz
+  replay_fuzz
   save_fuzz
   script_fuzz
+  settings_fuzz
 )
 # The readers' targets link the content library alone, nothing of the game's runtime.
 set(VEXARIS_FUZZ_LIBS_editor_fuzz talvor_core)
 set(VEXARIS_FUZZ_LIBS_game_fuzz vexaris_game)
+set(VEXARIS_FUZZ_LIBS_replay_fuzz vexaris_host_common)
 set(VEXARIS_FUZZ_LIBS_script_fuzz vexaris_host_common)
+set(VEXARIS_FUZZ_LIBS_settings_fuzz vexaris_host_common)
 
 # vexaris_fuzz_target(TARGET SOURCE...): the executable of one fuzz target.
 function(vexaris_fuzz_target target name)

@@ -217,7 +217,7 @@ std::string FileUtils::resolveWritablePath(bool quiet) const
     struct Candidate {
         const char* source;
         std::string dir;
-        bool chosen;       // named by the user: never replaced by another
+        bool chosen;         // named by the user: never replaced by another
         const char* refusal; // refused before it is looked at, or null
     };
     const char* env = std::getenv("VEXARIS_DATA_DIR");

@@ -89,7 +89,9 @@ private:
     bool startStage(const StageChoice& choice)
     {
         if (!m_delegate.startInStage(choice)) {
-            std::fprintf(stderr, "vexaris: stage %s could not be built\n", choice.toString().c_str());
+            const std::string& why = StageScene::refusal();
+            std::fprintf(stderr, "vexaris: stage %s could not be built%s%s\n", choice.toString().c_str(),
+                         why.empty() ? "" : ": ", why.c_str());
             return false;
         }
         // The run ends with the stage: the state as the stage ended, then,

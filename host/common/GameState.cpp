@@ -249,9 +249,11 @@ std::string screenName()
 
 bool writeGameState(const std::string& path, std::string* error)
 {
-    // Whole or not at all, with the system's reason when it fails.
+    // Whole or not at all, with the system's reason when it fails. Names
+    // come from content files: bytes that are not UTF-8 are replaced, never
+    // thrown on.
     vx::FileReplacement file(path, ".part");
-    const std::string text = gameState().dump(2) + "\n";
+    const std::string text = gameState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     file.write(text.data(), text.size());
     if (file.commit(false))
         return true;
@@ -270,7 +272,7 @@ void registerGameStateExpect()
         const nlohmann::json state = gameState();
         if (!state.contains(args[0]))
             return "no state key " + args[0];
-        const std::string found = state[args[0]].dump();
+        const std::string found = state[args[0]].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);

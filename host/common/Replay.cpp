@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/PrintableText.hpp"
 #include "engine/platform/StopRequest.hpp"
 #include "host/common/GameState.hpp"
 #include "host/common/SceneInspect.hpp"
@@ -29,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr size_t kMaxReplayBytes = 256u << 20;
+// Far beyond any screen: a recorded touch or stick lies within it.
+constexpr double kMaxCoordinate = 1e9;
 constexpr const char* kSaveName = "_db";
 constexpr const char* kScratchPrefix = "vexaris-replay-";
 
@@ -95,12 +100,13 @@ std::optional<std::vector<uint8_t>> bytesOf(const std::string& hex)
         return std::nullopt;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < hex.size(); i += 2) {
-        char* end = nullptr;
-        const std::string pair = hex.substr(i, 2);
-        const long v = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2)
+        // Two hexadecimal digits, nothing else (strtol would take " 1", "+1" or "-1").
+        uint8_t v = 0;
+        const char* first = hex.data() + i;
+        const auto [end, ec] = std::from_chars(first, first + 2, v, 16);
+        if (ec != std::errc{} || end != first + 2)
             return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(v);
     }
     return bytes;
 }
@@ -157,12 +163,28 @@ std::string eventFromJson(const json& line, RecordedEvent& out)
     if (vx::isWindowEvent(out.event.kind))
         return {};
     if (out.event.kind == vx::InputEvent::Kind::KeyDown || out.event.kind == vx::InputEvent::Kind::KeyUp) {
-        out.event.key = line.at("key").get<std::string>();
+        const json key = line.value("key", json());
+        if (!key.is_string())
+            return "\"key\": " + key.dump() + " is not a key's name";
+        out.event.key = key.get<std::string>();
         return {};
     }
-    out.event.point = {line.at("x").get<float>(), line.at("y").get<float>()};
-    if (out.event.kind != vx::InputEvent::Kind::Stick)
-        out.event.id = line.at("id").get<int>();
+    // A double a float cannot hold, or one an int cannot, would be undefined behaviour to convert.
+    for (const auto& [key, coordinate] : {std::pair{"x", &out.event.point.x}, std::pair{"y", &out.event.point.y}}) {
+        const json value = line.value(key, json());
+        if (!value.is_number() || !(std::fabs(value.get<double>()) <= kMaxCoordinate))
+            return "\"" + std::string(key) + "\": " + value.dump() + " is not a position (a number within " +
+                   std::to_string(long(kMaxCoordinate)) + " of 0)";
+        *coordinate = value.get<float>();
+    }
+    if (out.event.kind == vx::InputEvent::Kind::Stick)
+        return {};
+    const json id = line.value("id", json());
+    const bool fits = id.is_number_integer() && !(id.is_number_unsigned() && id.get<uint64_t>() > uint64_t(INT_MAX)) &&
+                      id.get<int64_t>() >= INT_MIN && id.get<int64_t>() <= INT_MAX;
+    if (!fits)
+        return "\"id\": " + id.dump() + " is not a touch's number (a whole number an int holds)";
+    out.event.id = id.get<int>();
     return {};
 }
 
@@ -314,7 +336,10 @@ std::string parseReplay(std::string_view text, const std::string& name, ReplayFi
     out = {};
     int lineNumber = 0;
     bool ended = false;
-    auto at = [&](const std::string& what) { return name + ":" + std::to_string(lineNumber) + ": " + what; };
+    // The reason may quote the file's bytes (the JSON reader's "last read"): escaped for the terminal.
+    auto at = [&](const std::string& what) {
+        return name + ":" + std::to_string(lineNumber) + ": " + vx::printableText(what);
+    };
     try {
         size_t start = 0;
         while (start < text.size()) {

@@ -42,5 +42,4 @@ ReplaySetup prepareReplay(Options& options)
     return setup;
 }
 
-
 } // namespace vxhost

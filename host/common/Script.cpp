@@ -8,6 +8,7 @@
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/platform/PrintableText.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/textures/PngIO.hpp"
 #include "engine/touch/Touch.hpp"
@@ -378,7 +379,8 @@ ParsedScript parseScript(std::string_view text, const std::string& file)
             continue;
         const LineParser parser{words, line, result.script.steps};
         if (std::string reason = parseLine(parser); !reason.empty()) {
-            result.error = file + ":" + std::to_string(line) + ": " + reason;
+            // The reason quotes the file's own words: escaped before they reach a terminal.
+            result.error = file + ":" + std::to_string(line) + ": " + vx::printableText(reason);
             result.script.steps.clear();
             return result;
         }
@@ -389,11 +391,11 @@ ParsedScript parseScript(std::string_view text, const std::string& file)
 ParsedScript loadScript(const std::string& path)
 {
     std::string error;
-    const auto data = vx::FileUtils::readFile(path, &error);
-    if (!data || data->size() > kMaxScriptSize) {
+    const auto data = vx::FileUtils::readFile(path, &error, kMaxScriptSize);
+    if (!data) {
         ParsedScript result;
         result.script.file = path;
-        result.error = path + ": cannot read the script: " + (data ? "too large" : error);
+        result.error = path + ": cannot read the script: " + error;
         return result;
     }
     return parseScript(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path);
@@ -456,7 +458,7 @@ bool ScriptPlayer::runDue()
             continue;
         }
         if (std::string reason = execute(step); !reason.empty())
-            m_failure = m_script.file + ":" + std::to_string(step.line) + ": " + reason;
+            m_failure = m_script.file + ":" + std::to_string(step.line) + ": " + vx::printableText(reason);
     }
     return !hasFailed();
 }
@@ -537,7 +539,7 @@ bool ScriptPlayer::waitFor(const ScriptStep& step, unsigned long now)
         m_waiting = false;
         if (!reason.empty())
             m_failure = m_script.file + ":" + std::to_string(step.line) + ": still after " +
-                        std::to_string(step.frames) + " frames: " + reason;
+                        std::to_string(step.frames) + " frames: " + vx::printableText(reason);
         return true;
     }
     return false;

@@ -57,7 +57,7 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "zi_shesu.png", "tu_tiao_di.png", "tu_tiao_hong.png", "tu_tiao_lan.png", "an_shengji.png", "an_shengji_.png"}},
     {"ui_res/UIData4.plist",
      {"b_3.png", "tu_qdgmm.png", "tu_3.png", "tu_3_.png", "tu_4.png", "tu_4_.png", "an_qd.png", "an_qd_.png",
-      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png",
+      "an_qx.png", "an_qx_.png", "tu_tck.png", "zi_tishi.png", "zi_guanka_sunhuai.png",
       // The main menu, the pause panel and the result screen.
       "menu_logo.png", "menu_start.png", "menu_start_.png", "menu_rate.png", "menu_rate_.png", "menu_more.png",
       "menu_more_.png", "menu_close.png", "menu_close_.png", "menu_toggle.png", "menu_toggle_.png", "menu_help.png",

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "BaoHuZhaoSkill.hpp"
 #include "Bullet.hpp"
 #include "Fighter.hpp"
 #include "FighterDatas.hpp"
@@ -276,6 +278,39 @@ TEST_F(FighterFixture, AHitCostsOneHpAndGivesThreeSecondsOfBlinkingInvincibility
     }
     EXPECT_TRUE(blinked);
     EXPECT_TRUE(f->isVisible()) << "shown again once invincibility ends";
+}
+
+// An invincible fighter blinks, yet is there in at least half the frames
+// (two in three), wherever in the blink a frame falls.
+TEST_F(FighterFixture, AnInvincibleFighterIsShownAtLeastHalfTheTime)
+{
+    const struct {
+        const char* what;
+        float seconds;
+    } cases[] = {{"hit", Fighter::kHurtInvincible}, {"revived", Fighter::kReviveInvincible}};
+    for (const auto& c : cases) {
+        Fighter* f = addFighter({240, 200});
+        PlayerDatas::shared()->setRemainHp(5);
+        if (c.seconds == Fighter::kHurtInvincible)
+            f->hurtByBullet(nullptr);
+        else
+            f->revive();
+        const int frames = static_cast<int>(c.seconds * 60);
+        int shown = 0;
+        int longestGap = 0;
+        int gap = 0;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            shown += f->isVisible() ? 1 : 0;
+            gap = f->isVisible() ? 0 : gap + 1;
+            longestGap = std::max(longestGap, gap);
+        }
+        EXPECT_GE(shown * 2, frames) << c.what << ": shown in " << shown << " of " << frames << " frames";
+        EXPECT_LT(shown, frames) << c.what << ": it blinks";
+        EXPECT_LE(longestGap, 4) << c.what << ": never gone for long";
+        step(2);
+        EXPECT_TRUE(f->isVisible()) << c.what;
+    }
 }
 
 TEST_F(FighterFixture, NoHurtSoundWhileSoundIsOff)
@@ -579,6 +614,16 @@ TEST_F(FighterStageFixture, TheStageFliesTheRecordsFighterAndSteersItByFinger)
     touches.touchEnded(2, {210, 300});
     step();
     expectAt(f, StageScene::kHeroStart + vx::Point{-20, 40}, "a new touch starts afresh");
+}
+
+// The shield's glow is drawn over what lies under it: the fighter flies above it.
+TEST_F(FighterStageFixture, TheFighterIsDrawnAboveTheShieldsGlow)
+{
+    start();
+    ASSERT_NE(stage->getPlayer(), nullptr);
+    ASSERT_NE(stage->getShieldSkill(), nullptr);
+    EXPECT_EQ(stage->getPlayer()->getParent(), stage->getShieldSkill()->getParent());
+    EXPECT_GT(stage->getPlayer()->getZOrder(), stage->getShieldSkill()->getZOrder());
 }
 
 TEST_F(FighterStageFixture, DeathWithALifeLeftRevivesFromBelowTheScreen)

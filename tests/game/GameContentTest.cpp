@@ -3,6 +3,12 @@
 // asked, and a scope purges on leaving.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "AirframeModel.hpp"
 #include "BulletPool.hpp"
 #include "ContentLifetime.hpp"
@@ -12,10 +18,13 @@
 #include "GameContent.hpp"
 #include "PlayerDatas.hpp"
 #include "ScrapPool.hpp"
+#include "StageScene.hpp"
 #include "TraceGroup.hpp"
 #include "engine/particles/ParticleCache.hpp"
+#include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
 #include "support/GameFixture.hpp"
+#include "support/LogCapture.hpp"
 
 namespace {
 
@@ -80,6 +89,87 @@ TEST_F(GameContentFixture, PurgeTakesOnlyThePartsAsked)
     EXPECT_FALSE(pictureCached());
     EXPECT_FALSE(particlesCached());
     EXPECT_NE(PlayerDatas::shared()->getMoneyCount(), kUnsavedMoney);
+}
+
+namespace fs = std::filesystem;
+
+std::string shippedBytes(const std::string& file)
+{
+    std::ifstream in(std::string(VEXARIS_BINARY_DIR) + "/resources/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `text` with the first `from` (a length-prefixed editor string) made `to`.
+std::string replaceString(std::string bytes, const std::string& from, const std::string& to)
+{
+    auto prefixed = [](const std::string& s) {
+        const auto n = static_cast<uint32_t>(s.size());
+        return std::string{char(n & 0xff), char(n >> 8 & 0xff), char(n >> 16 & 0xff), char(n >> 24)} + s;
+    };
+    const size_t at = bytes.find(prefixed(from));
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        bytes.replace(at, from.size() + 4, prefixed(to));
+    return bytes;
+}
+
+// A stage of content that loaded only partly, where what was lost matters,
+// is refused with one line naming the file, instead of a stage that never
+// ends or one cleared with nothing to fight.
+TEST_F(GameContentFixture, AStageOfDamagedContentIsRefusedNamingTheFile)
+{
+    const std::string level = "stage/c1s1_easy.lvl";
+    const struct {
+        const char* file;
+        std::function<std::string()> bytes;
+        std::string logged; // empty: the stage is built
+    } cases[] = {
+        {nullptr, nullptr, ""},
+        {"stage/c1s1_easy.lvl",
+         [&] {
+             const std::string b = shippedBytes(level);
+             return b.substr(0, b.size() / 2);
+         },
+         "stage/c1s1_easy.lvl: cut short or damaged"},
+        {"stage/c1s1_easy.lvl", [&] { return replaceString(shippedBytes(level), "stageover", "stageOver"); },
+         "stage/c1s1_easy.lvl: it has no stage end"},
+        {"stage/helo.pi",
+         [] {
+             const std::string b = shippedBytes("stage/helo.pi");
+             return b.substr(0, b.size() - 9);
+         },
+         "stage/helo.pi: cut short or damaged"},
+        {"stage/helo.pi", [] { return std::string(); }, "stage/helo.pi: not a project file"},
+        {"stage/helo.pi", [] { return replaceString(shippedBytes("stage/helo.pi"), "wing", "wong"); },
+         "names the model 'wing', which the project file lacks"},
+        {"HeroDatas.plist", [] { return std::string(); }, "HeroDatas.plist: no fighter 'hero1'"},
+        {"bullet/bullet.plist", [] { return std::string(); }, "bullet/bullet.plist: no frame 'mw1_bullet.png'"},
+    };
+    const fs::path shadow = fs::path(::testing::TempDir()) / ("damaged-content-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        fs::remove_all(shadow);
+        useGameResources("damaged-content");
+        std::vector<std::string> paths = vx::FileUtils::shared().getSearchPaths();
+        if (c.file) {
+            fs::create_directories((shadow / c.file).parent_path());
+            std::ofstream(shadow / c.file, std::ios::binary) << c.bytes();
+            paths.insert(paths.begin(), shadow.string());
+        }
+        vx::FileUtils::shared().setSearchPaths(paths);
+        vxtest::LogCapture log;
+        for (int i = 0; i < GameWorld::kSpriteSheetCount; ++i)
+            vx::SpriteFrameCache::shared().addSpriteFramesWithFile(GameWorld::kSpriteSheets[i]);
+        ContentLifetime::load();
+        const bool built = StageScene::createStage("chapter1-stage1-easy", "") != nullptr;
+        const std::string what = c.file ? c.file : "the shipped content";
+        EXPECT_EQ(built, c.logged.empty()) << what << ": " << StageScene::refusal();
+        if (!c.logged.empty()) {
+            EXPECT_NE(StageScene::refusal().find(c.logged), std::string::npos) << what << ": " << StageScene::refusal();
+            EXPECT_TRUE(log.containsSubstring("StageScene: stage 'chapter1-stage1-easy' cannot be played: ")) << what;
+        }
+        GameContent::purge();
+    }
+    fs::remove_all(shadow);
 }
 
 } // namespace

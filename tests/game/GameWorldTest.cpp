@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AirframeModel.hpp"
+#include "AppDelegate.hpp"
 #include "Danmaku.hpp"
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
@@ -17,6 +19,7 @@
 #include "UIGaming.hpp"
 #include "UILoading.hpp"
 #include "UIMainMenu.hpp"
+#include "UIMaterialsSuply.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/director/TransitionFade.hpp"
@@ -232,6 +235,66 @@ TEST_F(GameWorldFixture, RestartBuildsAFreshStage)
     EXPECT_EQ(fresh->getCameraPosition(), 0);
     EXPECT_EQ(fresh->getScore(), 0);
     step(40); // through the fade: the old stage exits and is freed
+}
+
+// Whatever played before, every way into a stage plays its chapter's stage
+// music: the supply's fire button (from the menus, and on to the next stage
+// after a result), a retry from the pause panel, and --stage at start-up.
+TEST_F(GameWorldFixture, EveryWayIntoAStagePlaysItsChaptersStageMusic)
+{
+    GameWorld* world = GameWorld::shared();
+    world->loadingData();
+    world->setSoundOn(true);
+    auto music = [] {
+        std::string last;
+        for (const vx::AudioCall& call : vx::AudioEngine::shared().recordedCalls())
+            if (call.op == "playBackgroundMusic")
+                last = call.path;
+        return vx::AudioEngine::shared().isBackgroundMusicPlaying() ? last : "(none)";
+    };
+    auto fire = [this, world](StageChoice choice) {
+        PlayerDatas::shared()->setStageChoice(choice);
+        auto* supply = dynamic_cast<UIMaterialsSuply*>(world->createMeterialSuply());
+        ASSERT_NE(supply, nullptr);
+        vx::Director::shared().replaceScene(world->makeScene(supply));
+        step(40);
+        supply->onFireBtnPressed(supply->getFireButton());
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> before; // what plays as the way is taken
+        std::function<void()> enter;
+        const char* music;
+    };
+    const Way ways[] = {
+        {"from the menus", [] { GameSound::playBGM(GameSound::kMusicMainMenu); },
+         [&] {
+             fire({1, 2, 0});
+         },
+         "sfx/stage_2.mp3"},
+        {"retry", [] { GameSound::playBGM(GameSound::kMusicBoss); }, [world] { world->restartStage(); },
+         "sfx/stage_2.mp3"},
+        {"next stage", [] { GameSound::playResultJingle(true); },
+         [&] {
+             fire({2, 0, 0});
+         },
+         "sfx/stage_3.mp3"},
+        {"--stage", [] { vx::AudioEngine::shared().stopBackgroundMusic(); },
+         [] {
+             vx::Director::shared().reset();
+             AppDelegate delegate;
+             ASSERT_TRUE(delegate.startInStage({0, 3, 0}));
+         },
+         "sfx/stage.mp3"},
+    };
+    for (const Way& way : ways) {
+        way.before();
+        way.enter();
+        EXPECT_EQ(music(), way.music) << way.name;
+        ASSERT_NE(StageScene::current(), nullptr) << way.name;
+        step(40);
+        EXPECT_EQ(music(), way.music) << way.name << ", once the stage runs";
+    }
 }
 
 TEST_F(GameWorldFixture, LosingTheFocusPausesARunningStageWithItsPanelOnce)

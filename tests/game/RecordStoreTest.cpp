@@ -1,12 +1,12 @@
 // The save file: its exact bytes, round trips, interrupted, killed and failed
 // saves, a full disk, and files of the wrong size.
 #include <chrono>
-#include <functional>
-#include <sys/stat.h>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -11,11 +11,17 @@
 #include "AirframeData.hpp"
 #include "AirframeGroup.hpp"
 #include "AirframeGroupData.hpp"
+#include "BossBar.hpp"
+#include "Fighter.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
+#include "Trace.hpp"
+#include "TraceGroup.hpp"
+#include "UIGaming.hpp"
 #include "engine/director/Director.hpp"
+#include "support/AirframeFixture.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 
@@ -385,5 +391,187 @@ TEST_F(StageFixture, OutlandishMapSizesAndCameraSpeedsStayBounded)
         scene->removeChild(stage);
         stage = nullptr;
         level->getObjects().clear();
+    }
+}
+
+// ---- a boss's bar and the end of a stage ----------------------------------------
+
+namespace {
+
+class BossFight : public AirframeFixture {
+protected:
+    void SetUp() override
+    {
+        AirframeFixture::SetUp();
+        bossModel = addModel();
+        otherModel = addModel();
+        addPattern("pattern");
+        // Two attack stops, ten points apart: a leg of ten frames each at speed 60.
+        trace = Trace::create();
+        trace->setPosition({240, 500});
+        for (float y : {-10.0f, -20.0f}) {
+            TraceNode* node = TraceNode::create();
+            node->setPosition({0, y});
+            node->setDelayType(-1);
+            node->setAttackMark(true);
+            trace->addChild(node);
+        }
+        TraceGroup* group = TraceGroup::create();
+        group->getTraces()["boss"] = trace;
+        TraceGroup::m_pGroups["g"] = group;
+        fightLevel = stillLevel(3200);
+    }
+    void TearDown() override
+    {
+        trace = nullptr;
+        fightLevel = nullptr;
+        AirframeFixture::TearDown();
+    }
+    AirframeData* place(int model, int hp, const std::string& ai, bool linked = false)
+    {
+        // Stage y 100: shown at 900 once activated, well within the margin of release.
+        AirframeData* data = makeData(model, {240, 3100}, ai);
+        data->setHP(hp);
+        data->setLinked(linked);
+        fightLevel->getObjects().emplace_back(data);
+        return data;
+    }
+    AirframeGroupData* placeGroup(std::vector<int> links, const char* flag)
+    {
+        AirframeGroupData* group = AirframeGroupData::create();
+        group->setPosition({240, 0});
+        group->setKeepType(-1);
+        group->setLinks(links);
+        if (flag)
+            group->getProperty().asDict()[flag] = vx::PlistValue::makeString("1");
+        fightLevel->getObjects().emplace_back(group);
+        return group;
+    }
+    void startFight()
+    {
+        scene->removeAllChildren();
+        stage = StageScene::createStage(fightLevel, "");
+        ASSERT_NE(stage, nullptr);
+        scene->addChild(stage);
+        hud = stage->getUIGamingLayer();
+        ASSERT_NE(hud, nullptr);
+    }
+    Airframe* airframe(int index) const { return dynamic_cast<Airframe*>(stage->getObject(index)); }
+    BossBar* bar() const { return hud->getBossBar(); }
+
+    int bossModel = 0, otherModel = 0;
+    vx::RefPtr<Trace> trace;
+    vx::RefPtr<TalvorLevel> fightLevel;
+    UIGaming* hud = nullptr;
+};
+
+} // namespace
+
+// The warlord's fight: an armour of 200 hit points (two attack stops on its
+// path, then a shooting behaviour: three phases), with an escort that has no
+// part in the bar, then a core of 100 flagged boss (one phase). The bar's
+// share is always the hit points the boss has left over both forms.
+TEST_F(BossFight, TheBarFollowsTheBossHitPointsThroughItsFormsAndPhases)
+{
+    placeGroup({1, 2}, "final_war");
+    AirframeData* armour = place(bossModel, 200, "Swing_FaceToTarget_Attack3", true);
+    armour->setTraceGroupName("g");
+    armour->setTraceName("boss");
+    place(otherModel, 10, "Static", true);
+    AirframeData* coreData = place(bossModel, 100, "Static"); // object 3
+    coreData->getProperty().asDict()["boss"] = vx::PlistValue::makeString("1");
+    coreData->setBulletName("");
+    startFight();
+    EXPECT_FALSE(bar()->isShowing());
+
+    stage->activeObject(0);
+    step();
+    ASSERT_TRUE(bar()->isShowing());
+    ASSERT_EQ(stage->getBossForms().size(), 2u);
+    EXPECT_EQ(bar()->getTotalHP(), 300);
+    EXPECT_EQ(bar()->getFormCount(), 2);
+    EXPECT_EQ(bar()->getPipCount(), 4);
+    EXPECT_EQ(bar()->getNameLabel()->getString(), "MODEL0");
+    EXPECT_EQ(hud->getBossNameLabel()->getString(), "MODEL0") << "named at the warning";
+    Airframe* first = airframe(1);
+    Airframe* core = airframe(3);
+    auto bossHP = [&] { return (first->isReleased() ? 0 : first->getHP()) + core->getHP(); };
+    auto expectBarMatches = [&](const char* when) {
+        EXPECT_FLOAT_EQ(bar()->getFraction(), static_cast<float>(bossHP()) / 300) << when;
+    };
+    expectBarMatches("full");
+    EXPECT_EQ(bar()->getLitPip(), 0);
+
+    first->hurtByPower(50);
+    step();
+    expectBarMatches("armour hit");
+    step(12);
+    EXPECT_EQ(bar()->getLitPip(), 1) << "the second stop";
+    step(12);
+    EXPECT_EQ(bar()->getLitPip(), 2) << "the behaviour after the path";
+
+    first->hurtByPower(1000);
+    step(2);
+    EXPECT_TRUE(first->isReleased());
+    EXPECT_FLOAT_EQ(bar()->getFraction(), 100.0f / 300) << "the core is still to come, whole";
+    EXPECT_EQ(bar()->getLitPip(), 3);
+
+    stage->activeObject(3);
+    core->hurtByPower(40);
+    step();
+    EXPECT_FLOAT_EQ(bar()->getFraction(), 60.0f / 300);
+    core->hurtByPower(1000);
+    step();
+    EXPECT_TRUE(bar()->isShowing()) << "empty through the throes";
+    EXPECT_FLOAT_EQ(bar()->getFraction(), 0);
+    step(6 * 60);
+    EXPECT_TRUE(core->isReleased());
+    EXPECT_FALSE(bar()->isShowing());
+    EXPECT_TRUE(stage->getBossForms().empty());
+    EXPECT_NE(hud->getStageClearPanel(), nullptr) << "the boss's death is the clear moment";
+}
+
+// A boss flagged on its placement, that comes with no warning and has no path
+// nor a shooting behaviour, still gets a bar of one form and no pips.
+TEST_F(BossFight, ABossWithoutAWarningOrPhasesStillGetsABar)
+{
+    AirframeData* data = place(bossModel, 100, "Static");
+    data->setBulletName("");
+    data->getProperty().asDict()["boss"] = vx::PlistValue::makeString("1");
+    startFight();
+    stage->activeObject(0);
+    step();
+    ASSERT_TRUE(bar()->isShowing());
+    EXPECT_EQ(bar()->getFormCount(), 1);
+    EXPECT_EQ(bar()->getPipCount(), 0);
+    airframe(0)->hurtByPower(30);
+    step();
+    EXPECT_FLOAT_EQ(bar()->getFraction(), 0.7f);
+}
+
+// With its end still to come, a stage whose last enemy has gone ends there,
+// with its clear moment held before the result, rather than after the empty
+// sky up to its end. A stage with no end to come goes on.
+TEST_F(BossFight, AStageEndsAsItsLastEnemyGoesWhenOnlyItsEndIsLeft)
+{
+    for (bool withEnd : {true, false}) {
+        fightLevel = stillLevel(3200);
+        place(otherModel, 10, "Static");
+        if (withEnd)
+            placeGroup({}, "stageover");
+        startFight();
+        stage->activeObject(0);
+        step(2);
+        EXPECT_FALSE(stage->isGameOver()) << withEnd;
+        airframe(0)->hurtByPower(100);
+        step(3);
+        EXPECT_EQ(stage->isGameOver(), withEnd);
+        EXPECT_EQ(hud->getStageClearPanel() != nullptr, withEnd);
+        if (!withEnd)
+            continue;
+        EXPECT_TRUE(PlayerDatas::shared()->getGamePass());
+        EXPECT_FALSE(stage->getPlayer()->isFiring());
+        step(static_cast<unsigned>(StageScene::kStageClearDelay * 60) - 10);
+        EXPECT_EQ(StageScene::current(), stage.get()) << "the clear moment is held";
     }
 }

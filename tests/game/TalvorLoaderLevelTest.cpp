@@ -370,3 +370,115 @@ TEST(LevelRecordDefaultsTest, NewRecordsHaveTheirDefaults)
     EXPECT_EQ(AirframeEventCommand::createWithType(8), nullptr);
     EXPECT_EQ(AirframeEventCommand::createWithType(-1), nullptr);
 }
+
+namespace {
+
+// A level that can be played through: the camera climbs 40 points a second
+// on a 4000-point map, an enemy of a known model, a timed battle line, and
+// the stage end near the top.
+struct PlayableLevel {
+    vx::RefPtr<TalvorLevel> level = TalvorLevel::create();
+    AirframeData* enemy = AirframeData::create();
+    AirframeGroupData* line = AirframeGroupData::create();
+    AirframeGroupData* end = AirframeGroupData::create();
+
+    PlayableLevel()
+    {
+        level->setHeight(4000);
+        level->setCameraSpeed(40);
+        enemy->setName("scout_0");
+        enemy->setModelName("scout");
+        enemy->setModelID(0);
+        enemy->setPosition({240, 3000});
+        line->setName("line_1");
+        line->setPosition({240, 2000});
+        line->setKeepType(0);
+        line->setKeepDuration(6);
+        end->setName("stage_end");
+        end->setPosition({240, 100});
+        end->setKeepType(-1);
+        end->getProperty() = vx::PlistValue::makeDict();
+        end->getProperty().asDict()["stageover"] = vx::PlistValue::makeString("1");
+        level->getObjects() = {enemy, line, end};
+    }
+};
+
+} // namespace
+
+// A level whose stage could never end, or be cleared with nothing to fight,
+// is told from one that plays, without playing it.
+TEST(LevelPlayProblemTest, ALevelThatCannotEndOrNamesMissingModelsIsTold)
+{
+    const struct {
+        const char* what;
+        std::function<void(PlayableLevel&)> damage;
+        std::string problem; // a part of it; empty: playable
+    } cases[] = {
+        {"as made", [](PlayableLevel&) {}, ""},
+        {"camera still", [](PlayableLevel& p) { p.level->setCameraSpeed(0); }, "its camera does not climb (speed 0)"},
+        {"camera backwards", [](PlayableLevel& p) { p.level->setCameraSpeed(-40); }, "does not climb"},
+        {"end lost", [](PlayableLevel& p) { p.level->getObjects().pop_back(); }, "it has no stage end"},
+        {"end unused", [](PlayableLevel& p) { p.end->setDontUse(true); }, "it has no stage end"},
+        {"end flag 2",
+         [](PlayableLevel& p) { p.end->getProperty().asDict()["stageover"] = vx::PlistValue::makeString("2"); },
+         "it has no stage end"},
+        {"end below the map",
+         [](PlayableLevel& p) {
+             p.end->setPosition({240, 4100});
+         },
+         "it has no stage end"},
+        {"end above the map",
+         [](PlayableLevel& p) {
+             p.end->setPosition({240, -50});
+         },
+         "it has no stage end"},
+        {"map gone", [](PlayableLevel& p) { p.level->setHeight(0); }, "it has no stage end"},
+        {"end a day away",
+         [](PlayableLevel& p) {
+             p.level->setHeight(1000000), p.end->setPosition({240, 0});
+             p.level->setCameraSpeed(1);
+         },
+         "s of climbing away"},
+        {"line keeps for ever", [](PlayableLevel& p) { p.line->setKeepType(5); },
+         "object 1 'line_1' holds the camera for ever (keep type 5) before the stage end"},
+        {"line keeps for NaN", [](PlayableLevel& p) { p.line->setKeepDuration(std::nanf("")); },
+         "holds the camera for ever"},
+        {"line keeps a year", [](PlayableLevel& p) { p.line->setKeepDuration(3e7f); }, "holds the camera past 3600 s"},
+        {"line waits for enemies", [](PlayableLevel& p) { p.line->setKeepType(1); }, ""},
+        {"line after the end",
+         [](PlayableLevel& p) {
+             p.line->setKeepType(5), p.line->setPosition({240, 50});
+         },
+         ""},
+        {"unused line", [](PlayableLevel& p) { p.line->setKeepType(5), p.line->setDontUse(true); }, ""},
+        {"model missing", [](PlayableLevel& p) { p.enemy->setModelID(-1); },
+         "object 0 'scout_0' names the model 'scout', which the project file lacks"},
+        {"unused, model missing", [](PlayableLevel& p) { p.enemy->setModelID(-1), p.enemy->setDontUsed(true); }, ""},
+    };
+    for (const auto& c : cases) {
+        PlayableLevel p;
+        c.damage(p);
+        const std::string problem = p.level->playProblem();
+        if (c.problem.empty())
+            EXPECT_EQ(problem, "") << c.what;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    }
+}
+
+// Names that are not UTF-8 are read with U+FFFD in place of the bad bytes
+// (a JSON writer would refuse them) and reported, the level still whole.
+TEST_F(LevelLoaderTest, NamesThatAreNotUtf8AreReplacedAndReported)
+{
+    TalvorLoadReport report;
+    vx::RefPtr<TalvorLevel> level =
+        readLevel(levelHeader(2).append(airframe("ok\xff", "scout")).append(airframe("caf\xc3\xa9", "scout")), &report);
+    ASSERT_EQ(level->getObjects().size(), 2u);
+    EXPECT_EQ(dynamic_cast<const AirframeData*>(level->getObjects()[0].get())->getName(), "ok\xef\xbf\xbd");
+    EXPECT_EQ(dynamic_cast<const AirframeData*>(level->getObjects()[1].get())->getName(), "caf\xc3\xa9");
+    EXPECT_TRUE(report.complete);
+    EXPECT_EQ(report.textProblem, "cut.lvl: 1 name is not UTF-8 (read with U+FFFD in place of the bad bytes)");
+
+    readLevel(levelHeader(1).append(airframe("fine", "scout")), &report);
+    EXPECT_EQ(report.textProblem, "");
+}

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Fighter.hpp"
 #include "PlayerDatas.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "engine/sprites/SpriteBatchNode.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/touch/Touch.hpp"
 #include "support/GameFixture.hpp"
@@ -160,14 +162,14 @@ TEST_F(HudFixture, DangerWarningOffDuringTheBlinkHidesItAtOnce)
     EXPECT_FALSE(warning->isVisible());
 }
 
-TEST_F(HudFixture, BannersSlideInHoldAndLeave)
+TEST_F(HudFixture, TheStartBannerSlidesInHoldsAndLeaves)
 {
     makeHud();
     struct Banner {
         void (UIGaming::*show)();
-        float firstWidth; // of "zi_ls.png" / "ZI_You.png"
+        float firstWidth; // of "zi_ls.png"
     };
-    for (const Banner& b : {Banner{&UIGaming::showStageStartTips, 200}, Banner{&UIGaming::showStageClearTips, 150}}) {
+    for (const Banner& b : {Banner{&UIGaming::showStageStartTips, 200}}) {
         const size_t before = hud->getChildrenCount();
         (hud.get()->*b.show)();
         ASSERT_EQ(hud->getChildrenCount(), before + 1);
@@ -193,6 +195,130 @@ TEST_F(HudFixture, BannersSlideInHoldAndLeave)
         EXPECT_NEAR(banner->getPositionX(), -90, 1e-3);
         EXPECT_EQ(hud->getChildrenCount(), before);
     }
+}
+
+// The clear moment stays in the middle of the screen until the result
+// replaces the stage; a second call (the boss, then the stage's end) adds
+// nothing.
+TEST_F(HudFixture, TheStageClearMomentHoldsInTheMiddleUntilTheStageLeaves)
+{
+    makeHud();
+    hud->showBossBar("boss", {{100, 1}});
+    const size_t before = hud->getChildrenCount();
+    hud->showStageClearTips();
+    hud->showStageClearTips();
+    ASSERT_EQ(hud->getChildrenCount(), before + 1);
+    vx::Node* panel = hud->getStageClearPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getDisplayedOpacity(), 0) << "it fades in";
+    EXPECT_FALSE(hud->getBossBar()->isShowing()) << "the fight is over";
+    step(10 * kFramesPerSecond);
+    EXPECT_EQ(panel->getParent(), hud.get());
+    EXPECT_EQ(panel->getDisplayedOpacity(), 255);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1);
+    EXPECT_EQ(panel->getPosition(), (vx::Point{240, 400}));
+    bool said = false;
+    for (const auto& child : panel->getChildren())
+        if (auto* line = dynamic_cast<vx::LabelAtlas*>(child.get()))
+            said = line->getString() == "STAGE CLEAR";
+    EXPECT_TRUE(said);
+}
+
+TEST_F(HudFixture, TheBossNameShowsWithTheWarningAndTheBarStays)
+{
+    makeHud();
+    hud->showDangerWarning(true);
+    hud->showBossBar("storm_caller", {{300, 3}, {100, 1}});
+    ASSERT_NE(hud->getBossNameLabel(), nullptr);
+    EXPECT_EQ(hud->getBossNameLabel()->getString(), "STORM CALLER");
+    EXPECT_TRUE(hud->getBossNameLabel()->isVisible());
+    EXPECT_EQ(hud->getBossBar()->getNameLabel()->getString(), "STORM CALLER");
+    step(static_cast<unsigned>(UIGaming::kDangerSeconds * kFramesPerSecond) + 2);
+    EXPECT_FALSE(hud->getBossNameLabel()->isVisible()) << "gone with the warning";
+    EXPECT_FALSE(hud->getDangerWarning()->isVisible());
+    EXPECT_TRUE(hud->getBossBar()->isShowing());
+    hud->setBossProgress(200, 0, 1);
+    EXPECT_FLOAT_EQ(hud->getBossBar()->getFraction(), 0.5f);
+}
+
+TEST_F(HudFixture, CarriedDamageIsToldAtTheStartAndNotAtFullHealth)
+{
+    const struct {
+        int hp;
+        const char* text;
+    } cases[] = {{5, ""}, {3, "DAMAGE CARRIED: HULL 3/5"}, {1, "DAMAGE CARRIED: HULL 1/5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UIGaming::carriedDamageText(c.hp), c.text) << c.hp;
+        PlayerDatas::shared()->setRemainHp(c.hp);
+        startStage(0, 0);
+        vx::LabelAtlas* line = hud->getCarriedDamageLabel();
+        if (!*c.text) {
+            EXPECT_EQ(line, nullptr) << "nothing carried, nothing said";
+        } else {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->getString(), c.text);
+            EXPECT_TRUE(line->isVisible());
+            step(static_cast<unsigned>((UIGaming::kCarriedHold + UIGaming::kCarriedFade) * kFramesPerSecond) + 2);
+            EXPECT_FALSE(line->isVisible());
+            EXPECT_TRUE(hud->getBloodBar()->isVisible()) << "the bar blinks with it and stays";
+        }
+        scene->removeAllChildren();
+    }
+    PlayerDatas::shared()->setRemainHp(5);
+}
+
+// A part of the HUD with the fighter or an enemy bullet under it fades to
+// kSeeThrough and back once the place is clear; the player's own shots,
+// which cross the band all the time, do not count. Nothing moves.
+TEST_F(HudFixture, TheHudTurnsSeeThroughWhereTheFighterOrABulletIsUnderIt)
+{
+    vx::SpriteFrameCache::shared().addSpriteFramesWithFile("bullet/bullet.plist"); // the fighter's shots
+    startStage(1, 1);
+    const unsigned fade = static_cast<unsigned>(UIGaming::kSeeThroughFade * kFramesPerSecond) + 2;
+    auto levels = [this] {
+        std::vector<float> out;
+        for (int z = 0; z < UIGaming::kZoneCount; ++z)
+            out.push_back(hud->getZoneLevel(z));
+        return out;
+    };
+    const float see = UIGaming::kSeeThrough;
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{1, 1, 1, 1})) << "the fighter starts clear of the HUD";
+    const vx::Point skill1At = hud->getSkill1Button()->getPosition();
+
+    Fighter* fighter = stage->getPlayer();
+    fighter->setPosition(skill1At);
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{1, see, 1, 1}));
+    EXPECT_EQ(hud->getSkill1Button()->getPosition(), skill1At);
+    EXPECT_NEAR(hud->getSkill1Button()->getDisplayedOpacity(), 255 * see, 1);
+    EXPECT_NEAR(hud->getSkill1Timer()->getOpacity(), UIGaming::kSweepOpacity * see, 1);
+
+    fighter->setPosition({240, 400});
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(hud->getSkill1Button()->getDisplayedOpacity(), 255);
+    EXPECT_EQ(hud->getSkill1Timer()->getOpacity(), UIGaming::kSweepOpacity);
+
+    vx::SpriteBatchNode* batch = stage->getBulletBatch();
+    ASSERT_NE(batch, nullptr);
+    vx::Sprite* own = vx::Sprite::createWithTexture(batch->getTexture());
+    own->setPosition(240, 770);
+    batch->addChild(own, -1);
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{1, 1, 1, 1})) << "the player's shots pass under the band";
+    vx::Sprite* enemy = vx::Sprite::createWithTexture(batch->getTexture());
+    enemy->setPosition(240, 770);
+    batch->addChild(enemy, 0);
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{see, 1, 1, 1}));
+    enemy->setPosition(200, 716);
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{see, 1, 1, see})) << "under the band and over the boss bar";
+    batch->removeChild(enemy, true);
+    batch->removeChild(own, true);
+    step(fade);
+    EXPECT_EQ(levels(), (std::vector<float>{1, 1, 1, 1}));
 }
 
 TEST_F(HudFixture, StartValuesAndDestroyLog)

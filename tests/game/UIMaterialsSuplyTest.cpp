@@ -2,6 +2,10 @@
 // the title bar's money, and a purse below zero.
 #include <gtest/gtest.h>
 
+#include "ContentLifetime.hpp"
+#include "StageScene.hpp"
+#include "TalvorLoader.hpp"
+#include "UIDialog.hpp"
 #include "UIMaterialsSuply.hpp"
 #include "UITitle.hpp"
 #include "support/PrepFixture.hpp"
@@ -70,6 +74,21 @@ TEST_F(SupplyTest, TheRepairFillsTheBarAndLowersTheMoneyAtOnce)
     EXPECT_FLOAT_EQ(screen->getHpBar()->getScaleX(), 1.0f);
 }
 
+// Damage carries over from stage to stage: the screen says so in words
+// until it is repaired.
+TEST_F(SupplyTest, TheDamageCarriedIntoTheStageIsSaidUntilRepaired)
+{
+    record()->setMoneyCount(250, true);
+    record()->setRemainHp(2);
+    UIMaterialsSuply* screen = open();
+    vx::LabelAtlas* line = screen->getCarriedDamageLabel();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->getString(), "DAMAGE CARRIED: HULL 2/5");
+    tap(screen->getBuyButton(3));
+    EXPECT_FALSE(line->isVisible()) << "repaired: nothing carried";
+}
+
 TEST_F(SupplyTest, EachTapBuysOneBombUpToTheCap)
 {
     record()->setMoneyCount(10000, true);
@@ -101,6 +120,8 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     EXPECT_TRUE(screen->getTitleBar()->getBackButton()->isVisible());
     EXPECT_FALSE(screen->getTitleBar()->getNextButton()->isVisible());
     EXPECT_EQ(screen->getTitleBar()->getTitleIndex(), 2);
+    // The stage's enemies need their models: a stage without them is refused.
+    TalvorLoader::create()->readData(ContentLifetime::kProjectFile);
     const int effects = effectsPlayed();
     key("return");
     EXPECT_TRUE(UIBLayer::isSceneChanging());
@@ -109,6 +130,38 @@ TEST_F(SupplyTest, TheBarShowsBackOnlyAndEnterFires)
     key("return"); // a second press while the stage is on its way asks for nothing more
     EXPECT_EQ(vx::Director::shared().getTargetScene(), target) << "no second stage was asked for";
     EXPECT_EQ(effectsPlayed(), effects + 1) << "one press answered";
+}
+
+// A stage of damaged content (here: no project file read, so its enemies
+// have no models) is refused: the player stays on this screen with the
+// message, Enter closes it as it closes any dialog, and the screen still
+// fires a stage that can be played.
+TEST_F(SupplyTest, ARefusedStageLeavesThePlayerHereWithAMessage)
+{
+    UIMaterialsSuply* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto dialogs = [&] {
+        std::vector<UIDialog*> found;
+        for (const auto& child : screen->getChildren())
+            if (auto* dialog = dynamic_cast<UIDialog*>(child.get()))
+                found.push_back(dialog);
+        return found;
+    };
+    key("return");
+    EXPECT_FALSE(UIBLayer::isSceneChanging());
+    EXPECT_FALSE(StageScene::refusal().empty());
+    ASSERT_EQ(dialogs().size(), 1u);
+    const UIDialog* dialog = dialogs()[0];
+    EXPECT_EQ(dialog->getDialogType(), UIDialog::Dialog_Type_Normal);
+    EXPECT_EQ(dialog->getMessage2()->getBackgroundImageName(), UIMaterialsSuply::kStageRefusedPicture);
+    EXPECT_FALSE(record()->getGamePass());
+
+    key("return");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_FALSE(UIBLayer::isSceneChanging());
+    TalvorLoader::create()->readData(ContentLifetime::kProjectFile);
+    key("return");
+    EXPECT_TRUE(UIBLayer::isSceneChanging()) << "the screen still fires a stage that can be played";
 }
 
 } // namespace

@@ -685,6 +685,7 @@ Group ui4Group() // dialogs and main menu
     g.push_back({"an_qx.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", false)});
     g.push_back({"an_qx_.png", 140, 56, buttonPicture({0.65, 0.2, 0.2}, "CANCEL", true)});
     g.push_back({"zi_tishi.png", 320, 100, textPicture("Not enough money", kCaption, kCaptionEdge)});
+    g.push_back({"zi_guanka_sunhuai.png", 320, 100, textPicture("Stage data damaged", kCaption, kCaptionEdge)});
     for (MenuPicture& p : menuPictures())
         g.push_back({p.name, p.w, p.h, p.paint});
     return g;

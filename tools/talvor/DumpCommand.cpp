@@ -1,7 +1,9 @@
 // talvor dump: prints a project or a level file as JSON on stdout, read by the
 // game's own loader (its log goes to stderr).
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "AirframeModel.hpp"
 #include "ContentLifetime.hpp"
@@ -10,8 +12,8 @@
 #include "TraceGroup.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/RefPtr.hpp"
-#include "extension/io/IOHelper.hpp"
 #include "engine/platform/FileUtils.hpp"
+#include "extension/io/IOHelper.hpp"
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Dump.hpp"
 
@@ -49,13 +51,22 @@ Kind kindOf(const std::string& path, std::string* why = nullptr)
     return Kind::Unknown;
 }
 
+// "WxH", each a whole number from 1 to kMaxWindowSide (sscanf's %u wrapped -5 and 2^32 + 5).
 bool parseWindow(const std::string& text, vx::Size& window)
 {
-    unsigned w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &extra) != 2 || w == 0 || h == 0)
+    constexpr unsigned kMaxWindowSide = 16384;
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
         return false;
-    window = {float(w), float(h)};
+    unsigned side[2] = {};
+    const std::string_view parts[2] = {std::string_view(text).substr(0, x), std::string_view(text).substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const char* end = parts[i].data() + parts[i].size();
+        const auto [ptr, ec] = std::from_chars(parts[i].data(), end, side[i]);
+        if (parts[i].empty() || ec != std::errc{} || ptr != end || side[i] == 0 || side[i] > kMaxWindowSide)
+            return false;
+    }
+    window = {float(side[0]), float(side[1])};
     return true;
 }
 

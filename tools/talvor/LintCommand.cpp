@@ -49,6 +49,10 @@ const char* const kHelp = "usage: talvor lint RESOURCES\n"
                           "Checks the resource tree RESOURCES (as the build assembles it):\n"
                           "  - stage/helo.pi and every level are whole: not cut short, no count or\n"
                           "    text running past the data, the right magic;\n"
+                          "  - every name in them is UTF-8;\n"
+                          "  - every level can be played to its end: its camera climbs, a stage end\n"
+                          "    (\"stageover\" \"1\") lies on its map, no battle line before it holds\n"
+                          "    for ever;\n"
                           "  - every placement of every level in stage.plist names a model, pattern,\n"
                           "    trace group and trace that stage/helo.pi defines; every group link\n"
                           "    points at an object of its level;\n"
@@ -374,6 +378,8 @@ private:
         const auto& objects = level.getObjects();
         if (objects.empty())
             problem(path + ": no objects");
+        if (const std::string unplayable = level.playProblem(); !unplayable.empty())
+            problem(path + ": " + unplayable + "; the game refuses the stage");
         const std::string& background = level.getBackgroundTextureName();
         if (!background.empty() && !vx::FileUtils::shared().isFileExist(background) && !m_frames.count(background))
             problem(path + ": background picture " + background + " missing");
@@ -393,17 +399,23 @@ private:
         }
     }
 
+    void checkReport(const TalvorLoadReport& report)
+    {
+        if (!report.usable() || !report.complete)
+            problem(report.problem);
+        if (!report.textProblem.empty())
+            problem(report.textProblem);
+    }
+
     void checkLevels()
     {
         vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
         TalvorLoadReport report;
         loader->readData(kProjectFile, &report);
-        if (!report.usable() || !report.complete)
-            problem(report.problem);
+        checkReport(report);
         for (const std::string& path : m_levels) {
             vx::RefPtr<TalvorLevel> level = loader->loadLevel(path.c_str(), &report);
-            if (!report.usable() || !report.complete)
-                problem(report.problem);
+            checkReport(report);
             if (level && report.usable())
                 checkLevel(path, *level);
         }

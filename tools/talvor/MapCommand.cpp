@@ -167,12 +167,9 @@ bool parse(const Args& args, Options& o, std::string& error)
 
 bool hasMagic(const std::string& path, const char* magic)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    const std::string found = IOHelper::readUTF8String(f);
-    std::fclose(f);
-    return found == magic;
+    // Through openForReading: a FIFO or a device is refused, never opened.
+    const vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(path);
+    return f && IOHelper::readUTF8String(f.get()) == magic;
 }
 
 // An opaque RGB picture addressed in map points (origin bottom-left, y up).
@@ -531,18 +528,17 @@ int run(const Options& o)
         return fail(noSheet);
 
     vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
-    FILE* f = std::fopen(o.project.c_str(), "rb");
+    vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(o.project);
     if (!f)
         return fail(o.project + ": cannot be read");
-    loader->readProject(f, {kScreenWidth, kScreenHeight});
-    std::fclose(f);
-    f = std::fopen(o.level.c_str(), "rb");
+    loader->readProject(f.get(), {kScreenWidth, kScreenHeight});
+    f = vx::FileUtils::openForReading(o.level);
     if (!f) {
         purgeAll();
         return fail(o.level + ": cannot be read");
     }
-    vx::RefPtr<TalvorLevel> level = loader->readLevel(f);
-    std::fclose(f);
+    vx::RefPtr<TalvorLevel> level = loader->readLevel(f.get());
+    f.reset();
 
     const float width = static_cast<float>(level->getWidth()), height = static_cast<float>(level->getHeight());
     const float scale = o.scale > 0 ? o.scale : std::min(1.0f, kMaxDefaultHeight / std::max(height, 1.0f));

@@ -221,18 +221,16 @@ int run(const Options& o)
     const std::string noSheet = useResourceTree(o.resources, "bullet", kBulletSheet);
     vx::FileUtils::shared().setWritablePath((std::filesystem::temp_directory_path() / "talvor-preview").string());
     // A missing project is the one line of the failure, before any sheet is looked for.
-    FILE* f = std::fopen(o.project.c_str(), "rb");
+    vx::FileUtils::ReadHandle f = vx::FileUtils::openForReading(o.project);
     if (!f)
         return fail("cannot open " + o.project);
-    if (!noSheet.empty()) {
-        std::fclose(f);
+    if (!noSheet.empty())
         return purgeAll(fail(noSheet));
-    }
     for (const char* sheet : {kBulletSheet, "ui_res/gameData.plist", "plane/enemy_plane.plist"})
         vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
     vx::RefPtr<TalvorLoader> loader = TalvorLoader::create();
-    loader->readProject(f, {kFieldWidth, kFieldHeight});
-    std::fclose(f);
+    loader->readProject(f.get(), {kFieldWidth, kFieldHeight});
+    f.reset();
     Danmaku* pattern = Danmaku::get(o.pattern.c_str());
     if (!pattern)
         return purgeAll(fail("no pattern named " + o.pattern + " in " + o.project));

@@ -143,8 +143,8 @@ std::optional<int> wholeNumber(std::string_view text, FieldRange range)
 
 std::string outOfRange(const std::string& field, std::string_view value, FieldRange range)
 {
-    return "--set " + field + ": '" + std::string(value) + "' is not a whole number from " +
-           std::to_string(range.low) + " to " + std::to_string(range.high);
+    return "--set " + field + ": '" + std::string(value) + "' is not a whole number from " + std::to_string(range.low) +
+           " to " + std::to_string(range.high);
 }
 
 // One "FIELD=VALUE" (or "FIELD.INDEX=VALUE") of --set on the record; empty on

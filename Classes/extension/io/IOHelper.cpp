@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.hpp"
+#include "engine/base/Utf8.hpp"
 #include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 
@@ -16,6 +17,7 @@ constexpr size_t kIntBytes = 4;
 constexpr const char* kCopyTempSuffix = ".part";
 
 thread_local unsigned long t_shortReads = 0;
+thread_local unsigned long t_badTexts = 0;
 
 // Reads exactly `size` bytes; false (and the bytes left zeroed) when short.
 bool readBytes(FILE* pfile, uint8_t* out, size_t size)
@@ -76,6 +78,10 @@ std::string IOHelper::readUTF8String(FILE* pfile)
     const size_t nul = text.find('\0');
     if (nul != std::string::npos)
         text.resize(nul);
+    if (!vx::isValidUtf8(text)) {
+        ++t_badTexts;
+        text = vx::replaceInvalidUtf8(text);
+    }
     return text;
 }
 
@@ -160,6 +166,8 @@ std::string IOHelper::copyData2WriteablePath(const char* name)
 }
 
 unsigned long IOHelper::shortReads() { return t_shortReads; }
+
+unsigned long IOHelper::badTexts() { return t_badTexts; }
 
 long IOHelper::bytesLeft(FILE* pfile)
 {

@@ -15,7 +15,9 @@ public:
     IOHelper() = delete;
 
     // An int byte count, then that many bytes of UTF-8; the text ends before
-    // an embedded NUL, but all bytes are consumed.
+    // an embedded NUL, but all bytes are consumed. Bytes that are not UTF-8
+    // come back as U+FFFD (and are counted, badTexts()), so that a damaged
+    // name never reaches a JSON writer that would refuse it.
     static std::string readUTF8String(FILE* pfile);
     static int readInt(FILE* pfile);
     static float readFloat(FILE* pfile);
@@ -54,6 +56,9 @@ public:
     // compares it before and after a file to tell a whole file from a cut or
     // damaged one. Per thread.
     static unsigned long shortReads();
+    // How many texts were not UTF-8 and were read with U+FFFD in place of
+    // the bad bytes. Per thread, compared like shortReads().
+    static unsigned long badTexts();
 
     // A read-only stream over a memory buffer (for fuzzing and tests); the
     // buffer must outlive the stream. Close it with fclose.

@@ -107,7 +107,7 @@ TEST_F(FileUtilsTest, OnlyARegularFileOfBoundedSizeIsOpened)
         {"link", ""},
         {"big.txt", "is 100 bytes, more than the limit of 64"},
         {"folder", "is a folder, not a file"},
-        {"fifo", "is a FIFO, not a regular file"}, // would block the open
+        {"fifo", "is a FIFO, not a regular file"},   // would block the open
         {"zero", "is a device, not a regular file"}, // would never end
         {"loop", "Too many levels of symbolic links"},
         {"missing", "No such file or directory"},
@@ -246,7 +246,8 @@ TEST_F(FileUtilsTest, NeitherARelativeXdgDataHomeNorAMissingHomeMeansTheWorkingD
     {
         vxtest::LogCapture log;
         EXPECT_EQ(files().getWritablePath(), home + "/.local/share/vexaris/");
-        EXPECT_TRUE(log.containsSubstring("relative/data/vexaris ($XDG_DATA_HOME) cannot be used: not an absolute path"));
+        EXPECT_TRUE(
+            log.containsSubstring("relative/data/vexaris ($XDG_DATA_HOME) cannot be used: not an absolute path"));
         EXPECT_FALSE(fs::exists("relative")) << "nothing made under the working directory";
     }
     unsetenv("XDG_DATA_HOME");

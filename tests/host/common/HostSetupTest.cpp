@@ -37,8 +37,10 @@ TEST(HostSetup, OutputsThatCannotBeWrittenOrWouldReplaceTheGamesFilesAreRefused)
         {"state-out", free, ""},
         {"record", free, ""},
         {"state-out", dir.string(), "is a folder"},
-        {"state-out", (dir / "missing" / "s.json").string(), "the folder " + (dir / "missing").string() + " does not exist"},
-        {"record", save, "is the game's own " + fs::path(save).filename().string() + " (" + save + "), which it would overwrite"},
+        {"state-out", (dir / "missing" / "s.json").string(),
+         "the folder " + (dir / "missing").string() + " does not exist"},
+        {"record", save,
+         "is the game's own " + fs::path(save).filename().string() + " (" + save + "), which it would overwrite"},
         {"record", (dir / "alias").string(),
          "is the game's own " + fs::path(save).filename().string() + " (" + save + "), which it would overwrite"},
         {"state-out", (dir / "data" / vxhost::kSettingsFile).string(),
@@ -47,7 +49,8 @@ TEST(HostSetup, OutputsThatCannotBeWrittenOrWouldReplaceTheGamesFilesAreRefused)
     for (const auto& c : cases) {
         vxhost::Options options;
         options.extra[c.option] = c.path;
-        const std::string expected = c.problem.empty() ? "" : "--" + std::string(c.option) + " " + c.path + ": " + c.problem;
+        const std::string expected =
+            c.problem.empty() ? "" : "--" + std::string(c.option) + " " + c.path + ": " + c.problem;
         EXPECT_EQ(vxhost::outputsProblem(options), expected) << c.option << " " << c.path;
     }
     EXPECT_EQ(std::ifstream(save).rdbuf()->sgetc(), 'r') << "nothing was written";

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/common/Script.hpp"
 #include "host/common/ScriptHooks.hpp"
@@ -17,6 +19,9 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"jump 3", "s.vxs:1: unknown command 'jump'"},
         {"# intro\n\nwait 2\nwait", "s.vxs:4: wait takes 1 argument: wait N"},
         {"wait -1", "s.vxs:1: '-1' is not a frame count (a whole number from 0 to 5184000)"},
+        // The file's bytes are escaped before they reach a terminal: this one would clear the screen.
+        {"wait \x1B[2J", "s.vxs:1: '\\x1B[2J' is not a frame count (a whole number from 0 to 5184000)"},
+        {"\x1B]0;x\x07 1", "s.vxs:1: unknown command '\\x1B]0;x\\x07'"},
         {"wait 1.5", "s.vxs:1: '1.5' is not a frame count (a whole number from 0 to 5184000)"},
         {"touch-down 10", "s.vxs:1: touch-down takes 2 arguments: touch-down X Y"},
         {"touch-move 10 y", "s.vxs:1: 'y' is not a number"},
@@ -105,6 +110,13 @@ TEST(ScriptParse, AnUnreadableFileNamesTheFile)
 {
     const auto parsed = vxhost::loadScript("/nonexistent/run.vxs");
     EXPECT_EQ(parsed.error.rfind("/nonexistent/run.vxs: cannot read the script: ", 0), 0u) << parsed.error;
+    // Looked at before it is opened or read: a FIFO would hang the start, /dev/zero never end.
+    const std::string fifo = ::testing::TempDir() + "script-fifo-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(vxhost::loadScript(fifo).error, fifo + ": cannot read the script: is a FIFO, not a regular file");
+    ::unlink(fifo.c_str());
+    EXPECT_EQ(vxhost::loadScript("/dev/zero").error,
+              "/dev/zero: cannot read the script: is a device, not a regular file");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "engine/platform/FileReplacement.hpp"
@@ -135,9 +136,14 @@ TEST_F(ToolTest, SaveRefusesMissingFilesAndBadArguments)
              {"save new " + dir + "/x --resources " + staticContentDir() + " --set airframeLevel.1=1x",
               "talvor save: --set airframeLevel.1: '1x' is not a whole number from -1 to 3\n"},
              // Looked at before it is opened: these hung or read for ever.
-             {"save show " + dir + "/fifo", "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
+             {"save show " + dir + "/fifo",
+              "talvor save: cannot read " + dir + "/fifo: is a FIFO, not a regular file\n"},
              {"save show /dev/zero", "talvor save: cannot read /dev/zero: is a device, not a regular file\n"},
-             {"dump " + dir + "/fifo", "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump " + dir + "/fifo",
+              "talvor dump: " + dir + "/fifo: cannot be read: is a FIFO, not a regular file\n"},
+             {"dump --window -5x800 x", "talvor dump: bad window size '-5x800' (expected WxH, e.g. 480x800)\n"},
+             {"dump --window 4294967776x800 x",
+              "talvor dump: bad window size '4294967776x800' (expected WxH, e.g. 480x800)\n"},
          }) {
         const ToolRun run = runTalvor(c.arguments, dir);
         EXPECT_EQ(run.status, 2) << c.arguments;
@@ -284,6 +290,35 @@ TEST_F(ToolTest, BuildRefusesAndLintReportsEveryBrokenReferenceOnItsOwnLine)
                                                                                 << run.out;
     std::set<std::string> unique(lines.begin(), lines.end());
     EXPECT_EQ(unique.size(), lines.size()) << "no problem is reported twice";
+}
+
+// Damage that still reads whole is what lint must find: a name that is not
+// UTF-8 (a JSON writer refuses it) and a level whose stage end is gone (the
+// game refuses the stage), each on its line naming the level.
+TEST_F(ToolTest, LintReportsNamesThatAreNotUtf8AndALevelWithoutItsStageEnd)
+{
+    const std::string tree = copyTree();
+    const std::string level = tree + "/stage/c1s2_easy.lvl";
+    std::string bytes = readText(level);
+    const auto lengthOf = [](const std::string& s) { return std::string{char(s.size()), 0, 0, 0} + s; };
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"stageover", "stageOver"}, {"stage_end", "stage_\xff\xfe"}}) {
+        const size_t at = bytes.find(lengthOf(from));
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size() + 4, lengthOf(to));
+    }
+    std::ofstream(level, std::ios::binary | std::ios::trunc) << bytes;
+
+    const ToolRun run = runTalvor("lint " + tree, dir);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = run.lines();
+    for (const std::string& expected : {
+             std::string("stage/c1s2_easy.lvl: 1 name is not UTF-8 (read with U+FFFD in place of the bad bytes)"),
+             std::string("stage/c1s2_easy.lvl: it has no stage end (a group with \"stageover\" \"1\" on its map); "
+                         "the game refuses the stage"),
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << "missing: " << expected << "\n"
+                                                                                << run.out;
 }
 
 // A picture that is in no sheet of the tree, and a trace node's pattern

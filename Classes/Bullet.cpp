@@ -301,13 +301,14 @@ void Bullet::reset()
     dropEvents();
     m_flight->died = false;
     m_flight->elapsed = m_flight->lastElapsed = 0;
-    m_flight->acceleration = m_flight->accelerationDirection = 0;
-    m_flight->angular = m_flight->angularAcceleration = 0;
+    m_flight->acceleration = 0;
+    m_steer.accelerationDirection = 0;
+    m_steer.angular = m_steer.angularAcceleration = 0;
     m_flight->spins = false;
     setScaleX(1);
     setScaleY(1);
     setOpacity(255);
-    m_flight->textureBaseAngle = 0;
+    m_steer.textureBaseAngle = 0;
     m_flight->state = BulletStates::Flying;
     m_weaveRate = m_weaveTimer = 0;
     setFaceDirection(0);
@@ -342,10 +343,10 @@ void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point
         setPosition(point);
     m_flight->speed = model->getBulletSpeed();
     m_flight->speedDirection = direction;
-    m_flight->textureBaseAngle = model->getBulletTextureBaseAngle();
+    m_steer.textureBaseAngle = model->getBulletTextureBaseAngle();
     applyFacing(model, point);
-    m_flight->angular = model->getBulletAngular();
-    m_flight->angularAcceleration = model->getBulletAngularAcceleration();
+    m_steer.angular = model->getBulletAngular();
+    m_steer.angularAcceleration = model->getBulletAngularAcceleration();
     noteSpin();
     setScale(model->getBulletScale());
     setOpacity(static_cast<uint8_t>(model->getBulletOpacity() & 0xff));
@@ -421,9 +422,9 @@ void Bullet::applyFacing(BulletModel* model, const vx::Point& point)
     }
     m_flight->acceleration = model->getBulletAcceleration();
     switch (model->getBulletAccelerationDirectionType()) {
-    case -1: m_flight->accelerationDirection = model->getBulletAccelerationDirection(); break;
-    case 1: m_flight->accelerationDirection = m_flight->speedDirection; break;
-    case 2: m_flight->accelerationDirection = MathHelper::directionToPlayer(point); break;
+    case -1: m_steer.accelerationDirection = model->getBulletAccelerationDirection(); break;
+    case 1: m_steer.accelerationDirection = m_flight->speedDirection; break;
+    case 2: m_steer.accelerationDirection = MathHelper::directionToPlayer(point); break;
     default: break;
     }
 }
@@ -689,8 +690,8 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
     f.position = {p.x + f.speed * h.cosine * dt, p.y + f.speed * h.sine * dt};
 
     if (f.acceleration != 0) {
-        turnTo(f.accelerationHeading, f.accelerationDirection);
-        const Heading& a = f.accelerationHeading;
+        turnTo(m_steer.accelerationHeading, m_steer.accelerationDirection);
+        const Heading& a = m_steer.accelerationHeading;
         const float vx = f.speed * h.cosine + f.acceleration * a.cosine * dt;
         const float vy = f.speed * h.sine + f.acceleration * a.sine * dt;
         f.speed = std::sqrt(vx * vx + vy * vy);
@@ -714,8 +715,8 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
     if (f.faceToSpeedDirection) {
         setFaceDirection(f.speedDirection);
     } else if (f.spins) {
-        setFaceDirection(getFaceDirection() + dt * f.angular);
-        f.angular += dt * f.angularAcceleration;
+        setFaceDirection(getFaceDirection() + dt * m_steer.angular);
+        m_steer.angular += dt * m_steer.angularAcceleration;
     }
 
     // Pattern bullets first: nearly every bullet of a barrage is one.
@@ -781,7 +782,7 @@ void Bullet::seekTarget(bool missile)
     m_flight->speed = kMissileSpeed;
     m_flight->speedDirection = kMissileDirection;
     m_flight->acceleration = kMissileSpeed;
-    m_flight->accelerationDirection = kMissileDirection;
+    m_steer.accelerationDirection = kMissileDirection;
     m_flight->faceToSpeedDirection = true;
 }
 
@@ -879,7 +880,7 @@ float Bullet::getValue(int dataType) const
     case 4: return m_flight->speed;
     case 5: return m_flight->speedDirection;
     case 6: return m_flight->acceleration;
-    case 7: return m_flight->accelerationDirection;
+    case 7: return m_steer.accelerationDirection;
     case 8: return getScale();
     case 9: return getColor().r;
     case 10: return getColor().g;
@@ -890,14 +891,14 @@ float Bullet::getValue(int dataType) const
 }
 
 namespace {
-// The values a command may move that live in the flight record; false for the others.
+// The values a command may move that live in the flight record; false for the others
+// (the acceleration's direction is the bullet's: BulletSteer).
 bool setFlightValue(BulletFlight& flight, int dataType, float value)
 {
     switch (dataType) {
     case 4: flight.speed = value; return true;
     case 5: flight.speedDirection = value; return true;
     case 6: flight.acceleration = value; return true;
-    case 7: flight.accelerationDirection = value; return true;
     default: return false;
     }
 }
@@ -932,6 +933,7 @@ void Bullet::setValue(int dataType, float value)
     case 1: setPositionX(value); break;
     case 2: setPositionY(value); break;
     case 3: setFaceDirection(value); break;
+    case 7: m_steer.accelerationDirection = value; break;
     case 8: setScale(value); break;
     case 9: setChannel(&vx::Color3B::r, value); break;
     case 10: setChannel(&vx::Color3B::g, value); break;

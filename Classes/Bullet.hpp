@@ -34,8 +34,9 @@ class BulletTail;
 class Blade;
 
 // Final: its per-frame calls (update, moves, turns) are bound directly.
-// Aligned: the node's first line and the running commands start lines of their own.
-class alignas(64) Bullet final : public vx::Sprite {
+// Not aligned to lines: padding a bullet to them cost more memory than the
+// lines it saved (its step reads its flight record, which is aligned).
+class Bullet final : public vx::Sprite {
 public:
     static constexpr int kKindPattern = -1;
     static constexpr int kKindPlain = 0;
@@ -74,7 +75,6 @@ public:
     // of these on each bullet does not allocate during play.
     static constexpr size_t kActionSlots = 2;
     static constexpr size_t kChildSlots = 1;
-    static constexpr size_t kCacheLine = 64;
 
     static Bullet* create();
     Bullet();
@@ -146,29 +146,29 @@ public:
     static void setShowLayer(vx::Node* layer);
     static vx::Node* getShowLayer() { return s_showLayer; }
 
-    float getFaceDirection() const { return getRotation() + m_flight->textureBaseAngle; }
-    void setFaceDirection(float direction) { setRotation(direction - m_flight->textureBaseAngle); }
+    float getFaceDirection() const { return getRotation() + m_steer.textureBaseAngle; }
+    void setFaceDirection(float direction) { setRotation(direction - m_steer.textureBaseAngle); }
 
-    float getTextureBaseAngle() const { return m_flight->textureBaseAngle; }
-    void setTextureBaseAngle(float angle) { m_flight->textureBaseAngle = angle; }
+    float getTextureBaseAngle() const { return m_steer.textureBaseAngle; }
+    void setTextureBaseAngle(float angle) { m_steer.textureBaseAngle = angle; }
     float getSpeed() const { return m_flight->speed; }
     void setSpeed(float speed) { m_flight->speed = speed; }
     float getSpeedDirection() const { return m_flight->speedDirection; }
     void setSpeedDirection(float direction) { m_flight->speedDirection = direction; }
     float getAcceleration() const { return m_flight->acceleration; }
     void setAcceleration(float acceleration) { m_flight->acceleration = acceleration; }
-    float getAccelerationDirection() const { return m_flight->accelerationDirection; }
-    void setAccelerationDirection(float direction) { m_flight->accelerationDirection = direction; }
-    float getAngular() const { return m_flight->angular; }
+    float getAccelerationDirection() const { return m_steer.accelerationDirection; }
+    void setAccelerationDirection(float direction) { m_steer.accelerationDirection = direction; }
+    float getAngular() const { return m_steer.angular; }
     void setAngular(float angular)
     {
-        m_flight->angular = angular;
+        m_steer.angular = angular;
         noteSpin();
     }
-    float getAngularAcceleration() const { return m_flight->angularAcceleration; }
+    float getAngularAcceleration() const { return m_steer.angularAcceleration; }
     void setAngularAcceleration(float acceleration)
     {
-        m_flight->angularAcceleration = acceleration;
+        m_steer.angularAcceleration = acceleration;
         noteSpin();
     }
     float getLifeDuration() const { return m_flight->lifeDuration; }
@@ -253,8 +253,9 @@ private:
         void operator()(BulletFlight* flight) const;
     };
     std::unique_ptr<BulletFlight, FlightRelease> m_flight;
-    void noteSpin() { m_flight->spins = m_flight->angular != 0 || m_flight->angularAcceleration != 0; }
-    // Shooting and events: in the room before the commands' line.
+    BulletSteer m_steer;
+    void noteSpin() { m_flight->spins = m_steer.angular != 0 || m_steer.angularAcceleration != 0; }
+    // Shooting and events.
     vx::RefPtr<BulletModel> m_model;
     // The model's event i has the shell m_shells[i]: in place, or in m_room.
     BulletShell* m_shells = m_inlineShells;
@@ -266,7 +267,7 @@ private:
     vx::RefPtr<BulletTail> m_tail;
     int m_index = -1;
     float m_followAngleSpeed = kFollowAngleSpeed;
-    alignas(64) CommandList m_commands; // running, in the order they started
+    CommandList m_commands; // running, in the order they started
     void noteCommands(BulletFlight& flight) { flight.hasCommands = !m_commands.empty(); }
     void noteCommands() { noteCommands(*m_flight); }
     vx::RefPtr<Airframe> m_lockTarget;

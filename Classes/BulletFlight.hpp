@@ -1,11 +1,11 @@
 #pragma once
-// What the frames of a bullet's flight read and write, in two cache lines:
-// the first holds all that a moving bullet's step touches.
+// What the frames of a bullet's flight read and write, in one cache line:
+// all that a moving bullet's step touches (BulletFlight); what accelerating,
+// spinning and facing bullets add is in the bullet (BulletSteer).
 //
-// The pool keeps these side by side, one per pooled bullet (see
-// BulletPool), so that a step over tens of thousands of bullets reads a
-// dense array, not the bullets: the node's position is bound to the one
-// here. A bullet made outside the pool keeps its own.
+// The records lie side by side in an arena, one per bullet (see Bullet),
+// so that a step over tens of thousands of bullets reads a dense array,
+// not the bullets: the node's position is bound to the one here.
 #include <cstddef>
 #include <cstdint>
 
@@ -59,14 +59,16 @@ struct alignas(64) BulletFlight {
     // the entry is seen as gone without the list being searched.
     bool listed = false;
     uint16_t ticket = 0;
+};
 
-    // The second line: read by accelerating, spinning and facing bullets.
+static_assert(sizeof(BulletFlight) == 64, "a bullet's flight state is the one cache line every step reads");
+
+// Read by accelerating, spinning and facing bullets only: kept in the
+// bullet, whose record then stays one line.
+struct BulletSteer {
     float accelerationDirection = 0;
     float angular = 0;
     float angularAcceleration = 0;
     float textureBaseAngle = 0;
-    Heading accelerationHeading;
+    BulletFlight::Heading accelerationHeading;
 };
-
-static_assert(sizeof(BulletFlight) == 128, "a bullet's flight state is two cache lines, the first for every step");
-static_assert(offsetof(BulletFlight, accelerationDirection) == 64, "the step's fields fill the first line");

@@ -39,7 +39,7 @@ struct BulletScriptNeeds {
 namespace bullet_script {
 
 // Sane bounds: a bullet with 64 events, or 256 commands running at once,
-// is a mistake in the pattern, not a design (the game's own reach 2 and 6).
+// is a mistake in the pattern, not a design (the shipped patterns need at most 5 and 11).
 constexpr size_t kMaxShells = 64;
 constexpr size_t kMaxCommands = 256;
 

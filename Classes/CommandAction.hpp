@@ -72,12 +72,13 @@ private:
 };
 
 // A bullet's running commands, in the order they started: up to kInline in
-// place (inside the bullet, so stepping them reads its own line), or all of
+// place (inside the bullet, so stepping them reads its own lines), or all of
 // them in room given to the list (useRoom: a block sized for what the
 // bullet's events can run at once). Never allocates.
 class CommandList {
 public:
-    static constexpr size_t kInline = 2;
+    // A ring that slows, then turns and speeds up, runs three at once.
+    static constexpr size_t kInline = 3;
 
     CommandList() = default;
     // It points into itself.
@@ -116,7 +117,6 @@ public:
     }
 
 private:
-    // With up to two commands, one cache line holds all a step reads.
     uint32_t m_count = 0;
     uint32_t m_capacity = kInline;
     CommandProgress* m_items = m_inline;

@@ -12,8 +12,8 @@ std::string ScrollBackground::stageVariant(const std::string& chapterPicture, in
 {
     const size_t slash = chapterPicture.find_last_of('/');
     const size_t dot = chapterPicture.find_last_of('.');
-    const size_t stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? chapterPicture.size()
-                                                                                                : dot;
+    const size_t stem =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? chapterPicture.size() : dot;
     return chapterPicture.substr(0, stem) + "_" + std::to_string(level + 1) + chapterPicture.substr(stem);
 }
 

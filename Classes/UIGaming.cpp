@@ -102,12 +102,15 @@ void UIGaming::buildBossParts()
 {
     m_bossBar = BossBar::create();
     if (m_bossBar) {
+        m_bossBar->setName("bossBar");
         m_bossBar->setPosition(kBossBarAt);
         addChild(m_bossBar);
     }
     m_bossName = HudText::addCentred(*this, "", kBossNameAt, kBossNameScale);
-    if (m_bossName)
+    if (m_bossName) {
+        m_bossName->setName("bossName");
         m_bossName->setVisible(false);
+    }
 }
 
 void UIGaming::buildZones()
@@ -286,6 +289,7 @@ void UIGaming::showStageClearTips()
     if (!m_clearPanel)
         return;
     const vx::Size window = vx::Director::shared().getWinSize();
+    m_clearPanel->setName("stageClear");
     m_clearPanel->setCascadeOpacityEnabled(true);
     if (vx::LayerColor* band = vx::LayerColor::create({0, 0, 0, 255}, window.width, kClearBandHeight)) {
         band->setPosition(0, kClearBandY);

@@ -390,6 +390,7 @@ void print(const char* name, const Options& o, const Figures& f, More more)
                 name, f.live, o.frames, f.bulletFrames > 0 ? f.seconds * 1e9 / f.bulletFrames : 0.0,
                 static_cast<double>(f.allocations) / o.frames, f.live > 0 ? heapGrowth / live : 0.0,
                 f.live > 0 ? residentGrowth / live : 0.0);
+    std::printf(" pooled_bullets=%d", BulletPool::shared()->getObjectCount());
     more();
     if (o.draw)
         std::printf(" draw_ms_per_frame=%.3f", f.seconds * 1e3 / o.frames);

@@ -308,17 +308,31 @@ Node* Node::getChildByName(const std::string& name) const
 
 // ---- geometry -----------------------------------------------------------------
 
+Node::Extras& Node::extras() const
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
 const std::string& Node::getName() const
 {
     static const std::string unnamed;
-    return m_name ? *m_name : unnamed;
+    return m_extras ? m_extras->name : unnamed;
 }
 
 void Node::setName(const std::string& name)
 {
-    if (!m_name)
-        m_name = std::make_unique<std::string>();
-    *m_name = name;
+    if (name.empty() && !m_extras)
+        return;
+    extras().name = name;
+}
+
+void Node::setUserObject(Ref* obj)
+{
+    if (!obj && !m_extras)
+        return;
+    extras().userObject = obj;
 }
 
 void Node::setAnchorPoint(Point anchor)
@@ -365,13 +379,15 @@ void Node::setRotation(float degrees)
 
 void Node::setSkewX(float degrees)
 {
-    m_skewX = degrees;
+    if (degrees != 0 || m_extras)
+        extras().skewX = degrees;
     markShapeDirty();
 }
 
 void Node::setSkewY(float degrees)
 {
-    m_skewY = degrees;
+    if (degrees != 0 || m_extras)
+        extras().skewY = degrees;
     markShapeDirty();
 }
 
@@ -381,10 +397,9 @@ void Node::updateShape() const
     const float c = std::cos(rad), s = std::sin(rad);
     // Scale, then skew, then rotate clockwise, about the anchor point.
     AffineTransform t{c * m_scaleX, -s * m_scaleX, s * m_scaleY, c * m_scaleY, 0, 0};
-    if (m_skewX != 0 || m_skewY != 0) {
+    if (const float skewX = getSkewX(), skewY = getSkewY(); skewX != 0 || skewY != 0) {
         const AffineTransform scale{m_scaleX, 0, 0, m_scaleY, 0, 0};
-        const AffineTransform skew{1, std::tan(degreesToRadians(m_skewY)), std::tan(degreesToRadians(m_skewX)), 1, 0,
-                                   0};
+        const AffineTransform skew{1, std::tan(degreesToRadians(skewY)), std::tan(degreesToRadians(skewX)), 1, 0, 0};
         const AffineTransform rotate{c, -s, s, c, 0, 0};
         t = scale.concat(skew).concat(rotate);
     }
@@ -447,9 +462,10 @@ uint64_t Node::chainStamp() const
 
 const Node::WorldCache& Node::worldCache() const
 {
-    if (!m_worldCache)
-        m_worldCache = std::make_unique<WorldCache>();
-    WorldCache& cache = *m_worldCache;
+    std::unique_ptr<WorldCache>& kept = extras().worldCache;
+    if (!kept)
+        kept = std::make_unique<WorldCache>();
+    WorldCache& cache = *kept;
     // Nothing stamped has changed anywhere since the cache was last found
     // good: it still is. (Every ancestor has a child, so it is stamped.)
     if (cache.stamp != 0 && cache.checkedAt == s_lastStamp)
@@ -474,8 +490,8 @@ AffineTransform Node::worldToNodeTransform() const
 {
     const WorldCache& cache = worldCache();
     if (!cache.inverseValid) {
-        m_worldCache->inverse = cache.world.inverse();
-        m_worldCache->inverseValid = true;
+        m_extras->worldCache->inverse = cache.world.inverse();
+        m_extras->worldCache->inverseValid = true;
     }
     return cache.inverse;
 }

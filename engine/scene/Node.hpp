@@ -92,8 +92,8 @@ public:
     void setName(const std::string& name);
 
     // The user object is retained.
-    Ref* getUserObject() const { return m_userObject.get(); }
-    void setUserObject(Ref* obj) { m_userObject = obj; }
+    Ref* getUserObject() const { return m_extras ? m_extras->userObject.get() : nullptr; }
+    void setUserObject(Ref* obj);
 
     // ---- geometry ----
     // Inline: a final class's calls (bullets, every frame) bind to it directly.
@@ -151,8 +151,8 @@ public:
     float getRotation() const { return m_rotation; }
     void setSkewX(float degrees);
     void setSkewY(float degrees);
-    float getSkewX() const { return m_skewX; }
-    float getSkewY() const { return m_skewY; }
+    float getSkewX() const { return m_extras ? m_extras->skewX : 0; }
+    float getSkewY() const { return m_extras ? m_extras->skewY : 0; }
 
     virtual void setVisible(bool visible)
     {
@@ -382,14 +382,10 @@ protected:
     int m_tag = kInvalidTag;
 
     unsigned long m_orderOfArrival = 0;
-    // Few nodes are named: the rest keep a null here, not a string.
-    std::unique_ptr<std::string> m_name;
-    RefPtr<Ref> m_userObject;
 
     float m_scaleX = 1, m_scaleY = 1; // the transform reads its cached shape
     Point m_anchorPoint;
     Size m_contentSize;
-    float m_skewX = 0, m_skewY = 0;
 
 private:
     // Stamps come from one counter that only grows: the largest stamp along
@@ -424,8 +420,21 @@ private:
     static uint64_t s_lastStamp;
     static uint64_t s_watchedChanges;
     static uint64_t s_slotSearches;
+    // Here, not in the extras: a node stamps as soon as it has a child (a
+    // bullet's tail), which must not allocate during play.
     mutable uint64_t m_transformStamp = 0;
-    mutable std::unique_ptr<WorldCache> m_worldCache;
+
+    // What few nodes use, made on first use (a name, a user object, a skew,
+    // the world transform of nodes that are asked for it):
+    // the many that never do (tens of thousands of bullets) keep a null.
+    struct Extras {
+        std::string name;
+        RefPtr<Ref> userObject;
+        float skewX = 0, skewY = 0;
+        std::unique_ptr<WorldCache> worldCache;
+    };
+    Extras& extras() const;
+    mutable std::unique_ptr<Extras> m_extras;
 };
 
 } // namespace vx

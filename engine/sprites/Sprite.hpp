@@ -123,9 +123,12 @@ private:
     static constexpr size_t kCacheLine = 64;
 
 protected:
-    // One line with what a kept quad reads beyond the node's first: the
-    // picture, the kept corners and the texture coordinates.
-    alignas(64) RefPtr<Texture2D> m_texture;
+    // What a kept quad reads beyond the node's first line, together: the
+    // picture, the kept corners and the texture coordinates. Not aligned to
+    // a line of its own: a batch draws its kept sprites from their looks
+    // without reading them, and the many sprites of a game (tens of
+    // thousands of bullets) would pay the padding.
+    RefPtr<Texture2D> m_texture;
 
 private:
     mutable KeptCorners m_kept{};

@@ -33,7 +33,12 @@ std::string savePart()
     if (!GameWorld::exists() || !GameWorld::shared()->isRecordLoaded())
         return "save=none";
     const std::string path = RecordStore::recordPath(PlayerDatas::kRecordName);
-    return "save=" + (path.empty() ? std::string("none") : path);
+    if (path.empty())
+        return "save=none";
+    // A record that cannot be read was not saved over: the run saved nothing.
+    if (!RecordStore::unreadableReason(path).empty())
+        return "save=none unreadable=" + path;
+    return "save=" + path;
 }
 
 } // namespace

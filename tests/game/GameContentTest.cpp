@@ -5,11 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "AirframeModel.hpp"
+#include "BulletModel.hpp"
 #include "BulletPool.hpp"
 #include "ContentLifetime.hpp"
 #include "Danmaku.hpp"
@@ -61,6 +63,24 @@ protected:
     static bool pictureCached() { return vx::TextureCache::shared().textureForKey("bg/level_1.png") != nullptr; }
     static bool particlesCached() { return vx::ParticleCache::shared().size() != 0; }
 };
+
+// The bounds on a bullet's events and running commands refuse no shipped
+// pattern; the most any shipped bullet needs is far below them.
+TEST_F(GameContentFixture, EveryShippedPatternFitsTheBulletsRoom)
+{
+    vxtest::LogCapture log;
+    loadEverything();
+    EXPECT_FALSE(log.containsSubstring("refused"));
+    BulletScriptNeeds most;
+    for (const auto& danmaku : Danmaku::m_pDanmakus)
+        for (const auto& model : danmaku->getBulletModels()) {
+            const BulletScriptNeeds needs = bullet_script::needsOf(*model);
+            EXPECT_TRUE(needs.fits()) << danmaku->getName();
+            most.shells = std::max(most.shells, needs.shells);
+            most.commands = std::max(most.commands, needs.commands);
+        }
+    EXPECT_LE(most.commands, bullet_script::kMaxCommands / 8);
+}
 
 TEST_F(GameContentFixture, ScopeLeavesNothingOfWhatWasLoaded)
 {

@@ -722,10 +722,19 @@ Group looseGroup()
 }
 
 const std::map<std::string, Group (*)()> kGroups = {
-    {"ui1", ui1Group},   {"ui2", ui2Group},     {"ui3", ui3Group},       {"ui4", ui4Group},
-    {"game", gameGroup}, {"enemy", enemyGroup}, {"bullet", bulletGroup}, {"explode", explodeGroup},
-    {"drop", dropGroup}, {"bisha", bishaGroup}, {"loose", looseGroup},
-    {"bg1", [] { return stageBackgrounds(1); }}, {"bg2", [] { return stageBackgrounds(2); }},
+    {"ui1", ui1Group},
+    {"ui2", ui2Group},
+    {"ui3", ui3Group},
+    {"ui4", ui4Group},
+    {"game", gameGroup},
+    {"enemy", enemyGroup},
+    {"bullet", bulletGroup},
+    {"explode", explodeGroup},
+    {"drop", dropGroup},
+    {"bisha", bishaGroup},
+    {"loose", looseGroup},
+    {"bg1", [] { return stageBackgrounds(1); }},
+    {"bg2", [] { return stageBackgrounds(2); }},
     {"bg3", [] { return stageBackgrounds(3); }},
 };
 

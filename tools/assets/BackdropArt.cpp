@@ -275,8 +275,8 @@ Painter spaceBackground(uint32_t seed, SpaceLook look)
         }
         if (look.layer == SpaceLayer::StarDrift) // a faint river of stars down the picture
             for (int i = 0; i < 60; ++i)
-                glow(cr, w * 0.3 + std::sin(i * 0.21) * w * 0.15 + rng.range(-40, 40), i * h / 60.0,
-                     rng.range(18, 34), look.layerColour, 0.08);
+                glow(cr, w * 0.3 + std::sin(i * 0.21) * w * 0.15 + rng.range(-40, 40), i * h / 60.0, rng.range(18, 34),
+                     look.layerColour, 0.08);
         const double mx = w * 0.72, my = h * 0.45;
         switch (look.mark) {
         case SpaceMark::Planet: drawPlanet(cr, w * 0.25, h * 0.55, w * 0.3, seed, look.planet); break;
@@ -304,8 +304,15 @@ struct CloudLook {
     CloudMark mark;
 };
 
-const CloudLook kDaylight{{0.03, 0.12, 0.3}, {0.08, 0.3, 0.45}, {0.66, 0.74, 0.86}, {0.26, 0.33, 0.5},
-                          {0.86, 0.89, 0.95}, {0.48, 0.55, 0.7}, 0, CloudLayerKind::None, CloudMark::None};
+const CloudLook kDaylight{{0.03, 0.12, 0.3},
+                          {0.08, 0.3, 0.45},
+                          {0.66, 0.74, 0.86},
+                          {0.26, 0.33, 0.5},
+                          {0.86, 0.89, 0.95},
+                          {0.48, 0.55, 0.7},
+                          0,
+                          CloudLayerKind::None,
+                          CloudMark::None};
 
 // A mountain top through the clouds, seen from above: rock ridges round a
 // snow cap, lit from the upper left.
@@ -405,7 +412,8 @@ Painter cloudBackground(uint32_t seed, CloudLook look)
             Rgb c = mix(look.seaDeep, look.seaLit, smoothstep(0.3, 0.7, s));
             if (look.layer == CloudLayerKind::Islands) {
                 const double l = fbm(land, u, v);
-                c = mix(c, mix({0.2, 0.3, 0.15}, {0.45, 0.42, 0.3}, smoothstep(0.66, 0.8, l)), smoothstep(0.62, 0.64, l));
+                c = mix(c, mix({0.2, 0.3, 0.15}, {0.45, 0.42, 0.3}, smoothstep(0.66, 0.8, l)),
+                        smoothstep(0.62, 0.64, l));
             }
             double swirl = 0;
             if (look.mark == CloudMark::StormEye) {
@@ -466,8 +474,8 @@ struct FortressLook {
     FortressMark mark;
 };
 
-const FortressLook kGunmetal{{0.2, 0.22, 0.2}, {0.36, 0.38, 0.34}, {0.55, 0.45, 0.25}, FortressLayer::None,
-                             FortressMark::None};
+const FortressLook kGunmetal{
+    {0.2, 0.22, 0.2}, {0.36, 0.38, 0.34}, {0.55, 0.45, 0.25}, FortressLayer::None, FortressMark::None};
 
 // A recessed strip lamp: a dark slot with a dull bar, flat and square-ended,
 // nothing like a glowing bullet.
@@ -796,9 +804,12 @@ Painter terrainBackground(uint32_t seed, Biome b)
 }
 
 const SpaceLook kVioletSpace{{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, SpaceLayer::None, {},
-                             SpaceMark::None, kBluePlanet};
+                             SpaceMark::None,    kBluePlanet};
 
-Picture backdrop(const std::string& name, Painter paint) { return {name, kBackdropWidth, kBackdropHeight, std::move(paint)}; }
+Picture backdrop(const std::string& name, Painter paint)
+{
+    return {name, kBackdropWidth, kBackdropHeight, std::move(paint)};
+}
 
 std::string stageName(int chapter, int stage)
 {
@@ -854,16 +865,41 @@ std::vector<Picture> stageBackgrounds(int chapter)
         const PlanetLook ochre{{0.5, 0.32, 0.15}, {0.95, 0.8, 0.55}, {1, 0.65, 0.3}};
         const PlanetLook jade{{0.1, 0.4, 0.3}, {0.6, 0.95, 0.8}, {0.4, 0.95, 0.7}};
         const SpaceLook looks[kStagesPerChapter] = {
-            {{0.01, 0.01, 0.05}, {0.25, 0.1, 0.4}, {0.9, 0.95, 1}, SpaceLayer::Nebula, {0.35, 0.12, 0.45},
-             SpaceMark::Planet, kBluePlanet},
-            {{0.0, 0.03, 0.05}, {0.05, 0.25, 0.3}, {0.8, 1, 0.95}, SpaceLayer::Asteroids, {0.38, 0.33, 0.3},
-             SpaceMark::RingedPlanet, ochre},
-            {{0.04, 0.01, 0.02}, {0.3, 0.08, 0.1}, {1, 0.9, 0.85}, SpaceLayer::DustLanes, {0.45, 0.2, 0.12},
-             SpaceMark::Moon, {{0.55, 0.52, 0.5}, {}, {}}},
-            {{0.01, 0.02, 0.06}, {0.08, 0.12, 0.35}, {0.85, 0.9, 1}, SpaceLayer::StarDrift, {0.5, 0.6, 0.9},
-             SpaceMark::Station, kBluePlanet},
-            {{0.02, 0.02, 0.03}, {0.18, 0.16, 0.1}, {1, 0.95, 0.8}, SpaceLayer::Nebula, {0.15, 0.35, 0.3},
-             SpaceMark::Galaxy, jade},
+            {{0.01, 0.01, 0.05},
+             {0.25, 0.1, 0.4},
+             {0.9, 0.95, 1},
+             SpaceLayer::Nebula,
+             {0.35, 0.12, 0.45},
+             SpaceMark::Planet,
+             kBluePlanet},
+            {{0.0, 0.03, 0.05},
+             {0.05, 0.25, 0.3},
+             {0.8, 1, 0.95},
+             SpaceLayer::Asteroids,
+             {0.38, 0.33, 0.3},
+             SpaceMark::RingedPlanet,
+             ochre},
+            {{0.04, 0.01, 0.02},
+             {0.3, 0.08, 0.1},
+             {1, 0.9, 0.85},
+             SpaceLayer::DustLanes,
+             {0.45, 0.2, 0.12},
+             SpaceMark::Moon,
+             {{0.55, 0.52, 0.5}, {}, {}}},
+            {{0.01, 0.02, 0.06},
+             {0.08, 0.12, 0.35},
+             {0.85, 0.9, 1},
+             SpaceLayer::StarDrift,
+             {0.5, 0.6, 0.9},
+             SpaceMark::Station,
+             kBluePlanet},
+            {{0.02, 0.02, 0.03},
+             {0.18, 0.16, 0.1},
+             {1, 0.95, 0.8},
+             SpaceLayer::Nebula,
+             {0.15, 0.35, 0.3},
+             SpaceMark::Galaxy,
+             jade},
         };
         for (int s = 0; s < kStagesPerChapter; ++s)
             out.push_back(backdrop(stageName(1, s + 1), spaceBackground(610 + static_cast<uint32_t>(s), looks[s])));
@@ -872,17 +908,45 @@ std::vector<Picture> stageBackgrounds(int chapter)
             {kDaylight.seaDeep, kDaylight.seaLit, kDaylight.lowLit, kDaylight.lowShade, kDaylight.highLit,
              kDaylight.highShade, 0, CloudLayerKind::Islands, CloudMark::Peak},
             // Dawn: pink light, lilac shade.
-            {{0.08, 0.06, 0.2}, {0.2, 0.15, 0.38}, {0.82, 0.62, 0.7}, {0.35, 0.25, 0.42}, {0.95, 0.78, 0.8},
-             {0.55, 0.42, 0.58}, 0, CloudLayerKind::Cirrus, CloudMark::SkyCity},
+            {{0.08, 0.06, 0.2},
+             {0.2, 0.15, 0.38},
+             {0.82, 0.62, 0.7},
+             {0.35, 0.25, 0.42},
+             {0.95, 0.78, 0.8},
+             {0.55, 0.42, 0.58},
+             0,
+             CloudLayerKind::Cirrus,
+             CloudMark::SkyCity},
             // Storm: heavy grey cover and rain.
-            {{0.02, 0.06, 0.1}, {0.06, 0.14, 0.2}, {0.5, 0.54, 0.6}, {0.2, 0.22, 0.28}, {0.64, 0.67, 0.72},
-             {0.3, 0.32, 0.38}, 0.05, CloudLayerKind::Rain, CloudMark::StormEye},
+            {{0.02, 0.06, 0.1},
+             {0.06, 0.14, 0.2},
+             {0.5, 0.54, 0.6},
+             {0.2, 0.22, 0.28},
+             {0.64, 0.67, 0.72},
+             {0.3, 0.32, 0.38},
+             0.05,
+             CloudLayerKind::Rain,
+             CloudMark::StormEye},
             // Dusk: amber over a dark teal sea.
-            {{0.02, 0.1, 0.14}, {0.05, 0.25, 0.3}, {0.8, 0.58, 0.4}, {0.35, 0.22, 0.25}, {0.92, 0.72, 0.5},
-             {0.52, 0.36, 0.35}, -0.03, CloudLayerKind::Haze, CloudMark::Ship},
+            {{0.02, 0.1, 0.14},
+             {0.05, 0.25, 0.3},
+             {0.8, 0.58, 0.4},
+             {0.35, 0.22, 0.25},
+             {0.92, 0.72, 0.5},
+             {0.52, 0.36, 0.35},
+             -0.03,
+             CloudLayerKind::Haze,
+             CloudMark::Ship},
             // Night: moonlit blue.
-            {{0.01, 0.02, 0.08}, {0.03, 0.08, 0.18}, {0.35, 0.42, 0.6}, {0.1, 0.12, 0.25}, {0.48, 0.55, 0.72},
-             {0.18, 0.2, 0.35}, 0, CloudLayerKind::Islands, CloudMark::SkyCity},
+            {{0.01, 0.02, 0.08},
+             {0.03, 0.08, 0.18},
+             {0.35, 0.42, 0.6},
+             {0.1, 0.12, 0.25},
+             {0.48, 0.55, 0.72},
+             {0.18, 0.2, 0.35},
+             0,
+             CloudLayerKind::Islands,
+             CloudMark::SkyCity},
         };
         for (int s = 0; s < kStagesPerChapter; ++s)
             out.push_back(backdrop(stageName(2, s + 1), cloudBackground(710 + static_cast<uint32_t>(s), looks[s])));
@@ -891,13 +955,15 @@ std::vector<Picture> stageBackgrounds(int chapter)
             {kGunmetal.plateLow, kGunmetal.plateHigh, kGunmetal.lamp, FortressLayer::Pipes, FortressMark::HangarIris},
             {{0.24, 0.17, 0.13}, {0.4, 0.3, 0.24}, {0.6, 0.5, 0.35}, FortressLayer::Hazard, FortressMark::LandingPad},
             {{0.16, 0.19, 0.22}, {0.3, 0.34, 0.4}, {0.45, 0.55, 0.6}, FortressLayer::Cables, FortressMark::RadarDish},
-            {{0.19, 0.21, 0.14}, {0.34, 0.37, 0.25}, {0.6, 0.55, 0.3}, FortressLayer::Grating,
+            {{0.19, 0.21, 0.14},
+             {0.34, 0.37, 0.25},
+             {0.6, 0.55, 0.3},
+             FortressLayer::Grating,
              FortressMark::ReactorDome},
             {{0.11, 0.11, 0.12}, {0.24, 0.24, 0.26}, {0.5, 0.42, 0.42}, FortressLayer::Pipes, FortressMark::Gantry},
         };
         for (int s = 0; s < kStagesPerChapter; ++s)
-            out.push_back(
-                backdrop(stageName(3, s + 1), fortressBackground(810 + static_cast<uint32_t>(s), looks[s])));
+            out.push_back(backdrop(stageName(3, s + 1), fortressBackground(810 + static_cast<uint32_t>(s), looks[s])));
     }
     return out;
 }

@@ -20,9 +20,9 @@ namespace {
 
 // Places tried on each background: a grid across and down it.
 constexpr int kPlacesAcross = 12, kPlacesDown = 24;
-constexpr uint8_t kBodyAlpha = 128;      // a pixel at least this opaque is the bullet's body
-constexpr double kBrightestShare = 0.1;  // the share of the body that must stand out
-constexpr double kHueSaturation = 0.4;   // paler pixels carry no hue
+constexpr uint8_t kBodyAlpha = 128;     // a pixel at least this opaque is the bullet's body
+constexpr double kBrightestShare = 0.1; // the share of the body that must stand out
+constexpr double kHueSaturation = 0.4;  // paler pixels carry no hue
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
@@ -102,8 +102,8 @@ double worstContrast(const Image& bullet, const Image& bg, const Luminance& lum,
     double worst = 1e9;
     for (int j = 0; j < kPlacesDown; ++j)
         for (int i = 0; i < kPlacesAcross; ++i)
-            worst = std::min(worst, contrastAt(bullet, bg, i * bg.w / kPlacesAcross, j * bg.h / kPlacesDown, lum,
-                                               scratch));
+            worst =
+                std::min(worst, contrastAt(bullet, bg, i * bg.w / kPlacesAcross, j * bg.h / kPlacesDown, lum, scratch));
     return worst;
 }
 
@@ -197,8 +197,9 @@ void drawPreview(const fs::path& bulletDir, const fs::path& backgroundDir, const
     constexpr double kScale = 1.5;
     constexpr int kRow = 72, kCell = 40;
     const int width = static_cast<int>(shots.size()) * kCell + 8;
-    SurfacePtr sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, kRow * static_cast<int>(backgrounds.size())),
-                     cairo_surface_destroy);
+    SurfacePtr sheet(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, kRow * static_cast<int>(backgrounds.size())),
+        cairo_surface_destroy);
     cairo_t* cr = cairo_create(sheet.get());
     for (size_t r = 0; r < backgrounds.size(); ++r) {
         SurfacePtr bg(cairo_image_surface_create_from_png((backgroundDir / backgrounds[r].name).c_str()),

@@ -80,6 +80,25 @@ TEST_F(GameAppTest, ASignalEndsTheRunThroughTheShutDownWhichSavesTheRecord)
     EXPECT_FALSE(vx::stopRequested()) << "the run has answered the request";
 }
 
+// A record that cannot be read is not saved over, and the summary says the
+// run saved nothing; a state file that cannot be written fails the run.
+TEST_F(GameAppTest, WhatARunCannotWriteIsSaidAndFailsItOrIsLeftAlone)
+{
+    const std::string record = RecordStore::recordPath(PlayerDatas::kRecordName);
+    fs::create_directories(record); // there, and no record
+    options.frames = kSignalFrame;
+    options.extra["state-out"] = (fs::path(record).parent_path() / "no-such-folder" / "state.json").string();
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const vxhost::HeadlessResult result = vxhost::runHeadless(options, *app, nullptr, nullptr);
+    EXPECT_NE(vxhost::summaryLine(result).find("save=none unreadable=" + record), std::string::npos)
+        << vxhost::summaryLine(result);
+    EXPECT_TRUE(fs::is_directory(record)) << "left as it was";
+    EXPECT_EQ(result.status, vxhost::kExitFailed);
+    EXPECT_EQ(result.failure.rfind("--state-out " + options.text("state-out") + ": cannot create", 0), 0u)
+        << result.failure;
+    fs::remove_all(record);
+}
+
 TEST_F(GameAppTest, FocusChangesPauseAndResumeTheSound)
 {
     const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);

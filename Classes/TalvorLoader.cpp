@@ -1,7 +1,5 @@
 #include "TalvorLoader.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "AirframeData.hpp"
@@ -11,6 +9,7 @@
 #include "TraceGroup.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "extension/io/IOHelper.hpp"
 
 bool __debugInfo__ = false;
@@ -18,6 +17,9 @@ bool __debugInfo__ = false;
 namespace {
 
 constexpr int kColorByteMask = 0xff;
+// No project or level file comes near it (the shipped project is a few
+// hundred kilobytes); a larger one is refused before it is read.
+constexpr uint64_t kMaxContentFile = 16ull << 20;
 constexpr int kRedShift = 16;
 constexpr int kGreenShift = 8;
 
@@ -264,16 +266,19 @@ void checkComplete(FILE* pfile, unsigned long shortReadsBefore, unsigned long ba
              " reads ran past its data); only what was there is read");
 }
 
-// Opens a loader's copy of `name`; logs what went wrong, naming the file.
-FILE* openCopy(const std::string& path, const char* name, const char* assertText, const LoadLog& log)
+// Opens a loader's copy of `name` (a regular file of bounded size, checked
+// before a byte is read); logs what went wrong, naming the file.
+vx::FileUtils::ReadHandle openCopy(const std::string& path, const char* name, const char* assertText,
+                                   const LoadLog& log)
 {
-    FILE* pfile = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    const int err = errno;
+    std::string why;
+    vx::FileUtils::ReadHandle pfile =
+        path.empty() ? nullptr : vx::FileUtils::openForReading(path, kMaxContentFile, &why);
     VX_ASSERT(pfile, assertText);
     log.report.opened = pfile != nullptr;
     if (!pfile)
         log.error(std::string(name) + ": cannot read " +
-                  (path.empty() ? std::string("the packaged file") : path + ": " + std::strerror(err)));
+                  (path.empty() ? std::string("the packaged file") : path + ": " + why));
     return pfile;
 }
 
@@ -383,12 +388,11 @@ void TalvorLoader::readData(const char* name, TalvorLoadReport* report)
     out = {};
     const std::string source = name ? name : "";
     const std::string path = IOHelper::copyData2WriteablePath(name);
-    FILE* pfile = openCopy(path, source.c_str(), "TalvorLoader::readData(const char* name)-cannot read data!",
-                           LoadLog{source, out});
+    const vx::FileUtils::ReadHandle pfile = openCopy(
+        path, source.c_str(), "TalvorLoader::readData(const char* name)-cannot read data!", LoadLog{source, out});
     if (!pfile)
         return;
-    readProject(pfile, vx::Director::shared().getWinSize(), source, &out);
-    std::fclose(pfile);
+    readProject(pfile.get(), vx::Director::shared().getWinSize(), source, &out);
 }
 
 void TalvorLoader::readProject(FILE* pfile, vx::Size window, const std::string& source, TalvorLoadReport* report)
@@ -416,13 +420,11 @@ TalvorLevel* TalvorLoader::loadLevel(const char* name, TalvorLoadReport* report)
     out = {};
     const std::string source = name ? name : "";
     const std::string path = IOHelper::copyData2WriteablePath(name);
-    FILE* pfile = openCopy(path, source.c_str(), "TalvorLoader::loadLevel(const char *name)-cannot read data!",
-                           LoadLog{source, out});
+    const vx::FileUtils::ReadHandle pfile = openCopy(
+        path, source.c_str(), "TalvorLoader::loadLevel(const char *name)-cannot read data!", LoadLog{source, out});
     if (!pfile)
         return TalvorLevel::create();
-    TalvorLevel* level = readLevel(pfile, source, &out);
-    std::fclose(pfile);
-    return level;
+    return readLevel(pfile.get(), source, &out);
 }
 
 TalvorLevel* TalvorLoader::readLevel(FILE* pfile, const std::string& source, TalvorLoadReport* report)

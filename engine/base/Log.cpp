@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace vx {
 
@@ -15,7 +16,40 @@ LogSink& sink()
 
 LogLevel g_minLevel = LogLevel::Debug;
 
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t hashOf(const std::string& text)
+{
+    uint64_t h = kFnvOffset;
+    for (const char c : text)
+        h = (h ^ static_cast<uint8_t>(c)) * kFnvPrime;
+    return h;
+}
+
+bool isPowerOf(uint64_t n, uint64_t base)
+{
+    while (n % base == 0)
+        n /= base;
+    return n == 1;
+}
+
 } // namespace
+
+std::string LogRepeats::admit(const std::string& text)
+{
+    const uint64_t key = hashOf(text);
+    auto found = m_seen.find(key);
+    if (found == m_seen.end()) {
+        if (m_seen.size() < kRemembered)
+            m_seen.emplace(key, 1);
+        return text;
+    }
+    const uint64_t times = ++found->second;
+    if (!isPowerOf(times, kSayEvery))
+        return {};
+    return "(" + std::to_string(times) + " times so far) " + text;
+}
 
 const char* logLevelName(LogLevel level)
 {
@@ -45,7 +79,16 @@ void logMessage(LogLevel level, const char* fmt, ...)
     }
     if (level < g_minLevel)
         return;
-    std::fprintf(stderr, "[%s] %s\n", logLevelName(level), buffer);
+    if (level < LogLevel::Warning) {
+        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), buffer);
+        return;
+    }
+    static std::mutex guard;
+    static LogRepeats repeats;
+    const std::lock_guard<std::mutex> lock(guard);
+    const std::string line = repeats.admit(buffer);
+    if (!line.empty())
+        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), line.c_str());
 }
 
 std::string sourcePathOf(const char* file)

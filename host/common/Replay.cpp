@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "Autopilot.hpp"
@@ -27,7 +26,6 @@ namespace vxhost {
 namespace {
 
 using json = nlohmann::json;
-namespace fs = std::filesystem;
 
 constexpr uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
@@ -440,10 +438,10 @@ std::string ReplayRecorder::start(const Options& options)
     header["files"] = json::object();
     const std::string dir = vx::FileUtils::shared().getWritablePath();
     for (const std::string& name : playFiles()) {
-        const std::string path = dir + name;
-        if (dir.empty() || !fs::is_regular_file(path))
+        // What cannot be read (missing, a symlink loop, a FIFO) is not recorded; the look-up never throws.
+        if (dir.empty())
             continue;
-        if (const auto bytes = vx::FileUtils::readFile(path))
+        if (const auto bytes = vx::FileUtils::readFile(dir + name))
             header["files"][name] = hexOf(*bytes);
     }
     write(header);

@@ -1,6 +1,7 @@
 #include "host/common/Script.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kTouchId = 0;
 constexpr size_t kMaxScriptSize = 4u << 20; // far beyond any hand-written script
+constexpr float kMaxPosition = 1e9f;
 constexpr int kJsonIndent = 2;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -140,13 +142,16 @@ struct LineParser {
             return {};
         return words[0] + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + ": " + usage;
     }
-    // The numbers of words[first..]; empty reason on success.
-    std::string numbers(size_t first, std::vector<float>& values) const
+    // The positions of words[first, first + n); empty reason on success.
+    std::string positions(size_t first, size_t n, std::vector<float>& values) const
     {
-        for (size_t i = first; i < words.size(); ++i) {
+        for (size_t i = first; i < first + n && i < words.size(); ++i) {
             const auto v = parseNumber(words[i]);
             if (!v)
                 return "'" + words[i] + "' is not a number";
+            // Far beyond any screen: a larger one is a typing mistake, and would overflow where it is rounded.
+            if (std::fabs(*v) > kMaxPosition)
+                return "'" + words[i] + "' is not a position (a number within 1000000000 of 0)";
             values.push_back(*v);
         }
         return {};
@@ -177,7 +182,7 @@ std::string parseTouch(const LineParser& p, Kind kind, const char* usage)
     std::vector<float> v;
     std::string error = p.arity(2, usage);
     if (error.empty())
-        error = p.numbers(1, v);
+        error = p.positions(1, 2, v);
     if (error.empty())
         p.add(kind, {v[0], v[1]});
     return error;
@@ -189,7 +194,7 @@ std::string parseDrag(const LineParser& p)
     unsigned long moves = 0;
     std::string error = p.arity(5, "drag X1 Y1 X2 Y2 N");
     if (error.empty())
-        error = p.numbers(1, v);
+        error = p.positions(1, 4, v);
     if (error.empty())
         error = p.count(p.words[5], moves);
     if (error.empty() && moves == 0)
@@ -215,7 +220,7 @@ std::string parseTap(const LineParser& p)
     std::vector<float> v;
     std::string error = p.arity(2, "tap X Y or tap NAME");
     if (error.empty())
-        error = p.numbers(1, v);
+        error = p.positions(1, 2, v);
     if (!error.empty())
         return error;
     p.add(Kind::TouchDown, {v[0], v[1]});

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileReplacement.hpp"
+#include "engine/platform/FileUtils.hpp"
 #include "tools/talvor/Commands.hpp"
 #include "tools/talvor/core/Compile.hpp"
 #include "tools/talvor/core/References.hpp"
@@ -52,12 +52,14 @@ int fail(int status, const std::string& message)
 // The parsed file, or nothing with the reason in `error`.
 std::optional<nlohmann::json> readJson(const fs::path& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = path.string() + ": cannot be read";
+    // Through the bounded reader: a FIFO or a device is refused before it is opened.
+    std::string why;
+    const auto bytes = vx::FileUtils::readFile(path.string(), &why);
+    if (!bytes) {
+        error = path.string() + ": cannot be read: " + why;
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (j.is_discarded()) {
         error = path.string() + ": not valid JSON";
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
@@ -60,6 +61,37 @@ TEST(Log, MessagesArePrintfFormattedAndLevelled)
     EXPECT_EQ(log.lines[0].level, vx::LogLevel::Warning);
     EXPECT_EQ(log.lines[1].text, "debug 0.5");
     EXPECT_EQ(log.lines[1].level, vx::LogLevel::Debug);
+}
+
+// A fault met at every frame cannot flood the log: a text is printed once,
+// then at its 10th, 100th... time with the count; other texts are not held
+// back by it, and texts beyond those remembered are printed every time.
+TEST(Log, RepeatsArePrintedOnceThenAtEveryPowerOfTen)
+{
+    vx::LogRepeats repeats;
+    std::vector<std::string> printed;
+    for (int i = 0; i < 1000; ++i) {
+        for (const char* text : {"Assert failed: frame cannot be null!", "SpriteFrameCache: frame not found: b.png"})
+            if (std::string line = repeats.admit(text); !line.empty())
+                printed.push_back(line);
+    }
+    EXPECT_EQ(printed, (std::vector<std::string>{
+                           "Assert failed: frame cannot be null!",
+                           "SpriteFrameCache: frame not found: b.png",
+                           "(10 times so far) Assert failed: frame cannot be null!",
+                           "(10 times so far) SpriteFrameCache: frame not found: b.png",
+                           "(100 times so far) Assert failed: frame cannot be null!",
+                           "(100 times so far) SpriteFrameCache: frame not found: b.png",
+                           "(1000 times so far) Assert failed: frame cannot be null!",
+                           "(1000 times so far) SpriteFrameCache: frame not found: b.png",
+                       }));
+
+    vx::LogRepeats full;
+    for (size_t i = 0; i < vx::LogRepeats::kRemembered; ++i)
+        full.admit("text " + std::to_string(i));
+    EXPECT_EQ(full.admit("one more"), "one more");
+    EXPECT_EQ(full.admit("one more"), "one more") << "not remembered: printed again";
+    EXPECT_EQ(full.admit("text 7"), "") << "remembered: held back";
 }
 
 TEST(Random, AFixedClockMakesClockSeedingReproducible)

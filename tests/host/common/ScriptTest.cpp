@@ -32,6 +32,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithFileLineAndReason)
         {"tap", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
         {"tap 1 2 3", "s.vxs:1: tap takes 2 arguments: tap X Y or tap NAME"},
         {"tap 1 x", "s.vxs:1: 'x' is not a number"},
+        {"tap 1 1e30", "s.vxs:1: '1e30' is not a position (a number within 1000000000 of 0)"},
+        {"drag 0 0 -2e9 1 5", "s.vxs:1: '-2e9' is not a position (a number within 1000000000 of 0)"},
         {"key", "s.vxs:1: key takes 1 argument: key NAME"},
         {"focus-lost now", "s.vxs:1: focus-lost takes 0 arguments: focus-lost"},
         {"key warp", "s.vxs:1: unknown key 'warp'"},

@@ -198,6 +198,20 @@ TEST_F(ToolTest, LintReportsWhatNoStageUses)
                            }));
 }
 
+// An editor source that is a FIFO is refused by name, never opened (it hung the build).
+TEST_F(ToolTest, BuildRefusesASourceThatIsNoRegularFile)
+{
+    const std::string tree = copyTree();
+    const std::string editor = dir + "/editor";
+    fs::copy(std::string(VEXARIS_SOURCE_DIR) + "/content/editor", editor, fs::copy_options::recursive);
+    fs::remove(editor + "/models.json");
+    ASSERT_EQ(::mkfifo((editor + "/models.json").c_str(), 0600), 0);
+    const ToolRun built = runTalvor("build " + editor + " " + tree, dir);
+    EXPECT_NE(built.status, 0);
+    EXPECT_NE(built.err.find(editor + "/models.json: cannot be read: is a FIFO, not a regular file"), std::string::npos)
+        << built.err;
+}
+
 // One level with a missing model, pattern, trace group and trace, a script
 // firing a missing pattern, and a group link past the objects: the build
 // refuses its sources, naming the file, the object and the missing name;

@@ -678,6 +678,8 @@ void Airframe::showLocked()
 void Airframe::onDie()
 {
     m_dead = true;
+    if (StageScene* stage = StageScene::current())
+        stage->noteEnemyDestroyed();
     for (auto& emitter : m_emitters)
         emitter->stop();
     stopAllActions();

@@ -282,6 +282,8 @@ void Fighter::hurtByBullet(Bullet*)
 {
     if (m_godMode)
         return;
+    if (StageScene* stage = StageScene::current())
+        stage->noteHitTaken();
     PlayerDatas* record = PlayerDatas::shared();
     const int hp = record->getRemainHp();
     // The last hit point kills; a record that somehow holds less must not

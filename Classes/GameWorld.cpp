@@ -230,13 +230,14 @@ vx::Layer* GameWorld::createPauseLayer()
 
 vx::Layer* GameWorld::createGameResult() { return UIGameResultLayer::create(); }
 
-vx::Layer* GameWorld::createGameResult(const GameResult& result)
+vx::Layer* GameWorld::createGameResult(const GameResult& result, const RunStats& stats)
 {
     setLastResult(result);
     UIGameResultLayer* layer = UIGameResultLayer::create();
     if (!layer)
         return nullptr;
     UIGameResultLayer::setResult(result);
+    UIGameResultLayer::setRunStats(stats);
     layer->initLayer();
     return layer;
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.hpp"
 
 #include "GameResult.hpp"
+#include "RunStats.hpp"
 
 class GameWorld : public vx::Ref {
 public:
@@ -42,7 +43,7 @@ public:
     int getCurrentStageIndex();
     vx::Layer* createPauseLayer();
     vx::Layer* createGameResult();
-    vx::Layer* createGameResult(const GameResult& result);
+    vx::Layer* createGameResult(const GameResult& result, const RunStats& stats = {});
     vx::Layer* createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
     void gotoUIPlaneLayer();
     void gotoUIWeaponLayer();

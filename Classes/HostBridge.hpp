@@ -13,6 +13,9 @@ public:
     virtual bool isMusicEnable() { return true; }
     virtual bool isEnterLogoScene() { return false; }
     virtual bool isShowMoreGame() { return false; }
+    // A store page to rate the game in (advertisement code 10 opens it):
+    // only the Android host has one.
+    virtual bool canRate() { return false; }
     virtual void exitGame() {}
     virtual void showAD(int code);
 

@@ -11,6 +11,8 @@ public:
     static bool isMusicEnable();
     static bool isEnterLogoScene();
     static bool isShowMoreGame();
+    // Whether the host has a store page to rate the game in.
+    static bool canRate();
     static void exitGame();
     static void showAD(int code);
 };

@@ -624,6 +624,7 @@ void StageScene::useSkill1(bool on)
         return;
     if (m_bombSkill)
         m_bombSkill->start();
+    ++m_runStats.bombsUsed;
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
     if (m_hud)
@@ -793,7 +794,7 @@ void StageScene::handleGameOver()
     record->setMoneyCount(m_money + result.awardMoney, false);
     record->setMedalCount(m_earnedMedals, false);
     GameWorld* world = GameWorld::shared();
-    world->replaceToScene(world->makeScene(world->createGameResult(result)));
+    world->replaceToScene(world->makeScene(world->createGameResult(result, getRunStats())));
 }
 
 void StageScene::destroyStage()

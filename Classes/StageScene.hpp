@@ -15,6 +15,7 @@
 #include "GameResult.hpp"
 #include "IActivateProtocol.hpp"
 #include "ObjectLayer.hpp"
+#include "RunStats.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/scene/Scene.hpp"
@@ -88,6 +89,13 @@ public:
     UIGaming* getUIGamingLayer() const { return m_hud.get(); }
     const std::vector<vx::RefPtr<Airframe>>& getInScreenObjectTable() const { return m_inScreen; }
     int getScore() const { return m_score; }
+    // The run so far; its time is the stage's.
+    RunStats getRunStats() const
+    {
+        RunStats stats = m_runStats;
+        stats.seconds = m_stageTime;
+        return stats;
+    }
     int getMoney() const { return m_money; }
 
     // ---- objects ----
@@ -113,6 +121,9 @@ public:
     void heroDied();
     void bossDied(vx::Node* node);
     void stageClear();
+    // Counted for the result screen.
+    void noteEnemyDestroyed() { ++m_runStats.enemiesDestroyed; }
+    void noteHitTaken() { ++m_runStats.hitsTaken; }
     void setGamingBtnPressedEnable(bool on);
     void onGameOver();
     void handleGameOver();
@@ -205,6 +216,7 @@ private:
     float m_stageTime = 0;
     std::vector<vx::RefPtr<Airframe>> m_inScreen;
     bool m_gameOver = false;
+    RunStats m_runStats;
     int m_score = 0;
     int m_money = 0;
     int m_ownedMedals = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "FighterDatas.hpp"
@@ -38,6 +39,7 @@ bool UIChoicePlaneDetailInfo::init()
     m_upgradeBtn = requireWidgetAs<vx::ui::Button>("upgrade");
     m_caption = requireChildAs<vx::ui::ImageView>(m_upgradeBtn, "zi");
     m_extraInfo = requireWidget("extraInfo");
+    m_about = requireWidgetAs<vx::ui::LabelAtlasWidget>("about");
     if (m_upgradeBtn)
         m_upgradeBtn->setReleaseHandler(this, vx::objectSelector(&UIChoicePlaneDetailInfo::onButtonPressed));
     return true;
@@ -104,6 +106,8 @@ void UIChoicePlaneDetailInfo::setDetailIndex(int index, bool isAirframe)
 
     if (m_planeName)
         m_planeName->loadTexture(isAirframe ? m_arrayAirframeName[index] : m_arrayWeaponName[index]);
+    if (m_about)
+        m_about->setStringValue(entry ? entry->stringForKey("about") : "");
     showNumber(m_medalAtlas, m_medalCost);
     showNumber(m_moneyAtlas, m_moneyCost);
     runBar(m_attackBar, power);
@@ -124,29 +128,88 @@ void UIChoicePlaneDetailInfo::setDetailIndex(int index, bool isAirframe)
         m_level->loadTexture(levelPicture(level));
         if (m_planeName) {
             const vx::Point at = m_planeName->getPosition();
-            m_level->setPosition(std::floor(at.x + m_planeName->getSize().width), at.y);
+            m_level->setPosition(std::floor(at.x + m_planeName->getSize().width + kNameLevelGap), at.y);
         }
     }
     m_isBuy = !owned;
     m_nextLevel = level + 1;
 }
 
-void UIChoicePlaneDetailInfo::setExtraInfoColor(vx::Color3B color)
+// Each cost line (icon and number) is red only when the purse lacks it.
+void UIChoicePlaneDetailInfo::colourCostLines(bool medalsShort, bool moneyShort)
 {
     if (!m_extraInfo)
         return;
-    for (const vx::RefPtr<vx::Node>& child : m_extraInfo->getChildren())
-        child->setColor(color);
+    for (const vx::RefPtr<vx::Node>& child : m_extraInfo->getChildren()) {
+        const bool medalLine = child->getName().rfind("medal", 0) == 0;
+        child->setColor((medalLine ? medalsShort : moneyShort) ? kCostRed : vx::Color3B::white());
+    }
     m_extraInfo->setVisible(true);
 }
 
 bool UIChoicePlaneDetailInfo::isEnoughMoneyOrMedal()
 {
     const PlayerDatas* record = PlayerDatas::shared();
-    const bool affordable = record->getMedalCount() >= m_medalCost && record->getMoneyCount() >= m_moneyCost;
-    setExtraInfoColor(affordable ? vx::Color3B::white() : kCostRed);
-    setButtonUsable(m_upgradeBtn, affordable, kUnaffordable);
+    const bool medalsShort = record->getMedalCount() < m_medalCost;
+    const bool moneyShort = record->getMoneyCount() < m_moneyCost;
+    const bool affordable = !medalsShort && !moneyShort;
+    colourCostLines(medalsShort, moneyShort);
+    // Greyed but still pressed: the press says what is missing.
+    setButtonUsable(m_upgradeBtn, true, vx::Color3B::white());
+    if (m_upgradeBtn && !affordable)
+        m_upgradeBtn->setColor(kUnaffordable);
     return affordable;
+}
+
+std::array<std::string, 2> UIChoicePlaneDetailInfo::shortfallLines(int medalsShort, int moneyShort)
+{
+    const std::string medals = std::to_string(medalsShort) + (medalsShort == 1 ? " MORE MEDAL" : " MORE MEDALS");
+    const std::string money = std::to_string(moneyShort) + " MORE MONEY";
+    if (medalsShort > 0 && moneyShort > 0)
+        return {"NEED " + medals, "AND " + money};
+    if (medalsShort > 0)
+        return {"NOT ENOUGH MEDALS", "NEED " + medals};
+    if (moneyShort > 0)
+        return {"NOT ENOUGH MONEY", "NEED " + money};
+    return {"", ""};
+}
+
+std::string UIChoicePlaneDetailInfo::aboutText() const { return m_about ? m_about->getStringValue() : ""; }
+
+void UIChoicePlaneDetailInfo::describeLocked(vx::ui::Widget* lock) const
+{
+    if (!lock)
+        return;
+    char cost[64];
+    if (m_medalCost > 0)
+        std::snprintf(cost, sizeof cost, "BUY: %d MEDAL%s, %d MONEY", m_medalCost, m_medalCost == 1 ? "" : "S",
+                      m_moneyCost);
+    else
+        std::snprintf(cost, sizeof cost, "BUY: %d MONEY", m_moneyCost);
+    if (auto* line = dynamic_cast<vx::ui::LabelAtlasWidget*>(lock->getChildWidgetByName("cost")))
+        line->setStringValue(cost);
+    if (auto* line = dynamic_cast<vx::ui::LabelAtlasWidget*>(lock->getChildWidgetByName("about")))
+        line->setStringValue(aboutText());
+}
+
+void UIChoicePlaneDetailInfo::openShortfallNotice()
+{
+    vx::Node* screen = getParent();
+    if (!screen || getOpenDialog())
+        return;
+    const PlayerDatas* record = PlayerDatas::shared();
+    const auto lines = shortfallLines(std::max(0, m_medalCost - record->getMedalCount()),
+                                      std::max(0, m_moneyCost - record->getMoneyCount()));
+    UIDialog* notice = UIDialog::create(UIDialog::Dialog_Type_Normal, this,
+                                        vx::objectSelector(&UIChoicePlaneDetailInfo::onCancelBtnPressed),
+                                        vx::objectSelector(&UIChoicePlaneDetailInfo::onCancelBtnPressed));
+    if (!notice)
+        return;
+    screen->addChild(notice, kDialogZ);
+    notice->setNormalDialogText(lines[0], lines[1]);
+    notice->showSureOnly();
+    notice->show();
+    m_dialog = notice;
 }
 
 UIDialog* UIChoicePlaneDetailInfo::getOpenDialog() const
@@ -165,6 +228,7 @@ void UIChoicePlaneDetailInfo::onButtonPressed(vx::Ref*)
     if (m_detailIndex < 0 || m_nextLevel > kTopLevel)
         return;
     if (!isEnoughMoneyOrMedal()) {
+        openShortfallNotice();
         onHandle(kHandleCannotAfford);
         return;
     }

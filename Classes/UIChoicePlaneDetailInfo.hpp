@@ -1,16 +1,21 @@
 #pragma once
 // The details panel of the plane and guarder choices: the name and level
-// pictures of one fighter or guarder, its power and speed bars, what its
-// next step costs in medals and money, and the buy or upgrade button that
+// pictures of one fighter or guarder, a line on what its weapon does, its
+// power and speed bars, what its next step costs in medals and money (the
+// line the purse cannot pay in red), and the buy or upgrade button that
 // opens the confirmation dialog and, on "sure", pays and raises the level in
-// the player record (which is then saved). One instance serves both screens.
+// the player record (which is then saved). A step the purse cannot pay
+// opens a notice that says what is missing instead. One instance serves
+// both screens.
 //
 // Ownership: the widgets are retained from init() (null where the layout
 // lacks them). The owner is NOT retained: the screens that register
 // themselves are cached by GameWorld for the whole run. The open dialog is
 // a child of this panel's parent; the panel only remembers it weakly, to
 // open one at a time and charge once per confirmation.
+#include <array>
 #include <functional>
+#include <string>
 
 #include "UIBLayer.hpp"
 #include "engine/ui/Button.hpp"
@@ -28,6 +33,8 @@ public:
     static constexpr float kBarSeconds = 0.2f;
     static constexpr float kBarFull = 100; // a rate of 100 fills its bar
     static constexpr int kDialogZ = 100;
+    // Room between the name picture and the level picture after it.
+    static constexpr float kNameLevelGap = 14;
     static constexpr vx::Color3B kCostRed{255, 0, 0};
     static constexpr vx::Color3B kUnaffordable{64, 64, 64};
     static constexpr vx::Color3B kTopGrey{60, 60, 60};
@@ -59,6 +66,14 @@ public:
 
     void setDetailIndex(int index, bool isAirframe);
     bool isEnoughMoneyOrMedal();
+    // What the purse lacks for a step: one or two lines for the notice, or
+    // empty lines when it can pay.
+    static std::array<std::string, 2> shortfallLines(int medalsShort, int moneyShort);
+    // The cost and weapon lines of a locked fighter or guarder, written into
+    // the children "cost" and "about" of the screen's lock.
+    void describeLocked(vx::ui::Widget* lock) const;
+    // The catalogue's word on what the shown weapon does.
+    std::string aboutText() const;
 
     void onButtonPressed(vx::Ref* sender);
     void onSureBtnPressed(vx::Ref* sender);
@@ -84,6 +99,7 @@ public:
     vx::ui::Button* getUpgradeButton() const { return m_upgradeBtn.get(); }
     vx::ui::ImageView* getCaption() const { return m_caption.get(); }
     vx::ui::Widget* getExtraInfo() const { return m_extraInfo.get(); }
+    vx::ui::LabelAtlasWidget* getAbout() const { return m_about.get(); }
 
 protected:
     ~UIChoicePlaneDetailInfo() override;
@@ -91,7 +107,8 @@ protected:
 private:
     int storedLevel() const;
     void runBar(vx::ui::ImageView* bar, float rate);
-    void setExtraInfoColor(vx::Color3B color);
+    void colourCostLines(bool medalsShort, bool moneyShort);
+    void openShortfallNotice();
 
     vx::RefPtr<vx::ui::ImageView> m_planeName;
     vx::RefPtr<vx::ui::ImageView> m_level;
@@ -102,6 +119,7 @@ private:
     vx::RefPtr<vx::ui::Button> m_upgradeBtn;
     vx::RefPtr<vx::ui::ImageView> m_caption; // "zi" in the button
     vx::RefPtr<vx::ui::Widget> m_extraInfo;
+    vx::RefPtr<vx::ui::LabelAtlasWidget> m_about;
     int m_detailIndex = -1;
     bool m_isAirframe = false;
     bool m_isBuy = false;

@@ -54,6 +54,8 @@ bool UIDialog::init()
     m_title = widgetAs<vx::ui::ImageView>(widgetNamed("title"));
     m_message = widgetNamed("message");
     m_message2 = widgetAs<vx::ui::Panel>(widgetNamed("message2"));
+    for (int i = 0; i < kTextLines; ++i)
+        m_text[static_cast<size_t>(i)] = widgetAs<vx::ui::LabelAtlasWidget>(widgetNamed(i == 0 ? "text0" : "text1"));
     if (m_sureBtn)
         m_sureBtn->setReleaseHandler(this, vx::objectSelector(&UIDialog::onSureBtnPressed));
     if (m_cancelBtn)
@@ -119,6 +121,33 @@ void UIDialog::setNormalDialogInfo(const char* picture)
 {
     if (m_message2)
         m_message2->setBackgroundImage(picture ? picture : "");
+}
+
+vx::ui::LabelAtlasWidget* UIDialog::getTextLine(int index) const
+{
+    return index >= 0 && index < kTextLines ? m_text[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void UIDialog::setNormalDialogText(const std::string& line1, const std::string& line2)
+{
+    if (m_message2)
+        m_message2->setVisible(false);
+    const std::string lines[kTextLines] = {line1, line2};
+    for (int i = 0; i < kTextLines; ++i) {
+        vx::ui::LabelAtlasWidget* label = m_text[static_cast<size_t>(i)].get();
+        if (!label)
+            continue;
+        label->setStringValue(lines[i]);
+        label->setVisible(!lines[i].empty());
+    }
+}
+
+void UIDialog::showSureOnly()
+{
+    if (m_cancelBtn)
+        m_cancelBtn->setVisible(false);
+    if (m_sureBtn && m_bg)
+        m_sureBtn->setPosition({m_bg->getSize().width / 2, m_sureBtn->getPosition().y});
 }
 
 void UIDialog::setMessageVisible(bool title, bool message, bool message2)

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one modal box: a confirmation with "sure" and "cancel" that
 // shows the medals and money an upgrade or purchase costs (types upgrade and
-// buy), or a plain message picture (type normal).
+// buy), or a plain message (type normal): a picture, or up to kTextLines
+// lines in the text font.
 //
 // Ownership: the widgets below are retained from init() for the dialog's
 // life (null where the layout lacks the name; operations on them are then
@@ -9,10 +10,14 @@
 // buttons (the screens that open dialogs are their parents' owners).
 // Lifetime: from create() until a button removes it (auto remove) or its
 // parent goes.
+#include <array>
+#include <string>
+
 #include "UIBLayer.hpp"
 #include "engine/base/Selector.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
+#include "engine/ui/LabelAtlasWidget.hpp"
 #include "engine/ui/Panel.hpp"
 
 class UIDialog : public UIBLayer {
@@ -26,6 +31,7 @@ public:
     static constexpr float kPopStepSeconds = 0.1f;
     static constexpr float kPopHighScale = 1.04f;
     static constexpr float kPopLowScale = 0.97f;
+    static constexpr int kTextLines = 2;
 
     static UIDialog* create();
     static UIDialog* create(int type, vx::Ref* target, vx::ObjectSelector onSure, vx::ObjectSelector onCancel);
@@ -38,6 +44,11 @@ public:
 
     void setUpgradeOrBuyInfo(int medal, int money);
     void setNormalDialogInfo(const char* picture);
+    // A normal dialog's message as text in place of its picture: one or two
+    // lines (capitals, digits and signs), centred.
+    void setNormalDialogText(const std::string& line1, const std::string& line2 = "");
+    // A notice: "sure" alone, in the middle, closes it.
+    void showSureOnly();
     void setMessageVisible(bool title, bool message, bool message2);
     void show();
     void autoRemoveByPressed(bool autoRemove) { m_autoRemove = autoRemove; }
@@ -57,6 +68,7 @@ public:
     vx::ui::Panel* getMessage2() const { return m_message2.get(); }
     vx::ui::Widget* getBg() const { return m_bg.get(); }
     vx::ui::Widget* getTouchBg() const { return m_touchBg.get(); }
+    vx::ui::LabelAtlasWidget* getTextLine(int index) const;
 
 protected:
     ~UIDialog() override;
@@ -70,6 +82,7 @@ private:
     vx::RefPtr<vx::ui::ImageView> m_title;
     vx::RefPtr<vx::ui::Widget> m_message;
     vx::RefPtr<vx::ui::Panel> m_message2;
+    std::array<vx::RefPtr<vx::ui::LabelAtlasWidget>, kTextLines> m_text;
     int m_dialogType = -1;
     vx::RefPtr<vx::ui::Widget> m_bg;
     vx::RefPtr<vx::ui::Widget> m_touchBg;

@@ -12,6 +12,7 @@
 #include "engine/sprites/Sprite.hpp"
 
 GameResult UIGameResultLayer::m_tShowResult;
+RunStats UIGameResultLayer::m_tShowStats;
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr vx::Point kBarMidpoint{0, 0.5f};
 constexpr vx::Point kBarGrowsRight{1, 0};
 
 bool shown(const vx::ui::Widget* widget) { return widget && widget->isVisible(); }
+
+constexpr int kSecondsPerMinute = 60;
 
 } // namespace
 
@@ -87,8 +90,49 @@ bool UIGameResultLayer::init()
     } else {
         m_scoreBar = nullptr;
     }
+    m_newRecord = requireWidgetAs<vx::ui::LabelAtlasWidget>("newRecord");
+    for (int i = 0; i < kStatCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "stat%d", i);
+        m_stats[static_cast<size_t>(i)] = requireWidgetAs<vx::ui::LabelAtlasWidget>(name);
+    }
     m_tShowResult = GameResult{};
+    m_tShowStats = RunStats{};
     return true;
+}
+
+vx::ui::LabelAtlasWidget* UIGameResultLayer::getStatLabel(int index) const
+{
+    if (index < 0 || index >= kStatCount)
+        return nullptr;
+    return m_stats[static_cast<size_t>(index)].get();
+}
+
+std::array<std::string, UIGameResultLayer::kStatCount> UIGameResultLayer::statLines(const RunStats& stats)
+{
+    const int seconds = std::max(0, static_cast<int>(stats.seconds));
+    char time[24];
+    std::snprintf(time, sizeof time, "TIME %d:%02d", seconds / kSecondsPerMinute, seconds % kSecondsPerMinute);
+    return {"DESTROYED " + std::to_string(stats.enemiesDestroyed), "HITS TAKEN " + std::to_string(stats.hitsTaken),
+            "BOMBS USED " + std::to_string(stats.bombsUsed), time};
+}
+
+void UIGameResultLayer::showRunStats(const GameResult& result, const RunStats& stats)
+{
+    const auto lines = statLines(stats);
+    for (size_t i = 0; i < m_stats.size(); ++i)
+        if (m_stats[i])
+            m_stats[i]->setStringValue(lines[i]);
+    if (!m_newRecord)
+        return;
+    const bool record = isNewRecord(result);
+    m_newRecord->setVisible(record);
+    m_newRecord->stopAllActions();
+    m_newRecord->setScale(1.0f);
+    if (record)
+        m_newRecord->runAction(vx::RepeatForever::create(
+            vx::Sequence::create({vx::ScaleTo::create(kNewRecordPulseSeconds, kNewRecordPulseScale),
+                                  vx::ScaleTo::create(kNewRecordPulseSeconds, 1.0f)})));
 }
 
 vx::RefPtr<NumberLabel> UIGameResultLayer::replacePlaceholder(vx::ui::Widget* placeholder, bool takeScale)
@@ -127,6 +171,7 @@ void UIGameResultLayer::initLayer()
         m_again->loadTexturePressed(passed ? kNextPressedPicture : kRetryPressedPicture);
     }
     GameSound::playResultJingle(passed);
+    showRunStats(m_tShowResult, m_tShowStats);
     initWithResult(m_tShowResult);
     updateLayer();
 }

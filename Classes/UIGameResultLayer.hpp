@@ -11,12 +11,15 @@
 // screen is made for every finished stage.
 #include "GameResult.hpp"
 #include "NumberLabel.hpp"
+#include "RunStats.hpp"
 #include "UIBLayer.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
+#include "engine/ui/LabelAtlasWidget.hpp"
 
 #include <array>
+#include <string>
 
 class UIGameResultLayer : public UIBLayer {
 public:
@@ -47,10 +50,19 @@ public:
     static constexpr int kCoinSounds = 10;
     static constexpr float kCoinSoundGap = 0.2f;
     static constexpr int kAdOnEnter = 6;
+    static constexpr int kStatCount = 4;
+    static constexpr float kNewRecordPulseSeconds = 0.4f;
+    static constexpr float kNewRecordPulseScale = 1.15f;
 
     static UIGameResultLayer* create();
     static void setResult(const GameResult& result);
     static const GameResult& getResult() { return m_tShowResult; }
+    // What the run did, shown under the score; set before initLayer.
+    static void setRunStats(const RunStats& stats) { m_tShowStats = stats; }
+    // The lines of the statistics panel, in the font's capitals.
+    static std::array<std::string, kStatCount> statLines(const RunStats& stats);
+    // A score above the stage's best before the run is a new record.
+    static bool isNewRecord(const GameResult& result) { return result.score > result.bestScore; }
 
     bool init() override;
     void onEnter() override;
@@ -87,6 +99,8 @@ public:
     NumberLabel* getMoneyLabel() const { return m_moneyLabel.get(); }
     vx::ui::Button* getAgainButton() const { return m_again.get(); }
     vx::ui::Button* getGoMenuButton() const { return m_goMenu.get(); }
+    vx::ui::LabelAtlasWidget* getNewRecordLabel() const { return m_newRecord.get(); }
+    vx::ui::LabelAtlasWidget* getStatLabel(int index) const;
 
 protected:
     ~UIGameResultLayer() override;
@@ -97,7 +111,10 @@ private:
     vx::Point onBar(vx::Node* medal, float x) const;
     void showButtons(bool on);
 
+    void showRunStats(const GameResult& result, const RunStats& stats);
+
     static GameResult m_tShowResult;
+    static RunStats m_tShowStats;
 
     std::array<vx::RefPtr<vx::ui::ImageView>, 2 * kMedalSlots> m_medals;
     vx::RefPtr<vx::ui::Widget> m_recordAtlas;
@@ -110,6 +127,8 @@ private:
     vx::RefPtr<NumberLabel> m_moneyLabel;
     vx::RefPtr<vx::ui::Button> m_again;
     vx::RefPtr<vx::ui::Button> m_goMenu;
+    vx::RefPtr<vx::ui::LabelAtlasWidget> m_newRecord;
+    std::array<vx::RefPtr<vx::ui::LabelAtlasWidget>, kStatCount> m_stats;
     bool m_finished = false;
     bool m_leaving = false;
 };

@@ -37,7 +37,12 @@ bool UIMainMenu::init()
     setKeysEnabled(true);
     loadWidgetLayout(kLayoutFile);
     m_start = button("start", &UIMainMenu::onStartBtnPressed, false);
-    button("rate", &UIMainMenu::onRateBtnPressed, false);
+    m_rate = button("rate", &UIMainMenu::onRateBtnPressed, false);
+    // A desktop has no store page to rate in: the button would do nothing.
+    if (m_rate && !JniMethods::canRate()) {
+        layerLog("mainMenu: this host has no store to rate in; RATE hidden");
+        m_rate->setVisible(false);
+    }
     button("close", &UIMainMenu::onCloseBtnPressed, true);
     m_menu = button("menu", &UIMainMenu::onMenuBtnPressed, true);
     if (m_menu) {
@@ -181,15 +186,48 @@ void UIMainMenu::onMoreGameBtnPressed(vx::Ref*)
     JniMethods::showAD(kAdMoreGames);
 }
 
+UIDialog* UIMainMenu::getQuitDialog() const
+{
+    for (const vx::RefPtr<vx::Node>& child : getChildren())
+        if (child.get() == m_quitDialog)
+            return static_cast<UIDialog*>(m_quitDialog);
+    return nullptr;
+}
+
 void UIMainMenu::onCloseBtnPressed(vx::Ref*)
 {
     GameSound::playEffect(GameSound::kEffectButtonBack);
+    if (getQuitDialog())
+        return;
+    UIDialog* dialog =
+        UIDialog::create(UIDialog::Dialog_Type_Normal, this, vx::objectSelector(&UIMainMenu::onQuitSureBtnPressed),
+                         vx::objectSelector(&UIMainMenu::onQuitCancelBtnPressed));
+    if (!dialog)
+        return;
+    addChild(dialog, kDialogZ);
+    dialog->setNormalDialogText(kQuitQuestion);
+    dialog->show();
+    m_quitDialog = dialog;
+}
+
+void UIMainMenu::onQuitSureBtnPressed(vx::Ref*)
+{
+    m_quitDialog = nullptr;
+    GameSound::playEffect(GameSound::kEffectButton);
     JniMethods::exitGame();
     JniMethods::showAD(kAdClose);
 }
 
+void UIMainMenu::onQuitCancelBtnPressed(vx::Ref*)
+{
+    m_quitDialog = nullptr;
+    GameSound::playEffect(GameSound::kEffectButtonBack);
+}
+
 void UIMainMenu::onKeyDown(const std::string& key)
 {
+    if (getQuitDialog())
+        return; // the dialog takes the keys
     if ((key == "return" || key == "space") && isRunning() && shown(m_start) && m_start->isTouchEnabled())
         onStartBtnPressed(m_start);
 }

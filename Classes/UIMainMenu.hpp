@@ -1,13 +1,15 @@
 #pragma once
 // The home screen the game returns to: start, the fold-out row with the
-// sound switch, exit, and the host's rate and more-games offers. A new one
-// is made for every visit (GameWorld::createMainMenu).
+// sound switch, exit (after a confirmation), and the host's rate and
+// more-games offers, each shown only where the host has it. A new one is
+// made for every visit (GameWorld::createMainMenu).
 //
 // Ownership: the widgets below are retained from init() for the screen's
 // life; each is null where the layout lacks it (one warning names it) and
 // its handler then never runs. While in the running scene the menu is a
 // keyboard delegate (Enter starts).
 #include "UIBLayer.hpp"
+#include "UIDialog.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 
@@ -33,6 +35,8 @@ public:
     static constexpr int kAdClose = 9;
     static constexpr int kAdRate = 10;
     static constexpr int kAdMoreGames = 12;
+    static constexpr int kDialogZ = 100;
+    static constexpr const char* kQuitQuestion = "QUIT THE GAME?";
 
     // Set once the first main menu of the process has entered the stage.
     static bool m_bIsShowAD;
@@ -52,7 +56,10 @@ public:
     void onAboutBtnPressed(vx::Ref* sender);
     void onRateBtnPressed(vx::Ref* sender);
     void onMoreGameBtnPressed(vx::Ref* sender);
+    // Asks first; "sure" quits.
     void onCloseBtnPressed(vx::Ref* sender);
+    void onQuitSureBtnPressed(vx::Ref* sender);
+    void onQuitCancelBtnPressed(vx::Ref* sender);
 
     // Enter is start.
     void onKeyDown(const std::string& key) override;
@@ -63,6 +70,9 @@ public:
     vx::ui::Button* getShareButton() const { return m_share.get(); }
     vx::ui::Button* getAboutButton() const { return m_about.get(); }
     vx::ui::Button* getMoreButton() const { return m_more.get(); }
+    vx::ui::Button* getRateButton() const { return m_rate.get(); }
+    // The open quit confirmation, or null.
+    UIDialog* getQuitDialog() const;
     vx::ui::ImageView* getTitle() const { return m_title.get(); }
     vx::Point getMenuHome() const { return m_menuHome; }
 
@@ -74,6 +84,8 @@ private:
     void showSoundPictures(bool on);
 
     vx::RefPtr<vx::ui::Button> m_help;
+    vx::RefPtr<vx::ui::Button> m_rate;
+    vx::Node* m_quitDialog = nullptr; // weak: a child while open, cleared by its buttons
     vx::RefPtr<vx::ui::Button> m_share;
     vx::RefPtr<vx::ui::Button> m_about;
     vx::RefPtr<vx::ui::Button> m_menu;

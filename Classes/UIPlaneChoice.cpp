@@ -153,8 +153,10 @@ void UIPlaneChoice::setAirframeIndex(int index)
     for (int i = 0; i < kPlaneCount; ++i)
         if (vx::ui::Button* button = m_planeBtns[static_cast<size_t>(i)].get())
             button->loadTextureNormal(i == index ? kButtonSelected : kButtonNormal);
-    if (m_details)
+    if (m_details) {
         m_details->setDetailIndex(index, true);
+        m_details->describeLocked(m_lock);
+    }
 }
 
 void UIPlaneChoice::initShower(int index)

@@ -123,8 +123,10 @@ void UIWeaponChoice::setWeaponIndex(int index)
     if (index < 0 || index >= kWeaponCount)
         index = 0;
     PlayerDatas::shared()->setWeaponIndex(index);
-    if (m_details)
+    if (m_details) {
         m_details->setDetailIndex(index, false);
+        m_details->describeLocked(m_lock);
+    }
     initShower();
 }
 

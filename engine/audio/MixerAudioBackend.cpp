@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/SoundFileCheck.hpp"
 #include "engine/base/Log.hpp"
 
 namespace vx {
@@ -45,6 +46,14 @@ public:
         stopBackgroundMusic();
         if (m_badMusic.count(path))
             return;
+        if (const std::string problem = soundFileProblem(path); !problem.empty()) {
+            m_badMusic.insert(path);
+            VX_LOG_WARN("AudioEngine: cannot load music \"%s\": %s", path.c_str(), problem.c_str());
+            return;
+        }
+        // Played all the same, but not without a word (once per file).
+        if (const std::string cut = musicCutProblem(path); !cut.empty() && m_cutMusic.insert(path).second)
+            VX_LOG_WARN("AudioEngine: music \"%s\" is %s", path.c_str(), cut.c_str());
         m_music = Mix_LoadMUS(path.c_str());
         if (!m_music) {
             m_badMusic.insert(path);
@@ -124,6 +133,11 @@ private:
             return it->second;
         if (m_badEffects.count(path))
             return nullptr;
+        if (const std::string problem = soundFileProblem(path); !problem.empty()) {
+            m_badEffects.insert(path);
+            VX_LOG_WARN("AudioEngine: cannot load effect \"%s\": %s", path.c_str(), problem.c_str());
+            return nullptr;
+        }
         // We close the stream ourselves: the mixer leaks it when it cannot
         // decode the file and was asked to free it.
         SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
@@ -142,7 +156,7 @@ private:
     Mix_Music* m_music = nullptr;
     std::map<std::string, Mix_Chunk*> m_chunks;
     // Files that would not decode: reported once, not read again.
-    std::set<std::string> m_badEffects, m_badMusic;
+    std::set<std::string> m_badEffects, m_badMusic, m_cutMusic;
     float m_musicVolume = kMaxVolume;
     float m_effectsVolume = kMaxVolume;
 };

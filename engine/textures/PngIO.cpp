@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <string>
 
 namespace vx {
 
@@ -33,6 +34,36 @@ bool openPng(const uint8_t* data, size_t size, png_image& image, std::string* er
     return true;
 }
 
+constexpr size_t kSignatureBytes = 8;
+constexpr size_t kChunkFrameBytes = 12; // length, type, CRC
+constexpr uint32_t kMaxChunkLength = 0x7fffffff;
+
+uint32_t bigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Walks the chunks to IEND without inflating anything (a few dozen steps
+// for a sheet): a file cut short shows here, before it is taken as a
+// texture, where a decode would meet it only when the picture is first
+// drawn, and libpng would take a file cut after its pixels without a word.
+bool chunksWhole(const uint8_t* data, size_t size, std::string* error)
+{
+    size_t at = kSignatureBytes;
+    while (at + kChunkFrameBytes <= size) {
+        const uint32_t length = bigEndian32(data + at);
+        if (length > kMaxChunkLength || length > size - at - kChunkFrameBytes)
+            break;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += kChunkFrameBytes + length;
+    }
+    if (error)
+        *error = "cut short (" + std::to_string(size) + " bytes, its chunks end at byte " + std::to_string(at) +
+                 " without IEND)";
+    return false;
+}
+
 } // namespace
 
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error, bool premultiply)
@@ -40,6 +71,10 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string* error,
     png_image image;
     if (!openPng(data, size, image, error))
         return false;
+    if (!chunksWhole(data, size, error)) {
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
@@ -68,6 +103,10 @@ bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std:
     png_image image;
     if (!openPng(data, size, image, error))
         return false;
+    if (!chunksWhole(data, size, error)) {
+        png_image_free(&image);
+        return false;
+    }
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     png_image_free(&image);

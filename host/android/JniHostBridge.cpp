@@ -38,6 +38,8 @@ public:
         vx::jni::StaticMethod m(JniMethods::kHostClass, "isShowMoreGame", "()Z");
         return m.found() && m.callBoolean();
     }
+    // The Java host opens its store page for the rate advertisement code.
+    bool canRate() override { return true; }
     void exitGame() override
     {
         vx::jni::StaticMethod m(JniMethods::kHostClass, "exitGame", "()V");

@@ -232,6 +232,17 @@ TEST_F(AirframeFixture, ShootingNeedsAKnownPatternAndALivingEnemy)
     EXPECT_FALSE(enemy->getEmitters()[0]->isShooting());
 }
 
+TEST_F(AirframeFixture, AnEnemyDestroyedCountsOnceInTheRunsStatistics)
+{
+    addModel();
+    Airframe* enemy = addEnemy(makeData(0, kMiddle), false);
+    enemy->hurtByPower(1);
+    EXPECT_EQ(stage->getRunStats().enemiesDestroyed, 0) << "hurt, not destroyed";
+    enemy->hurtByPower(1000);
+    enemy->hurtByPower(1000);
+    EXPECT_EQ(stage->getRunStats().enemiesDestroyed, 1);
+}
+
 // Facing is corrected by the picture's base angle; 90 faces down the screen.
 TEST_F(AirframeFixture, FacingThePlayerTurnsWithinAFifthOfASecondAndKeepsTurning)
 {

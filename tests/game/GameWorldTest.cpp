@@ -395,6 +395,43 @@ TEST_F(GameWorldFixture, TheMainMenuStartsItsMusicAfterAJingleOrAStageAndLetsIts
     EXPECT_EQ(musicOfANewMainMenu(), std::vector<vx::AudioCall>{menuMusic}) << "left from a paused stage";
 }
 
+TEST_F(GameWorldFixture, TheCloseButtonAsksBeforeQuittingAndRateShowsOnlyWhereAHostCanRate)
+{
+    struct StoreHost : HostBridge {
+        bool canRate() override { return true; }
+        void exitGame() override { ++exits; }
+        int exits = 0;
+    };
+    GameWorld::shared()->loadingData();
+    auto* host = new StoreHost;
+    HostBridge::install(std::unique_ptr<HostBridge>(host));
+    auto* menu = dynamic_cast<UIMainMenu*>(GameWorld::shared()->createMainMenu());
+    ASSERT_NE(menu, nullptr);
+    scene->addChild(menu);
+    ASSERT_NE(menu->getRateButton(), nullptr);
+    EXPECT_TRUE(menu->getRateButton()->isVisible());
+
+    menu->onCloseBtnPressed(nullptr);
+    EXPECT_EQ(host->exits, 0) << "nothing quits at the first press";
+    UIDialog* dialog = menu->getQuitDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTextLine(0)->getStringValue(), UIMainMenu::kQuitQuestion);
+    menu->onCloseBtnPressed(nullptr);
+    EXPECT_EQ(menu->getQuitDialog(), dialog) << "one question at a time";
+    dialog->onCancelBtnPressed(dialog->getCancelButton());
+    EXPECT_EQ(menu->getQuitDialog(), nullptr);
+    EXPECT_EQ(host->exits, 0);
+    menu->onCloseBtnPressed(nullptr);
+    menu->getQuitDialog()->onSureBtnPressed(nullptr);
+    EXPECT_EQ(host->exits, 1);
+    scene->removeAllChildren();
+
+    HostBridge::install(nullptr); // a desktop: no store
+    auto* desktop = dynamic_cast<UIMainMenu*>(GameWorld::shared()->createMainMenu());
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_FALSE(desktop->getRateButton()->isVisible());
+}
+
 TEST_F(GameWorldFixture, AScreenWhoseLayoutLacksWidgetsOpensAndNamesEachMissingOne)
 {
     GameWorld::shared()->loadingData();

@@ -273,7 +273,16 @@ TEST_F(StageFixture, LosingTheLastLifeEndsTheRunAndRecordsIt)
     start();
     PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 0, true);
     PlayerDatas::shared()->setGamePass(true);
+    PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, 1, true);
     stage->addScore(7);
+    stage->getPlayer()->hurtByBullet(nullptr);
+    step(30);
+    stage->useSkill1(true);
+    const RunStats stats = stage->getRunStats();
+    EXPECT_EQ(stats.hitsTaken, 1);
+    EXPECT_EQ(stats.bombsUsed, 1);
+    EXPECT_NEAR(stats.seconds, stage->getStageTime(), 1e-6);
+    EXPECT_GT(stats.seconds, 0.4f);
     stage->heroDied();
     EXPECT_FALSE(PlayerDatas::shared()->getGamePass());
     EXPECT_TRUE(stage->isGameOver());

@@ -11,6 +11,7 @@
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "RecordStore.hpp"
+#include "RunStats.hpp"
 #include "StageDatas.hpp"
 #include "UIGameResultLayer.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -227,6 +228,35 @@ TEST_F(ResultFixture, AfterALossTheForwardButtonRetriesTheSameStage)
     record->setGamePass(true);
     scene->removeAllChildren();
     EXPECT_EQ(open(GameResult{})->getAgainButton()->getNormalTextureName(), UIGameResultLayer::kNextPicture);
+}
+
+TEST_F(ResultFixture, ANewRecordIsSaidAndTheRunsStatisticsShow)
+{
+    RunStats stats;
+    stats.enemiesDestroyed = 42;
+    stats.hitsTaken = 3;
+    stats.bombsUsed = 1;
+    stats.seconds = 135.9f;
+    GameResult r;
+    r.bestScore = 44000;
+    r.score = 176000;
+    UIGameResultLayer* layer = dynamic_cast<UIGameResultLayer*>(GameWorld::shared()->createGameResult(r, stats));
+    ASSERT_NE(layer, nullptr);
+    scene->addChild(layer);
+    ASSERT_NE(layer->getNewRecordLabel(), nullptr);
+    EXPECT_TRUE(layer->getNewRecordLabel()->isVisible());
+    const char* lines[] = {"DESTROYED 42", "HITS TAKEN 3", "BOMBS USED 1", "TIME 2:15"};
+    for (int i = 0; i < UIGameResultLayer::kStatCount; ++i) {
+        ASSERT_NE(layer->getStatLabel(i), nullptr) << i;
+        EXPECT_EQ(layer->getStatLabel(i)->getStringValue(), lines[i]);
+    }
+    scene->removeAllChildren();
+
+    for (int score : {44000, 100}) { // equal to the best, or below it
+        r.score = score;
+        EXPECT_FALSE(open(r)->getNewRecordLabel()->isVisible()) << score;
+        scene->removeAllChildren();
+    }
 }
 
 } // namespace

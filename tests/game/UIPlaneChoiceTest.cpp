@@ -104,23 +104,66 @@ TEST_F(PlaneChoiceTest, ANewPlayerOwnsTheFirstFighterAtItsFirstLevel)
     }
 }
 
-TEST_F(PlaneChoiceTest, ACostBeyondThePurseIsRedAndTheButtonRefuses)
+TEST_F(PlaneChoiceTest, OnlyTheShortCostIsRedAndAPressSaysWhatIsMissing)
 {
     UIPlaneChoice* screen = open();
-    record()->setMedalCount(0, true);
-    screen->setAirframeIndex(0); // its next step needs a medal
-    ASSERT_GT(costOf(0).medal, 0);
+    const FighterDatas::UpgradeCost cost = costOf(0); // its next step
+    ASSERT_GT(cost.medal, 0);
+    ASSERT_GT(cost.price, 0);
     UIChoicePlaneDetailInfo* details = screen->getDetails();
-    EXPECT_FALSE(details->isEnoughMoneyOrMedal());
-    for (const auto& child : details->getExtraInfo()->getChildren())
-        EXPECT_EQ(child->getColor(), (vx::Color3B{255, 0, 0}));
-    EXPECT_TRUE(details->getExtraInfo()->isVisible());
-    EXPECT_EQ(details->getUpgradeButton()->getColor(), kGrey);
-    EXPECT_FALSE(details->getUpgradeButton()->isTouchEnabled());
+    const vx::Color3B red{255, 0, 0};
+    struct Case {
+        int medals, money;
+        bool medalRed, moneyRed;
+        std::string line1, line2;
+    };
+    const Case cases[] = {
+        {0, cost.price, true, false, "NOT ENOUGH MEDALS",
+         "NEED " + std::to_string(cost.medal) + (cost.medal == 1 ? " MORE MEDAL" : " MORE MEDALS")},
+        {cost.medal, cost.price - 1, false, true, "NOT ENOUGH MONEY", "NEED 1 MORE MONEY"},
+        {0, 0, true, true, "NEED " + std::to_string(cost.medal) + (cost.medal == 1 ? " MORE MEDAL" : " MORE MEDALS"),
+         "AND " + std::to_string(cost.price) + " MORE MONEY"},
+    };
+    for (const Case& c : cases) {
+        record()->setMedalCount(c.medals, true);
+        record()->setMoneyCount(c.money, true);
+        screen->setAirframeIndex(0);
+        EXPECT_FALSE(details->isEnoughMoneyOrMedal());
+        for (const auto& child : details->getExtraInfo()->getChildren()) {
+            const bool medalLine = child->getName().rfind("medal", 0) == 0;
+            EXPECT_EQ(child->getColor(), (medalLine ? c.medalRed : c.moneyRed) ? red : vx::Color3B::white())
+                << child->getName() << " with " << c.medals << "/" << c.money;
+        }
+        EXPECT_EQ(details->getUpgradeButton()->getColor(), kGrey);
+        ASSERT_TRUE(details->getUpgradeButton()->isTouchEnabled()) << "a press must be able to say why";
 
-    // Pressed anyway (say, by a key): the owner hears "cannot afford", no dialog opens.
-    details->onButtonPressed(details->getUpgradeButton());
-    EXPECT_EQ(dialogOn(screen), nullptr);
+        tap(details->getUpgradeButton());
+        UIDialog* notice = dialogOn(screen);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getDialogType(), UIDialog::Dialog_Type_Normal);
+        EXPECT_EQ(notice->getTextLine(0)->getStringValue(), c.line1);
+        EXPECT_EQ(notice->getTextLine(1)->getStringValue(), c.line2);
+        EXPECT_FALSE(notice->getCancelButton()->isVisible());
+        tap(notice->getSureButton());
+        EXPECT_EQ(dialogOn(screen), nullptr);
+        EXPECT_EQ(record()->getAirframeLevel(0), 0) << "nothing bought";
+    }
+}
+
+TEST_F(PlaneChoiceTest, ALockedFighterSaysWhatItCostsAndDoes)
+{
+    UIPlaneChoice* screen = open();
+    tap(screen->getPlaneButton(2));
+    const FighterDatas::UpgradeCost cost = costOf(2);
+    vx::ui::Widget* lock = screen->getLock();
+    ASSERT_TRUE(lock->isVisible());
+    auto line = [&](const char* name) {
+        auto* label = dynamic_cast<vx::ui::LabelAtlasWidget*>(lock->getChildWidgetByName(name));
+        return label ? label->getStringValue() : std::string("(missing)");
+    };
+    EXPECT_EQ(line("cost"), "BUY: " + std::to_string(cost.medal) + " MEDALS, " + std::to_string(cost.price) + " MONEY");
+    EXPECT_EQ(line("about"), "RAPID, STRONG SHOTS AHEAD");
+    EXPECT_EQ(screen->getDetails()->getAbout()->getStringValue(), "RAPID, STRONG SHOTS AHEAD");
 }
 
 TEST_F(PlaneChoiceTest, BuyingFighter2ChargesOnceSavesAndOpensItsPreview)

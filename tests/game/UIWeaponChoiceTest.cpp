@@ -66,6 +66,14 @@ TEST_F(WeaponChoiceTest, ANewPlayerOwnsTheFirstGuarderAndIsOfferedTheOthers)
     EXPECT_EQ(details->getMedalAtlas()->getStringValue(), std::to_string(cost.medal));
     EXPECT_EQ(dynamic_cast<vx::ui::ImageView*>(details->getCaption())->getTextureName(), "zi_goumai.png");
     EXPECT_EQ(dynamic_cast<vx::ui::ImageView*>(details->getPlaneName())->getTextureName(), "zi_fuwuqi_04.png");
+    // The lock says what the guarder costs and what its weapon does.
+    auto line = [&](const char* name) {
+        auto* label = dynamic_cast<vx::ui::LabelAtlasWidget*>(screen->getLock()->getChildWidgetByName(name));
+        return label ? label->getStringValue() : std::string("(missing)");
+    };
+    EXPECT_EQ(line("cost"), "BUY: " + std::to_string(cost.medal) + " MEDALS, " + std::to_string(cost.price) + " MONEY");
+    EXPECT_EQ(line("about"), "A FAN THAT WIDENS BY LEVEL");
+    EXPECT_EQ(details->getAbout()->getStringValue(), "A FAN THAT WIDENS BY LEVEL");
 }
 
 TEST_F(WeaponChoiceTest, SelectingSwapsTheButtonsPictures)

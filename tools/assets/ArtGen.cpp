@@ -590,11 +590,16 @@ Group ui1Group() // captions of the menus
     text("zi_zhanji_shenfa.png", 160, 36, "SPECTRE");
     for (int i = 1; i <= 4; ++i)
         text("zi_lv" + std::to_string(i) + ".png", 60, 28, "LV" + std::to_string(i));
+    // The guarders, by their weapons sw1..sw6.
+    const char* guarders[] = {"HORNET", "LANCER", "SENTRY", "SCATTER", "BEAMER", "VIPER"};
     for (int i = 1; i <= 6; ++i)
-        text("zi_fuwuqi_" + num2(i) + ".png", 160, 32, "WINGMAN " + std::to_string(i));
-    text("zi_xzgq.png", 220, 44, "SELECT STAGE");
-    text("zi_zpwq.png", 220, 44, "HANGAR");
-    text("zi_wzpb.png", 220, 44, "SUPPLIES");
+        text("zi_fuwuqi_" + num2(i) + ".png", 160, 32, guarders[i - 1]);
+    // The title bar's captions share one letter size: each as the widest fills it.
+    for (const auto& [name, title] : {std::pair{"zi_xzgq.png", "SELECT STAGE"}, std::pair{"zi_zpwq.png", "HANGAR"},
+                                      std::pair{"zi_wzpb.png", "SUPPLIES"}})
+        g.push_back({name, 220, 44, [t = std::string(title)](cairo_t* cr, double w, double h) {
+                         caption(cr, t, 0, 0, w, h, kCaption, kCaptionEdge, 2.5, "SELECT STAGE");
+                     }});
     text("zi_manji.png", 120, 32, "MAX");
     text("zi_goumai.png", 120, 32, "BUY");
     text("zi_shengji.png", 120, 32, "UPGRADE");

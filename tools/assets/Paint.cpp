@@ -146,20 +146,21 @@ cairo_font_face_t* fontFace(const Font& font)
 }
 
 void textPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Font& font,
-              double pad)
+              double pad, const std::string& fitText)
 {
     cairo_save(cr);
     cairo_set_font_face(cr, fontFace(font));
     cairo_set_font_size(cr, 100);
-    cairo_text_extents_t e;
+    cairo_text_extents_t e, fit;
     cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width <= 0 || e.height <= 0) {
+    cairo_text_extents(cr, fitText.empty() ? text.c_str() : fitText.c_str(), &fit);
+    if (e.width <= 0 || e.height <= 0 || fit.width <= 0 || fit.height <= 0) {
         cairo_restore(cr);
         return;
     }
     // Fit the ink box, not the font's nominal size, so that every caption
     // fills its picture whatever its letters.
-    const double s = std::min((w - 2 * pad) / e.width, (h - 2 * pad) / e.height);
+    const double s = std::min((w - 2 * pad) / fit.width, (h - 2 * pad) / fit.height);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, s, s);
     cairo_move_to(cr, -e.x_bearing - e.width / 2, -e.y_bearing - e.height / 2);
@@ -197,9 +198,9 @@ void shadedText(cairo_t* cr, double top, double bottom, Rgb fill, Rgb outline, d
 }
 
 void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill, Rgb outline,
-             double outlineWidth)
+             double outlineWidth, const std::string& fitText)
 {
-    textPath(cr, text, x, y, w, h, kCaptionFont, outlineWidth * 1.3 + 1);
+    textPath(cr, text, x, y, w, h, kCaptionFont, outlineWidth * 1.3 + 1, fitText);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
     shadedText(cr, y0, y1, fill, outline, outlineWidth);

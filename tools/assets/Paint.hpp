@@ -73,14 +73,17 @@ inline const Font kCaptionFont{"DejaVu Sans", "Bold"};
 inline const Font kDigitFont{"DejaVu Sans Condensed", "Bold"};
 cairo_font_face_t* fontFace(const Font& font);
 // The text's outline as the current path, scaled to fill the box less pad.
+// With `fitText`, the scale is the one that text would fill the box with, so
+// that a set of captions (EASY, NORMAL, HARD) shares one letter size.
 void textPath(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const Font& font,
-              double pad);
+              double pad, const std::string& fitText = "");
 // Fills the current path as lettering: drop shadow, outline, and a fill lit
 // from above between the rows top and bottom. Consumes the path.
 void shadedText(cairo_t* cr, double top, double bottom, Rgb fill, Rgb outline, double outlineWidth);
-// Text centred in the box, scaled to fill it whatever the font's metrics.
+// Text centred in the box, scaled to fill it whatever the font's metrics
+// (or as `fitText` would fill it, see textPath).
 void caption(cairo_t* cr, const std::string& text, double x, double y, double w, double h, Rgb fill, Rgb outline,
-             double outlineWidth = 2.0);
+             double outlineWidth = 2.0, const std::string& fitText = "");
 // A glossy rounded button with a caption (empty caption: plain).
 void button(cairo_t* cr, double x, double y, double w, double h, Rgb base, const std::string& text, bool highlighted);
 // One glyph of a digit atlas ('0'..'9', ':', ';' drawn as a dash, '<', '=',

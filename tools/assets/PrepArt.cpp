@@ -13,9 +13,9 @@ using Painter = std::function<void(cairo_t*, double w, double h)>;
 const Rgb kText{1, 0.95, 0.8}, kTextEdge{0.15, 0.1, 0.3};
 const Rgb kFrame{0.55, 0.7, 1}, kDeep{0.04, 0.06, 0.15};
 
-Painter text(const std::string& t, Rgb fill = kText, Rgb edge = kTextEdge)
+Painter text(const std::string& t, Rgb fill = kText, Rgb edge = kTextEdge, const std::string& fitText = "")
 {
-    return [=](cairo_t* cr, double w, double h) { caption(cr, t, 0, 0, w, h, fill, edge, 2); };
+    return [=](cairo_t* cr, double w, double h) { caption(cr, t, 0, 0, w, h, fill, edge, 2, fitText); };
 }
 
 // A dark translucent panel with a light rim: boxes that group a screen's parts.
@@ -217,9 +217,10 @@ std::vector<PrepPicture> levelChoicePictures()
 {
     return {
         {"tu_suo.png", 40, 48, padlock(false)},
-        {"zi_nandu_1.png", 100, 28, text("EASY")},
+        // One letter size for the three: each as "NORMAL", the widest, fills it.
+        {"zi_nandu_1.png", 100, 28, text("EASY", kText, kTextEdge, "NORMAL")},
         {"zi_nandu_2.png", 100, 28, text("NORMAL")},
-        {"zi_nandu_3.png", 100, 28, text("HARD")},
+        {"zi_nandu_3.png", 100, 28, text("HARD", kText, kTextEdge, "NORMAL")},
         {"zi_jqqd.png", 360, 70, text("COMING SOON", {1, 0.85, 0.3}, {0.3, 0.15, 0})},
         {"zi_zuigao.png", 56, 18, text("BEST", {0.8, 0.9, 1}, kTextEdge)},
         {"zi_xuanze_nandu.png", 160, 24, text("DIFFICULTY", {0.8, 0.9, 1}, kTextEdge)},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/audio/SilentAudioBackend.hpp"
+#include "engine/audio/SoundFileCheck.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "support/LogCapture.hpp"
 
@@ -212,6 +215,71 @@ TEST_F(MixerTest, UndecodableFileIsOneLogLine)
     EXPECT_TRUE(
         log.lines[0].text.starts_with("AudioEngine: cannot load effect \"" + (m_dir / "sfx/broken.ogg").string()));
     EXPECT_TRUE(log.lines[1].text.starts_with("AudioEngine: cannot load music \""));
+}
+
+// A damaged track is never silence without a word: one cut short plays as
+// far as it goes, said once; a FIFO in its place is refused at once (the
+// mixer would wait on it for ever), and so is a folder.
+TEST_F(MixerTest, ADamagedMusicFileIsSaidOnceAndNeverHangs)
+{
+    std::ifstream in(std::string(VEXARIS_BINARY_DIR) + "/resources/sfx/stage.mp3", std::ios::binary);
+    const std::string track{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(track.size(), 20000u);
+    std::ofstream(m_dir / "sfx/cut.mp3", std::ios::binary) << track.substr(0, 20000);
+    ASSERT_EQ(::mkfifo((m_dir / "sfx/fifo.mp3").c_str(), 0600), 0);
+    fs::create_directories(m_dir / "sfx/folder.mp3");
+    const struct {
+        const char* file;
+        std::string logged;
+    } cases[] = {
+        {"sfx/cut.mp3", "is cut short (20000 of its " + std::to_string(track.size()) + " bytes)"},
+        {"sfx/fifo.mp3", "AudioEngine: cannot play music \"sfx/fifo.mp3\": "},
+        {"sfx/folder.mp3", "AudioEngine: cannot play music \"sfx/folder.mp3\": "},
+    };
+    AudioEngine& audio = AudioEngine::shared();
+    for (const auto& c : cases) {
+        vxtest::LogCapture log;
+        for (int start = 0; start < 3; ++start)
+            audio.playBackgroundMusic(c.file);
+        audio.stopBackgroundMusic();
+        ASSERT_EQ(log.lines.size(), 1u) << c.file;
+        EXPECT_NE(log.lines[0].text.find(c.logged), std::string::npos) << log.lines[0].text;
+    }
+}
+
+TEST(SoundFileCheck, AnMp3IsCutShortWhenItHoldsFewerBytesThanItsFirstFrameSays)
+{
+    // A frame header, then the tag, its flags, the frame count, the byte count.
+    auto head = [](const char* tag, uint32_t flags, uint32_t bytes) {
+        std::vector<uint8_t> h = {0xff, 0xfb, 0x90, 0x44};
+        h.resize(36, 0);
+        h.insert(h.end(), tag, tag + 4);
+        for (uint32_t v : {flags, 2364u, bytes})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                h.push_back(static_cast<uint8_t>(v >> shift));
+        return h;
+    };
+    auto cutAfter = [](std::vector<uint8_t> bytes, size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    const struct {
+        std::vector<uint8_t> head;
+        uint64_t fileSize;
+        bool cut;
+    } cases[] = {
+        {head("Info", 0xf, 988472), 988472, false},
+        {head("Info", 0xf, 988472), 988471, true},
+        {head("Xing", 0x3, 5000), 2000, true},
+        {head("Xing", 0x3, 5000), 9000, false},               // a tag after the stream
+        {head("Info", 0x1, 5000), 2000, false},               // no byte count given
+        {head("Tags", 0xf, 5000), 2000, false},               // no such header
+        {cutAfter(head("Info", 0xf, 5000), 48), 2000, false}, // the head ends before the byte count
+    };
+    for (const auto& c : cases) {
+        const std::string problem = vx::mp3CutProblem(c.head.data(), c.head.size(), c.fileSize);
+        EXPECT_EQ(!problem.empty(), c.cut) << c.fileSize << ": " << problem;
+    }
 }
 
 } // namespace

@@ -782,6 +782,8 @@ void StageScene::stageClear()
     if (m_gameOver)
         return;
     ceaseHeroFire();
+    // The result comes on the stage's own clock: a pause now would not hold it.
+    setGamingBtnPressedEnable(false);
     if (m_hud)
         m_hud->showStageClearTips();
     endRun(kStageClearDelay);

@@ -580,6 +580,7 @@ TEST_F(BossFight, AStageEndsAsItsLastEnemyGoesWhenOnlyItsEndIsLeft)
             continue;
         EXPECT_TRUE(PlayerDatas::shared()->getGamePass());
         EXPECT_FALSE(stage->getPlayer()->isFiring());
+        EXPECT_FALSE(hud->getPauseButton()->isTouchEnabled()) << "no pause while the result is on its way";
         step(static_cast<unsigned>(StageScene::kStageClearDelay * 60) - 10);
         EXPECT_EQ(StageScene::current(), stage.get()) << "the clear moment is held";
     }

@@ -276,6 +276,7 @@ void StageScene::initObjectTables()
 
 void StageScene::initAllObjects()
 {
+    size_t enemies = 0;
     for (const auto& record : m_level->getObjects()) {
         vx::Node* node = record ? objectFactory()(record.get()) : nullptr;
         // A skipped placement keeps its slot so that group links still
@@ -284,7 +285,10 @@ void StageScene::initAllObjects()
         auto* group = dynamic_cast<AirframeGroup*>(node);
         const bool endsStage = group && group->isStageOver();
         m_hasStageEnd = m_hasStageEnd || endsStage;
-        m_hasEnemies = m_hasEnemies || dynamic_cast<Airframe*>(node) != nullptr;
+        if (dynamic_cast<Airframe*>(node)) {
+            m_hasEnemies = true;
+            ++enemies;
+        }
         if (!endsStage)
             m_toFight.push_back(dynamic_cast<IActivateProtocol*>(node));
         if (!node)
@@ -295,6 +299,7 @@ void StageScene::initAllObjects()
             continue; // outside the level: no row
         m_rows[static_cast<size_t>(rowOf)].push_back(node);
     }
+    m_seenEnemies.reserve(enemies);
 }
 
 int StageScene::indexOfObject(const vx::Node* node) const
@@ -428,7 +433,10 @@ bool StageScene::isSkyClear()
         if (object && !object->isActivated())
             return false;
     }
-    return m_objectLayer->getEnemies().empty();
+    // An enemy that has been on screen and is now off it is leaving (it is
+    // released only far beyond the edge); one not seen yet is still coming.
+    const auto& enemies = m_objectLayer->getEnemies();
+    return std::all_of(enemies.begin(), enemies.end(), [this](const Airframe* a) { return isLeaving(a); });
 }
 
 // ---- the boss bar -------------------------------------------------------------
@@ -542,9 +550,27 @@ void StageScene::refreshInScreenTable()
         if (airframe->isDead())
             continue;
         const vx::Point p = airframe->getPosition();
-        if (p.x >= 0 && p.x <= m_windowSize.width && p.y >= 0 && p.y <= m_windowSize.height)
+        if (p.x >= 0 && p.x <= m_windowSize.width && p.y >= 0 && p.y <= m_windowSize.height) {
             m_inScreen.emplace_back(airframe);
+            noteSeen(airframe);
+        }
     }
+}
+
+void StageScene::noteSeen(const Airframe* airframe)
+{
+    const auto at = std::lower_bound(m_seenEnemies.begin(), m_seenEnemies.end(), airframe);
+    if (at == m_seenEnemies.end() || *at != airframe)
+        m_seenEnemies.insert(at, airframe); // within the room reserved for every enemy of the level
+}
+
+bool StageScene::isLeaving(const Airframe* airframe) const
+{
+    if (airframe->isDead())
+        return false; // a boss's throes, or a wreck released next frame: not gone yet
+    const vx::Point p = airframe->getPosition();
+    const bool onScreen = p.x >= 0 && p.x <= m_windowSize.width && p.y >= 0 && p.y <= m_windowSize.height;
+    return !onScreen && std::binary_search(m_seenEnemies.begin(), m_seenEnemies.end(), airframe);
 }
 
 bool StageScene::battleLineHolds(vx::Node* entry)
@@ -756,6 +782,8 @@ void StageScene::stageClear()
     if (m_gameOver)
         return;
     ceaseHeroFire();
+    // The result comes on the stage's own clock: a pause now would not hold it.
+    setGamingBtnPressedEnable(false);
     if (m_hud)
         m_hud->showStageClearTips();
     endRun(kStageClearDelay);
@@ -810,6 +838,7 @@ void StageScene::destroyStage()
     VX_LOG_DEBUG("destroy current stage!");
     m_bossForms.clear();
     m_toFight.clear();
+    m_seenEnemies.clear();
     m_allObjects.clear();
     m_rows.clear();
     m_battleLines.clear();

@@ -187,6 +187,9 @@ private:
     bool isFightingBoss(const Airframe* airframe) const;
     // Tells the HUD the fight's hit points, form and phase when they change.
     void updateBossFight();
+    void noteSeen(const Airframe* airframe);
+    // Alive, once on screen and now off it.
+    bool isLeaving(const Airframe* airframe) const;
 
     vx::RefPtr<TalvorLevel> m_level;
     vx::RefPtr<vx::Layer> m_gamingLayer;
@@ -239,4 +242,6 @@ private:
     size_t m_toFightCursor = 0;
     bool m_hasStageEnd = false;
     bool m_hasEnemies = false;
+    // The enemies that have been on screen, sorted (weak: for their address only).
+    std::vector<const Airframe*> m_seenEnemies;
 };

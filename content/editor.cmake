@@ -8,9 +8,14 @@ foreach(level ${EDITOR_LEVELS})
   get_filename_component(stem ${level} NAME_WE)
   list(APPEND EDITOR_OUTPUTS ${VEXARIS_RESOURCES_DIR}/stage/${stem}.lvl)
 endforeach()
+# The stage and price catalogues are checked by the same step: a broken rule
+# (a missing medal score, thresholds not rising, a price below the level
+# before) stops the build with the file and the field named.
+set(CHECKED_CATALOGUES ${CMAKE_CURRENT_SOURCE_DIR}/static/stage.plist ${CMAKE_CURRENT_SOURCE_DIR}/static/HeroDatas.plist)
 add_custom_command(OUTPUT ${EDITOR_OUTPUTS}
   COMMAND $<TARGET_FILE:talvor> build ${CMAKE_CURRENT_SOURCE_DIR}/editor ${VEXARIS_RESOURCES_DIR}
-  DEPENDS ${EDITOR_SOURCES} talvor
+    --catalogues ${CMAKE_CURRENT_SOURCE_DIR}/static
+  DEPENDS ${EDITOR_SOURCES} ${CHECKED_CATALOGUES} talvor
   COMMENT "Compiling the editor data")
 add_custom_target(vexaris_editor_resources DEPENDS ${EDITOR_OUTPUTS})
 # The build checks the pictures the sources name against the sheets the art writes.

@@ -1,60 +1,94 @@
-"""Prices and medal costs of the fighter catalogue, scaled to what the
-stages pay: a player who clears every stage at every difficulty with most
-of its stars can buy the whole catalogue, the starting 60000 buys the first
-upgrades, and the second and third fighters come within reach at the end of
-the first and of the second chapter. Only "price" and "medal" are written;
-everything else in HeroDatas.plist is hand-made."""
+"""Prices and medal costs of the fighter catalogue, set against what the
+casual player (docs/autopilot.md) earns: one pass over the 45 slots affords
+every fighter and guarder, the whole shop at full level needs more than one
+pass and less than two. Only "price" and "medal" are written; everything else
+in HeroDatas.plist is hand-made. scripts/balance measures the income and the
+shop's curve (docs/balance.md)."""
+import os
 import plistlib
 
 import models
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.relpath(os.path.join(HERE, "economy.py"), os.path.dirname(os.path.dirname(HERE)))
+
 STAR_MONEY = 20
 AWARD_SHARE = 0.25  # the result screen adds a quarter of the score as money
-PLAYED_SHARE = 0.7  # a good run catches about this share of the stars
-# The money of one good run of every stage when the prices were set. Prices
-# are fixed to it rather than following every change of a stage (menus and
-# their scripted tests count on them); the generator says when the stages'
-# pay has drifted far from it, time to set it again.
-CATALOGUE_INCOME = 1655000
+# The share of a stage's stars (and so of its award) a casual run brings home,
+# easy / normal / hard, as scripts/balance measured it over seeds 1 to 10: the
+# casual player loses most hard stages early. Set anew when the stages change;
+# balance flags an estimate more than 10% off.
+CASUAL_SHARE = (0.542, 0.208, 0.0315)
+# The whole shop at full level, in money: one casual pass brings about 0.83 M
+# (0.89 M with the starting money), two about 1.71 M. Prices are fixed to it
+# rather than following every change of a stage (menus and their scripted
+# tests count on them); the generator says when the estimated pay has drifted
+# far from the pass income it was set for.
+WHOLE_SHOP = 1450000
+CASUAL_PASS_INCOME = 826000
 DRIFT = 0.25
 
-# (price weight, medal cost) of levels 0 (buying) to 3 (the last upgrade).
+# (price weight, medal cost) of levels 0 (buying) to 3 (the last upgrade). No
+# level costs less than the one before it. The medals add up to 47 (a casual
+# pass earns about 48, two about 52); buying every fighter and guarder takes 8.
 WEAPONS = {
     "main-weapons": {
-        "mw1": [(0, 0), (20, 1), (50, 2), (100, 3)],
-        "mw2": [(120, 4), (60, 2), (120, 4), (200, 6)],
-        "mw3": [(300, 8), (120, 4), (220, 6), (350, 9)],
+        "mw1": [(0, 0), (20, 1), (40, 1), (70, 2)],
+        "mw2": [(60, 1), (70, 1), (100, 2), (150, 2)],
+        "mw3": [(120, 2), (130, 2), (170, 2), (230, 3)],
     },
     "secondary-weapons": {
-        "sw1": [(0, 0), (15, 1), (35, 1), (70, 2)],
-        "sw2": [(40, 1), (25, 1), (50, 2), (90, 3)],
-        "sw3": [(70, 2), (35, 1), (70, 2), (120, 3)],
-        "sw4": [(110, 3), (50, 2), (90, 3), (150, 4)],
-        "sw5": [(160, 5), (70, 2), (120, 3), (200, 5)],
-        "sw6": [(220, 6), (90, 3), (160, 4), (260, 6)],
+        "sw1": [(0, 0), (15, 0), (30, 1), (50, 1)],
+        "sw2": [(30, 1), (35, 1), (50, 1), (80, 1)],
+        "sw3": [(45, 1), (50, 1), (70, 1), (100, 1)],
+        "sw4": [(60, 1), (65, 1), (90, 1), (120, 2)],
+        "sw5": [(80, 1), (85, 1), (110, 2), (150, 2)],
+        "sw6": [(100, 1), (105, 2), (140, 2), (190, 2)],
     },
 }
 
 
-def stage_income(level_json, max_score):
+class RuleError(Exception):
+    """A generator source that breaks a rule of the catalogues: the message
+    names the file and the field."""
+
+
+def check_weapons(weapons=WEAPONS):
+    """Every level of every weapon: weights and medals of 0 or more, no
+    price weight below the level before it."""
+    for group, entries in weapons.items():
+        for name, levels in entries.items():
+            for k, (price, medal) in enumerate(levels):
+                where = "%s: WEAPONS %s %s level %d" % (SOURCE, group, name, k)
+                if price < 0 or medal < 0:
+                    raise RuleError("%s: price weight %s and medal %s must be 0 or more" % (where, price, medal))
+                if k and price < levels[k - 1][0]:
+                    raise RuleError("%s: price weight %s is below level %d's %s" % (where, price, k - 1,
+                                                                                   levels[k - 1][0]))
+
+
+def stage_income(level_json, max_score, difficulty):
+    """What a casual run of the stage brings: its share of the stars' money
+    and of the award for their score."""
     money_stars = sum(models.money_stars(o["modelName"]) for o in level_json["objects"] if o["type"] == 0)
-    return PLAYED_SHARE * (max_score * AWARD_SHARE + money_stars * STAR_MONEY)
+    return CASUAL_SHARE[difficulty] * (max_score * AWARD_SHARE + money_stars * STAR_MONEY)
 
 
 def drift_warning(income):
     """A line when the stages pay far from what the prices were set to."""
-    if abs(income - CATALOGUE_INCOME) > DRIFT * CATALOGUE_INCOME:
-        return "economy: the stages pay %d in one good run, the prices were set for %d" % (income, CATALOGUE_INCOME)
+    if abs(income - CASUAL_PASS_INCOME) > DRIFT * CASUAL_PASS_INCOME:
+        return "economy: a casual pass is estimated at %d, the prices were set for %d" % (income, CASUAL_PASS_INCOME)
     return ""
 
 
-def hero_datas(path, income=CATALOGUE_INCOME):
-    """HeroDatas.plist with its prices scaled so that the catalogue costs
-    what `income` (the money of one good run of every stage) brings."""
+def hero_datas(path, whole=WHOLE_SHOP):
+    """HeroDatas.plist with its prices scaled so that the whole catalogue
+    costs `whole`."""
+    check_weapons()
     with open(path, "rb") as f:
         data = plistlib.load(f)
     weight = sum(p for group in WEAPONS.values() for levels in group.values() for p, _ in levels)
-    scale = income / weight
+    scale = whole / weight
     for group, weapons in WEAPONS.items():
         for name, levels in weapons.items():
             for entry, (price, medal) in zip(data[group][name], levels):

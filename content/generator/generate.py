@@ -33,9 +33,23 @@ STATIC = os.path.join(ROOT, "content", "static")
 STAR_SCORE = 2000
 # The editor's design space, in which the motion paths are drawn.
 TRACE_WIDTH, TRACE_HEIGHT = 480, 800
-# Medal thresholds as shares of the stage's whole score: the third needs
-# nearly every star of the stage.
-MEDAL_SHARES = (0.45, 0.70, 0.92)
+# Medal thresholds as shares of the stage's whole score, easy / normal / hard:
+# the first is within a casual player's reach on every easy stage and on most
+# normal ones (it loses most normal and hard stages before their end), the
+# third needs most of the stars.
+MEDAL_SHARES = ((0.20, 0.45, 0.80), (0.10, 0.30, 0.70), (0.05, 0.25, 0.65))
+
+
+def check_medal_shares(shares=MEDAL_SHARES):
+    """Three thresholds a difficulty, rising, above 0 and at most the whole score."""
+    for d, row in enumerate(shares):
+        where = "content/generator/generate.py: MEDAL_SHARES %s" % DIFFICULTIES[d]
+        if len(row) != 3:
+            raise economy.RuleError("%s: %d medal scores, not 3" % (where, len(row)))
+        for k, share in enumerate(row):
+            if not 0 < share <= 1 or (k and share <= row[k - 1]):
+                raise economy.RuleError("%s: score-%d share %s does not rise above %s (up to 1)"
+                                        % (where, k + 1, share, row[k - 1] if k else 0))
 
 
 class PatternUse:
@@ -105,7 +119,7 @@ def stage_plist(levels):
     rows = []
     for (c, s, d), L in levels:
         top = max_score(L)
-        medals = [int(top * share) // STAR_SCORE * STAR_SCORE for share in MEDAL_SHARES]
+        medals = [max(STAR_SCORE, int(top * share) // STAR_SCORE * STAR_SCORE) for share in MEDAL_SHARES[d]]
         rows.append("""    <dict>
         <key>name</key>
         <string>%s</string>
@@ -235,7 +249,8 @@ def outputs():
     files[os.path.join(EDITOR, "traces.json")] = as_json(
         {"widthModulus": TRACE_WIDTH, "heightModulus": TRACE_HEIGHT, "groups": traces.groups(paths)})
     files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
-    income = sum(economy.stage_income(L.to_json(), max_score(L)) for _, L in levels)
+    check_medal_shares()
+    income = sum(economy.stage_income(L.to_json(), max_score(L), d) for (_, _, d), L in levels)
     hero_file = os.path.join(STATIC, "HeroDatas.plist")
     files[hero_file] = economy.hero_datas(hero_file)
     warning = economy.drift_warning(income)
@@ -249,7 +264,12 @@ def outputs():
 def main(argv):
     check = "--check" in argv
     stale = []
-    for path, text in outputs().items():
+    try:
+        written = outputs()
+    except economy.RuleError as e:
+        print("generate.py: %s" % e, file=sys.stderr)
+        return 1
+    for path, text in written.items():
         old = open(path).read() if os.path.exists(path) else None
         if old == text:
             continue

@@ -30,10 +30,7 @@ size_t findTag(const uint8_t* head, size_t size, const char* tag)
 
 } // namespace
 
-std::string soundFileProblem(const std::string& path)
-{
-    return FileUtils::readableFileProblem(path, kMaxSoundFile);
-}
+std::string soundFileProblem(const std::string& path) { return FileUtils::readableFileProblem(path, kMaxSoundFile); }
 
 std::string mp3CutProblem(const uint8_t* head, size_t headSize, uint64_t fileSize)
 {

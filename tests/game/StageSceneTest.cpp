@@ -580,7 +580,31 @@ TEST_F(BossFight, AStageEndsAsItsLastEnemyGoesWhenOnlyItsEndIsLeft)
             continue;
         EXPECT_TRUE(PlayerDatas::shared()->getGamePass());
         EXPECT_FALSE(stage->getPlayer()->isFiring());
+        EXPECT_FALSE(hud->getPauseButton()->isTouchEnabled()) << "no pause while the result is on its way";
         step(static_cast<unsigned>(StageScene::kStageClearDelay * 60) - 10);
         EXPECT_EQ(StageScene::current(), stage.get()) << "the clear moment is held";
     }
+}
+
+// An enemy that has been on screen and flies off it is leaving (it is
+// released only far beyond the edge): it no longer holds the end. One that
+// has not come on screen yet still does.
+TEST_F(BossFight, AnEnemyLeavingTheScreenNoLongerHoldsTheEndButOneComingInDoes)
+{
+    place(otherModel, 10, "Static");
+    placeGroup({}, "stageover");
+    startFight();
+    stage->activeObject(0);
+    Airframe* enemy = airframe(0);
+    enemy->stopAllActions();
+    step(3);
+    EXPECT_GT(enemy->getPositionY(), 800);
+    EXPECT_FALSE(stage->isGameOver()) << "still to come in";
+    enemy->setPosition(240, 400);
+    step();
+    EXPECT_FALSE(stage->isGameOver()) << "on screen";
+    enemy->setPosition(240, 1500);
+    step(2);
+    EXPECT_FALSE(enemy->isReleased());
+    EXPECT_TRUE(stage->isGameOver()) << "gone off the top";
 }

@@ -71,7 +71,8 @@ TEST_F(WeaponChoiceTest, ANewPlayerOwnsTheFirstGuarderAndIsOfferedTheOthers)
         auto* label = dynamic_cast<vx::ui::LabelAtlasWidget*>(screen->getLock()->getChildWidgetByName(name));
         return label ? label->getStringValue() : std::string("(missing)");
     };
-    EXPECT_EQ(line("cost"), "BUY: " + std::to_string(cost.medal) + " MEDALS, " + std::to_string(cost.price) + " MONEY");
+    const std::string medals = cost.medal == 1 ? " MEDAL, " : " MEDALS, ";
+    EXPECT_EQ(line("cost"), "BUY: " + std::to_string(cost.medal) + medals + std::to_string(cost.price) + " MONEY");
     EXPECT_EQ(line("about"), "A FAN THAT WIDENS BY LEVEL");
     EXPECT_EQ(details->getAbout()->getStringValue(), "A FAN THAT WIDENS BY LEVEL");
 }

@@ -20,6 +20,8 @@ add_test(NAME vexaris_bad_option
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/option -DCASE=bad_option -P ${run_vexaris})
 add_test(NAME vexaris_bad_data_dir
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/datadir -DCASE=bad_data_dir -P ${run_vexaris})
+add_test(NAME vexaris_run_refused_stage
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/refused -DCASE=refused_stage -P ${run_vexaris})
 add_test(NAME vexaris_screenshots
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/shots -DCASE=screenshots -P ${run_vexaris})
 # A stage played to its end by the autopilot (with the null renderer: only the
@@ -43,14 +45,14 @@ add_test(NAME vexaris_menu_pause
     -DWORK=${runner_work}/menu-pause -DSCRIPT=${menu_scripts}/pause.vxs "-DARGS=--stage;0:0:0" -P ${menu_run})
 # Buying through the preparation screens from a save with money and medals:
 # each purchase charged once, the refusals buy nothing. The purse follows the
-# prices of content/static/HeroDatas.plist: fighter 2 (8 medals, 125000) and
-# guarder 3 (3, 46000) leave too little for guarder 1 (17000).
+# prices of content/static/HeroDatas.plist: fighter 2 (2 medals, 58000) and
+# guarder 3 (1, 29000) leave too little for guarder 1 (14000).
 add_test(NAME vexaris_menu_prep_shop
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor> ${renderer_arg}
     -DWORK=${runner_work}/menu-prep-shop -DSCRIPT=${menu_scripts}/prep_shop.vxs
     -DRESOURCES=${CMAKE_BINARY_DIR}/resources
-    "-DSTART_RECORD=moneyCount=176000;medalCount=20;airframeLevel.0=3"
-    "-DRECORD=moneyCount=5000;medalCount=9;airframeLevel.0=3;airframeLevel.1=-1;airframeLevel.2=0;weaponLevel.1=-1;weaponLevel.3=0;weaponLevel.5=-1"
+    "-DSTART_RECORD=moneyCount=90000;medalCount=20;airframeLevel.0=3"
+    "-DRECORD=moneyCount=3000;medalCount=17;airframeLevel.0=3;airframeLevel.1=-1;airframeLevel.2=0;weaponLevel.1=-1;weaponLevel.3=0;weaponLevel.5=-1"
     -P ${menu_run})
 add_test(NAME vexaris_menu_new_player
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>

@@ -1,5 +1,5 @@
 # Runs the vexaris binary for one case and checks its exit status and output.
-# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|stopped_runs_save|bad_script|script|bad_option|screenshots|bad_data_dir
+# -DEXE=<binary> -DWORK=<scratch directory> -DCASE=demo|stopped_runs_save|bad_script|script|bad_option|screenshots|bad_data_dir|refused_stage
 # [-DRENDERER_ARG=--null-renderer]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -88,6 +88,18 @@ elseif(CASE STREQUAL "bad_data_dir")
   if(strays)
     message(FATAL_ERROR "copies written into the working directory: ${strays}")
   endif()
+elseif(CASE STREQUAL "refused_stage")
+  # The first stage's level cut in half (its stage end lost): the stage is
+  # refused with the reason, status 1, nothing played.
+  file(MAKE_DIRECTORY ${WORK}/damaged/stage)
+  get_filename_component(bin ${EXE} DIRECTORY)
+  set(level ${bin}/../resources/stage/c1s1_easy.lvl)
+  file(SIZE ${level} size)
+  math(EXPR half "${size} / 2")
+  execute_process(COMMAND head -c ${half} ${level} OUTPUT_FILE ${WORK}/damaged/stage/c1s1_easy.lvl)
+  run_case(1 --headless --stage 0:0:0 --resources ${WORK}/damaged)
+  expect_match("${err}" "vexaris: stage 0:0:0 could not be built: stage/c1s1_easy.lvl: cut short or damaged" "stderr")
+  expect_match("${out}" "^frames=0 " "stdout")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

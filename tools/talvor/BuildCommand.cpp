@@ -17,6 +17,7 @@
 #include "engine/platform/FileReplacement.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "tools/talvor/Commands.hpp"
+#include "tools/talvor/core/Catalogues.hpp"
 #include "tools/talvor/core/Compile.hpp"
 #include "tools/talvor/core/References.hpp"
 
@@ -33,7 +34,7 @@ constexpr int kBadInput = 2;
 // "<target>.tmp-<pid>-<n>" while a build writes it.
 constexpr const char* kTempTag = ".tmp";
 
-const char* const kHelp = "usage: talvor build SRC OUT\n"
+const char* const kHelp = "usage: talvor build SRC OUT [--catalogues DIR]\n"
                           "\n"
                           "Compiles the editor sources in the folder SRC into the game's binary files:\n"
                           "  SRC/models.json, SRC/patterns.json, SRC/traces.json -> OUT/stage/helo.pi\n"
@@ -41,6 +42,10 @@ const char* const kHelp = "usage: talvor build SRC OUT\n"
                           "It fails (status 1, one line per problem, nothing written) when a source names\n"
                           "a model, pattern, trace group, trace, group link or picture that does not exist;\n"
                           "pictures are checked against the sheets already in OUT.\n"
+                          "--catalogues DIR  also checks DIR/stage.plist (whole-number medal scores,\n"
+                          "                  rising, the last at most the max score) and DIR/HeroDatas.plist\n"
+                          "                  (whole-number prices and medals, no price below the level\n"
+                          "                  before it); a broken rule fails the build the same way.\n"
                           "The source format is described in docs/talvor.md.\n";
 
 int fail(int status, const std::string& message)
@@ -94,8 +99,12 @@ int runBuild(const Args& args)
         std::fputs(kHelp, stdout);
         return kOk;
     }
-    if (args.size() != 2)
-        return fail(kBadInput, "expected SRC and OUT (see talvor build --help)");
+    constexpr const char* kCataloguesOption = "--catalogues";
+    std::string catalogues;
+    if (args.size() == 4 && args[2] == kCataloguesOption)
+        catalogues = args[3];
+    else if (args.size() != 2)
+        return fail(kBadInput, "expected SRC and OUT [--catalogues DIR] (see talvor build --help)");
     const fs::path src = args[0];
     const fs::path stage = fs::path(args[1]) / "stage";
 
@@ -126,7 +135,9 @@ int runBuild(const Args& args)
     }
     // Nothing is written while a reference dangles: the game cannot play it.
     const PictureSets pictures = readPictureSets(args[1]);
-    std::vector<std::string> dangling = projectReferences(sources, pictures);
+    std::vector<std::string> dangling = catalogues.empty() ? std::vector<std::string>{} : catalogueProblems(catalogues);
+    for (std::string& line : projectReferences(sources, pictures))
+        dangling.push_back(std::move(line));
     for (size_t i = 0; i < levels.size(); ++i)
         for (std::string& line : levelReferences(sources, levelSources[i], levels[i].string(), pictures))
             dangling.push_back(std::move(line));

@@ -160,6 +160,39 @@ TEST_F(ToolTest, ShippedResourcesLintClean)
     EXPECT_EQ(run.out, "");
 }
 
+// A catalogue that breaks a rule stops the build before anything is written,
+// naming the file, the stage or weapon and the field.
+TEST_F(ToolTest, BuildRefusesCataloguesThatBreakTheirRules)
+{
+    const std::string statics = dir + "/static";
+    fs::create_directories(statics);
+    for (const char* file : {"stage.plist", "HeroDatas.plist"})
+        fs::copy_file(std::string(VEXARIS_SOURCE_DIR) + "/content/static/" + file, statics + "/" + file);
+    const std::string stages = readText(statics + "/stage.plist");
+    const size_t key = stages.find("<key>score-2</key>");
+    ASSERT_NE(key, std::string::npos);
+    writeText(statics + "/stage.plist", stages.substr(0, key) + stages.substr(stages.find("<key>", key + 1)));
+    // mw1's first level (its purchase) dearer than the next one.
+    std::string prices = readText(statics + "/HeroDatas.plist");
+    const size_t price = prices.find("<key>price</key>", prices.find("<key>mw1</key>"));
+    ASSERT_NE(price, std::string::npos);
+    const size_t value = prices.find("<integer>", price) + std::string("<integer>").size();
+    prices.replace(value, prices.find('<', value) - value, "999999");
+    writeText(statics + "/HeroDatas.plist", prices);
+    const std::string out = dir + "/out";
+
+    const ToolRun built = runTalvor(
+        "build " + std::string(VEXARIS_SOURCE_DIR) + "/content/editor " + out + " --catalogues " + statics, dir);
+    EXPECT_EQ(built.status, 1);
+    EXPECT_NE(
+        built.err.find("talvor build: " + statics + "/stage.plist: stage 0 'chapter1-stage1-easy': no \"score-2\"\n"),
+        std::string::npos)
+        << built.err;
+    EXPECT_NE(built.err.find(statics + "/HeroDatas.plist: main-weapons mw1 level 1: \"price\""), std::string::npos)
+        << built.err;
+    EXPECT_FALSE(fs::exists(out + "/stage/helo.pi")) << "nothing is written";
+}
+
 // Content no stage reaches is reported: a model, a pattern and a path in the
 // project that no catalogued level uses, and a level file the catalogue does
 // not name (test fixtures belong with the tests, not in the shipped tree).

@@ -185,10 +185,15 @@ vx::Node* Bullet::s_showLayer = nullptr;
 Bullet* Bullet::create() { return vx::createAutoreleased<Bullet>(); }
 
 namespace {
+constexpr size_t kBulletHugeFrom = 4 * vx::SlabArena::kHugeChunk;
+
 vx::SlabArena& bulletArena()
 {
     // Never destroyed: a bullet released during exit still has its arena.
-    static auto* arena = new vx::SlabArena(sizeof(Bullet), alignof(Bullet));
+    // Huge pages once the bullets fill several: below that a half-used huge
+    // page would be a large share of their memory, and a step reads a
+    // bullet only for its running commands.
+    static auto* arena = new vx::SlabArena(sizeof(Bullet), alignof(Bullet), kBulletHugeFrom);
     return *arena;
 }
 } // namespace
@@ -280,7 +285,6 @@ void Bullet::cleanup()
 void Bullet::dropEvents()
 {
     m_shellCount = 0;
-    m_shells = m_inlineShells;
     m_commands.useRoom(nullptr, 0);
     m_room.giveBack();
     noteCommands();
@@ -288,9 +292,37 @@ void Bullet::dropEvents()
 
 void Bullet::setLockTarget(Airframe* target)
 {
-    m_lockTarget = target;
+    if (target || m_shot)
+        shot().lockTarget = target;
     m_flight->guided = target != nullptr;
 }
+
+namespace {
+vx::RecycleList<std::unique_ptr<Bullet::ShotState>>& shotFreeList()
+{
+    static vx::RecycleList<std::unique_ptr<Bullet::ShotState>> list;
+    return list;
+}
+} // namespace
+
+Bullet::ShotState& Bullet::shot()
+{
+    if (!m_shot)
+        m_shot = shotFreeList().take([] { return std::make_unique<ShotState>(); });
+    if (!m_shot)
+        throw std::bad_alloc();
+    return *m_shot;
+}
+
+void Bullet::releaseShot()
+{
+    if (!m_shot)
+        return;
+    *m_shot = ShotState();
+    shotFreeList().give(std::move(m_shot));
+}
+
+void Bullet::purgeShotStates() { shotFreeList().purge(); }
 
 void Bullet::reset()
 {
@@ -310,10 +342,8 @@ void Bullet::reset()
     setOpacity(255);
     m_steer.textureBaseAngle = 0;
     m_flight->state = BulletStates::Flying;
-    m_weaveRate = m_weaveTimer = 0;
     setFaceDirection(0);
     setVisible(true);
-    m_followAngleSpeed = kFollowAngleSpeed;
     m_model = nullptr;
     if (m_tail) {
         m_tail->removeFromParentAndCleanup(true);
@@ -321,7 +351,7 @@ void Bullet::reset()
     }
     m_tail = nullptr;
     setLockTarget(nullptr);
-    m_trail = nullptr;
+    releaseShot(); // the weave, the follow speed and the trail start anew
 }
 
 void Bullet::shoot(vx::Node* shooter, BulletModel* model, const vx::Point& point, float direction, bool hitsPlayer,
@@ -450,9 +480,10 @@ void Bullet::attachToLayer(vx::Node* shooter, BulletModel* model)
 void Bullet::startKind()
 {
     if (m_shotKind == kKindWeave) {
-        m_weaveRate = m_flight->speedDirection == 0 ? -kWeaveRate : kWeaveRate;
-        m_weaveTimer = 0;
-        m_weaveHalfPeriod = kWeaveHalfPeriod;
+        ShotState& weaving = shot();
+        weaving.weaveRate = m_flight->speedDirection == 0 ? -kWeaveRate : kWeaveRate;
+        weaving.weaveTimer = 0;
+        weaving.weaveHalfPeriod = kWeaveHalfPeriod;
         return;
     }
     if (m_shotKind != kKindStreak)
@@ -472,7 +503,7 @@ void Bullet::startKind()
         // the first, and a path fed its first point only then would lose it
         // before the second push and never grow.
         trail->push(getPosition());
-        m_trail = trail;
+        shot().trail = trail;
     }
     setVisible(false);
 }
@@ -500,9 +531,9 @@ void Bullet::die()
     // shot: the ones in use then track the bullets in flight.
     dropEvents();
     endTail();
-    if (m_trail) {
-        m_trail->setDrainInterval(kTrailDrainDying);
-        m_trail = nullptr;
+    if (Blade* trail = getTrail()) {
+        trail->setDrainInterval(kTrailDrainDying);
+        m_shot->trail = nullptr;
     }
 }
 
@@ -652,8 +683,8 @@ void Bullet::stepKind(BulletFlight& f, float dt)
     case kKindStreak:
         if (f.elapsed > kStreakStart && !f.guided)
             seekTarget(false);
-        if (m_trail)
-            m_trail->push(getPosition());
+        if (Blade* trail = getTrail())
+            trail->push(getPosition());
         break;
     default: break;
     }
@@ -740,35 +771,37 @@ void Bullet::stepInline(BulletFlight& f, vx::Node* parent, float dt)
 
 bool Bullet::steer(float dt, float& direction)
 {
-    if (m_lockTarget->isDead()) {
+    ShotState& homing = shot(); // guided: it has one
+    if (homing.lockTarget->isDead()) {
         setLockTarget(nullptr);
         return false;
     }
-    const float target = directionFromTo(getPosition(), m_lockTarget->getPosition());
+    const float target = directionFromTo(getPosition(), homing.lockTarget->getPosition());
     if (target != direction) {
         // Numeric comparison, no wrap-around: 350 reaches 10 by turning down through 180.
-        const float turn = dt * m_followAngleSpeed;
+        const float turn = dt * homing.followAngleSpeed;
         if (direction < target)
             direction = std::min(direction + turn, target);
         else
             direction = std::max(direction - turn, target);
     }
-    m_followAngleSpeed += dt * kFollowAngleGrowth;
+    homing.followAngleSpeed += dt * kFollowAngleGrowth;
     return true;
 }
 
 void Bullet::weave(float dt)
 {
-    m_weaveTimer += dt;
-    m_flight->speedDirection += m_weaveRate * dt;
-    if (m_weaveTimer < m_weaveHalfPeriod)
+    ShotState& w = shot();
+    w.weaveTimer += dt;
+    m_flight->speedDirection += w.weaveRate * dt;
+    if (w.weaveTimer < w.weaveHalfPeriod)
         return;
-    m_weaveTimer = 0;
-    if (m_weaveRate > 0)
+    w.weaveTimer = 0;
+    if (w.weaveRate > 0)
         m_flight->speedDirection = 0;
-    else if (m_weaveRate < 0)
+    else if (w.weaveRate < 0)
         m_flight->speedDirection = 180;
-    m_weaveRate = -m_weaveRate;
+    w.weaveRate = -w.weaveRate;
 }
 
 void Bullet::seekTarget(bool missile)
@@ -971,28 +1004,28 @@ void Bullet::initEvents()
     const BulletScriptNeeds needs = bullet_script::needsOf(*m_model);
     // A model the project file's reader would refuse (one made in code)
     // gets the most there is, and drops what does not fit.
-    size_t shells = std::min(needs.shells, bullet_script::kMaxShells);
+    size_t shellCount = std::min(needs.shells, bullet_script::kMaxShells);
     size_t commands =
         needs.unbounded ? bullet_script::kMaxCommands : std::min(needs.commands, bullet_script::kMaxCommands);
-    const size_t shellBytes = shells > kInlineShells ? shells * sizeof(BulletShell) : 0;
+    const size_t shellBytes = shellCount > kInlineShells ? shellCount * sizeof(BulletShell) : 0;
     const size_t commandBytes = commands > CommandList::kInline ? commands * sizeof(CommandProgress) : 0;
     static_assert(sizeof(BulletShell) % alignof(CommandProgress) == 0, "the commands follow the shells");
     if (shellBytes + commandBytes > 0) {
         m_room = BulletScriptRoom::take(shellBytes + commandBytes);
         if (!m_room) {
             VX_LOG_WARN("bullet %s: no room for its %zu events' state; it keeps %zu", m_model->getName().c_str(),
-                        shells, kInlineShells);
-            shells = std::min(shells, kInlineShells);
+                        shellCount, kInlineShells);
+            shellCount = std::min(shellCount, kInlineShells);
         }
     }
     auto* room = static_cast<char*>(m_room.data());
     if (m_room && shellBytes > 0)
-        m_shells = makeValues<BulletShell>(room, shells);
+        makeValues<BulletShell>(room, shellCount);
     if (m_room && commandBytes > 0)
         m_commands.useRoom(makeValues<CommandProgress>(room + shellBytes, commands), commands);
-    m_shellCount = static_cast<uint32_t>(std::min(shells, events.size()));
+    m_shellCount = static_cast<uint32_t>(std::min(shellCount, events.size()));
     for (size_t i = 0; i < m_shellCount; ++i)
-        m_shells[i].start(events[i].get());
+        shells()[i].start(events[i].get());
 }
 
 void Bullet::updateEvent()
@@ -1003,7 +1036,7 @@ void Bullet::updateEvent()
     const auto& events = m_model ? m_model->getBulletEvents() : kNoEvents;
     for (size_t i = 0; i < m_shellCount; ++i) {
         const BulletEvent* event = i < events.size() ? events[i].get() : nullptr;
-        BulletShellView shell(m_shells[i], event);
+        BulletShellView shell(shells()[i], event);
         if (checkEvent(&shell))
             excuteEvent(&shell, event);
         wake = std::min(wake, bullet_events::nextCheckTime(shell, m_flight->elapsed));

@@ -183,22 +183,22 @@ public:
     void setDied(bool died) { m_flight->died = died; }
     BulletStates getState() const { return m_flight->state; }
     void setState(BulletStates state) { m_flight->state = state; }
-    float getFollowAngleSpeed() const { return m_followAngleSpeed; }
-    void setFollowAngleSpeed(float speed) { m_followAngleSpeed = speed; }
+    float getFollowAngleSpeed() const { return m_shot ? m_shot->followAngleSpeed : kFollowAngleSpeed; }
+    void setFollowAngleSpeed(float speed) { shot().followAngleSpeed = speed; }
 
     float getElapsed() const { return m_flight->elapsed; }
     float getLastElapsed() const { return m_flight->lastElapsed; }
     int getShotKind() const { return m_shotKind; }
     bool getHitsPlayer() const { return m_flight->hitsPlayer; }
     BulletTail* getTail() const { return m_tail.get(); }
-    Blade* getTrail() const { return m_trail.get(); }
-    Airframe* getLockTarget() const { return m_lockTarget.get(); }
+    Blade* getTrail() const { return m_shot ? m_shot->trail.get() : nullptr; }
+    Airframe* getLockTarget() const { return m_shot ? m_shot->lockTarget.get() : nullptr; }
     void setLockTarget(Airframe* target);
-    float getWeaveRate() const { return m_weaveRate; }
-    float getWeaveTimer() const { return m_weaveTimer; }
-    float getWeaveHalfPeriod() const { return m_weaveHalfPeriod; }
+    float getWeaveRate() const { return m_shot ? m_shot->weaveRate : 0; }
+    float getWeaveTimer() const { return m_shot ? m_shot->weaveTimer : 0; }
+    float getWeaveHalfPeriod() const { return m_shot ? m_shot->weaveHalfPeriod : 0; }
     // One a model's event, in its order, from the shot to the death.
-    std::span<const BulletShell> getEventShells() const { return {m_shells, m_shellCount}; }
+    std::span<const BulletShell> getEventShells() const { return {shells(), m_shellCount}; }
     const CommandList& getCommands() const { return m_commands; }
 
     // Drops the shells and commands, and gives back their room (reset and purge).
@@ -212,6 +212,7 @@ public:
         explicit operator bool() const { return static_cast<bool>(explosion); }
     };
     static void purgeExplodeActions();
+    static void purgeShotStates();
     static size_t explodeActionsFreeListSize();
 
 private:
@@ -254,30 +255,47 @@ private:
     };
     std::unique_ptr<BulletFlight, FlightRelease> m_flight;
     BulletSteer m_steer;
+    uint32_t m_shellCount = 0;
     void noteSpin() { m_flight->spins = m_steer.angular != 0 || m_steer.angularAcceleration != 0; }
     // Shooting and events.
     vx::RefPtr<BulletModel> m_model;
-    // The model's event i has the shell m_shells[i]: in place, or in m_room.
-    BulletShell* m_shells = m_inlineShells;
-    uint32_t m_shellCount = 0;
+    // The model's event i has the shell shells()[i]: in place, or when
+    // there are more, at the start of m_room.
     BulletShell m_inlineShells[kInlineShells];
+    BulletShell* shells()
+    {
+        return m_shellCount > kInlineShells ? static_cast<BulletShell*>(m_room.data()) : m_inlineShells;
+    }
+    const BulletShell* shells() const { return const_cast<Bullet*>(this)->shells(); }
     // Room for the shells and commands beyond those kept in place, sized
     // for what the model's events can run at once.
     BulletScriptRoom::Block m_room;
     vx::RefPtr<BulletTail> m_tail;
     int m_index = -1;
-    float m_followAngleSpeed = kFollowAngleSpeed;
+    int m_shotKind = -1;
     CommandList m_commands; // running, in the order they started
     void noteCommands(BulletFlight& flight) { flight.hasCommands = !m_commands.empty(); }
     void noteCommands() { noteCommands(*m_flight); }
-    vx::RefPtr<Airframe> m_lockTarget;
-    vx::RefPtr<Blade> m_trail; // read for streaks only
-    int m_shotKind = -1;
+
+public:
+    // What homing, weaving and streaking shots add (the player's, mostly):
+    // taken from a free list when a shot first needs it, given back at the
+    // next reset, so the many bullets that never do keep a null.
+    struct ShotState {
+        vx::RefPtr<Airframe> lockTarget;
+        vx::RefPtr<Blade> trail; // read for streaks only
+        float weaveRate = 0;
+        float weaveTimer = 0;
+        float weaveHalfPeriod = 0;
+        float followAngleSpeed = kFollowAngleSpeed;
+    };
+
+private:
+    std::unique_ptr<ShotState> m_shot;
+    ShotState& shot();
+    void releaseShot();
 
     // The rest: kinds.
-    float m_weaveRate = 0;
-    float m_weaveTimer = 0;
-    float m_weaveHalfPeriod = 0;
     ExplodeActions m_explodeActions;
     friend class BulletPool;
 };

@@ -29,6 +29,7 @@ void BulletPool::purgeData()
     });
     EventShell::purgeFreeList();
     Bullet::purgeExplodeActions();
+    Bullet::purgeShotStates();
     BulletTail::purgeFreeList();
     BulletCommandAction::purgeFreeList();
     EmitterCommandAction::purgeFreeList();

@@ -51,7 +51,7 @@ protected:
     vx::Ref* createNewObject(int index) override;
     bool isObjectFree(vx::Ref* object) override;
     int indexOfObject(vx::Ref* object) override;
-    // By a quarter (at least START_SIZE): tens of thousands of bullets are
+    // By a sixteenth (at least START_SIZE): tens of thousands of bullets are
     // most of the game's memory, and doubling left up to half of them
     // unused. The bullets are made one by one in their arenas, so growing
     // never moves one in flight.
@@ -78,7 +78,7 @@ private:
     int firstFree(int from, int to) const;
 
     static constexpr size_t kWordBits = 64;
-    static constexpr int kGrowthDivisor = 4;
+    static constexpr int kGrowthDivisor = 16;
 
     // Bit i: bullet i has no parent, which is what "free" means here.
     std::vector<uint64_t> m_freeBits;

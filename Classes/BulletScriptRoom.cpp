@@ -26,21 +26,20 @@ BulletScriptRoom::Block& BulletScriptRoom::Block::operator=(Block&& other) noexc
 {
     if (this != &other) {
         giveBack();
-        m_data = other.m_data;
-        m_size = other.m_size;
-        other.m_data = nullptr;
+        m_bits = other.m_bits;
+        other.m_bits = 0;
     }
     return *this;
 }
 
 void BulletScriptRoom::Block::giveBack()
 {
-    if (!m_data)
+    if (!m_bits)
         return;
     Sizes& s = sizes();
-    s.arenas[m_size]->free(m_data);
+    s.arenas[m_bits & kSizeMask]->free(data());
     --s.inUse;
-    m_data = nullptr;
+    m_bits = 0;
 }
 
 BulletScriptRoom::Block BulletScriptRoom::take(size_t bytes)
@@ -54,13 +53,12 @@ BulletScriptRoom::Block BulletScriptRoom::take(size_t bytes)
     Sizes& s = sizes();
     auto& arena = s.arenas[size];
     if (!arena)
-        arena = std::make_unique<vx::SlabArena>(kSmallest << size, alignof(std::max_align_t));
+        arena = std::make_unique<vx::SlabArena>(kSmallest << size, kAlignment);
     void* data = arena->allocate();
     if (!data)
         return block;
     ++s.inUse;
-    block.m_data = data;
-    block.m_size = static_cast<uint32_t>(size);
+    block.m_bits = reinterpret_cast<uintptr_t>(data) | size;
     return block;
 }
 

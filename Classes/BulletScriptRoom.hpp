@@ -18,26 +18,29 @@ public:
     static constexpr size_t kSmallest = 64;
     static constexpr size_t kSizes = 8; // 64, 128, ... 8,192 bytes
     static constexpr size_t kLargest = kSmallest << (kSizes - 1);
+    static constexpr size_t kAlignment = 16;
+    static constexpr uintptr_t kSizeMask = kAlignment - 1;
+    static_assert(kSizes <= kAlignment, "the size's index fits below the address");
 
+    // Its size's index is kept in the low bits of its address (blocks are
+    // aligned to kAlignment): 8 bytes in every bullet.
     class Block {
     public:
         Block() = default;
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
-        Block(Block&& other) noexcept : m_data(other.m_data), m_size(other.m_size) { other.m_data = nullptr; }
+        Block(Block&& other) noexcept : m_bits(other.m_bits) { other.m_bits = 0; }
         Block& operator=(Block&& other) noexcept;
         ~Block() { giveBack(); }
-        void* data() const { return m_data; }
-        size_t bytes() const { return m_data ? kSmallest << m_size : 0; }
-        explicit operator bool() const { return m_data != nullptr; }
+        void* data() const { return reinterpret_cast<void*>(m_bits & ~kSizeMask); }
+        size_t bytes() const { return m_bits ? kSmallest << (m_bits & kSizeMask) : 0; }
+        explicit operator bool() const { return m_bits != 0; }
         void giveBack();
 
     private:
         friend class BulletScriptRoom;
-        void* m_data = nullptr;
-        uint32_t m_size = 0; // the size's index
+        uintptr_t m_bits = 0; // the address, and the size's index below it
     };
-
     // A block of at least `bytes` (aligned for any value), or an empty one
     // when that is more than kLargest or no memory is left.
     static Block take(size_t bytes);

@@ -17,8 +17,9 @@ constexpr bool kPlainHeap = vx::kAddressSanitizer;
 
 namespace vx {
 
-SlabArena::SlabArena(size_t slotSize, size_t alignment)
-    : m_slotSize((std::max(slotSize, sizeof(FreeSlot)) + alignment - 1) / alignment * alignment), m_alignment(alignment)
+SlabArena::SlabArena(size_t slotSize, size_t alignment, size_t hugeFrom)
+    : m_slotSize((std::max(slotSize, sizeof(FreeSlot)) + alignment - 1) / alignment * alignment),
+      m_alignment(alignment), m_hugeFrom(hugeFrom)
 {}
 
 SlabArena::~SlabArena()
@@ -75,9 +76,10 @@ bool SlabArena::addChunk()
     if (!chunk)
         return false;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (rounded >= kHugeChunk)
+    if (rounded >= kHugeChunk && m_chunkBytes >= m_hugeFrom)
         madvise(chunk, rounded, MADV_HUGEPAGE); // advice: without huge pages it still works
 #endif
+    m_chunkBytes += rounded;
     m_chunks.push_back(chunk);
     m_next = static_cast<char*>(chunk);
     m_end = m_next + rounded;

@@ -23,7 +23,12 @@ public:
     static constexpr size_t kHugeChunk = size_t{2} << 20;
     static constexpr size_t kFirstChunk = size_t{64} << 10;
 
-    SlabArena(size_t slotSize, size_t alignment);
+    // Huge pages are asked for from the first chunk that starts past
+    // `hugeFrom` bytes of chunks: a huge page is resident whole once touched,
+    // so an arena that asks from its first huge chunk keeps up to a huge
+    // page of slots no one has used; one that asks later keeps a smaller
+    // share of its memory so.
+    SlabArena(size_t slotSize, size_t alignment, size_t hugeFrom = 0);
     ~SlabArena();
     SlabArena(const SlabArena&) = delete;
     SlabArena& operator=(const SlabArena&) = delete;
@@ -47,6 +52,8 @@ private:
     size_t m_slotSize;
     size_t m_alignment;
     size_t m_nextChunkSize = kFirstChunk;
+    size_t m_hugeFrom = 0;
+    size_t m_chunkBytes = 0; // in every chunk so far
     std::vector<void*> m_chunks;
     FreeSlot* m_free = nullptr;
     char* m_next = nullptr; // the unused rest of the newest chunk

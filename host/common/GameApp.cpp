@@ -24,6 +24,12 @@ namespace vxhost {
 
 namespace {
 
+AudioBackendFactory& audioBackendFactory()
+{
+    static AudioBackendFactory factory = [] { return vx::createMixerBackend(); };
+    return factory;
+}
+
 // The game as the hosts run it: the application delegate, plus what the
 // command line asks of it (a stage to start in, a state file, no sound).
 class GameApplication final : public vx::Application {
@@ -48,8 +54,8 @@ public:
             GameWorld::shared()->setSoundChangeHandler(
                 [](bool on) { updateSettings(settingsPath(), [on](Settings& s) { s.sound = on; }); });
         if (!m_options.headless && !m_options.mute)
-            if (auto mixer = vx::createMixerBackend())
-                vx::AudioEngine::shared().setBackend(std::move(mixer));
+            if (auto backend = audioBackendFactory()())
+                vx::AudioEngine::shared().setBackend(std::move(backend));
         if (m_options.flag("autopilot"))
             startAutopilot();
         if (m_options.stage)
@@ -149,6 +155,8 @@ private:
 };
 
 } // namespace
+
+void setAudioBackendFactory(AudioBackendFactory factory) { audioBackendFactory() = std::move(factory); }
 
 std::unique_ptr<vx::Application> createGameApplication(const Options& options)
 {

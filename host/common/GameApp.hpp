@@ -3,8 +3,10 @@
 // factory. The desktop window and the headless runner both call it once,
 // before anything else of the game runs, and own what it returns for the
 // whole run (it outlives the director's last frame).
+#include <functional>
 #include <memory>
 
+#include "engine/audio/AudioEngine.hpp"
 #include "engine/platform/Application.hpp"
 #include "host/common/Options.hpp"
 
@@ -14,5 +16,11 @@ namespace vxhost {
 // the game's script hooks (host/common/ScriptHooks.hpp) so that scripts
 // parsed after it know them. Null aborts the start.
 std::unique_ptr<vx::Application> createGameApplication(const Options& options);
+
+// What a run that is neither headless nor muted plays its sound through: by
+// default the SDL2_mixer backend (null when no device opens). The web host
+// wraps it. Set before the application launches.
+using AudioBackendFactory = std::function<std::unique_ptr<vx::AudioBackend>()>;
+void setAudioBackendFactory(AudioBackendFactory factory);
 
 } // namespace vxhost

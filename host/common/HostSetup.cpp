@@ -94,6 +94,9 @@ std::string outputsProblem(const Options& options)
         if (const std::string why = outputProblem(path); !why.empty())
             return std::string("--") + option + " " + path + ": " + why;
     }
+    for (const ScreenshotRequest& shot : options.screenshots)
+        if (const std::string why = outputProblem(shot.path); !why.empty())
+            return "--screenshot " + std::to_string(shot.frame) + ":" + shot.path + ": " + why;
     return {};
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> resourceSearchPaths(const Options& options, const std::
 // what is wrong with it.
 std::string resourcesProblem(const Options& options);
 
-// Empty when the files the run will write (--state-out, --record) can be
+// Empty when the files the run will write (--state-out, --record, --screenshot) can be
 // written; else one line naming the option, the file and why not: a folder,
 // a folder that is missing or not writable, or one of the game's own files in
 // the writable directory (the save, the settings), which the output would

@@ -27,6 +27,7 @@
 #include "host/common/Script.hpp"
 #include "host/common/ScriptHooks.hpp"
 #include "host/web/FrameTimer.hpp"
+#include "host/web/LateSound.hpp"
 #include "host/web/WebHost.hpp"
 #include "host/web/WebStorage.hpp"
 
@@ -109,6 +110,12 @@ void start(bool lasting)
         return;
     }
     vxhost::applyHostOptions(state.options);
+    vxhost::setAudioBackendFactory([]() -> std::unique_ptr<vx::AudioBackend> {
+        std::unique_ptr<vx::AudioBackend> mixer = vx::createMixerBackend();
+        if (!mixer)
+            return nullptr;
+        return std::make_unique<vxweb::LateSoundBackend>(std::move(mixer));
+    });
     if (const std::string problem = vx::FileUtils::shared().writablePathProblem(); !problem.empty()) {
         fail(problem, vxhost::kExitFailed);
         return;
@@ -150,7 +157,7 @@ void start(bool lasting)
 
 // The page's looks at the game, for its tests: the screen on top, the centre
 // of a shown widget in design space ("x y", empty when not shown), the game's
-// state as JSON, and the page loop's frame times since the last look. Each
+// state as JSON (with whether the music plays or waits for its file), and the page loop's frame times since the last look. Each
 // answer lasts until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_scene()
 {
@@ -174,7 +181,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_find(const char* name)
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state()
 {
     static std::string answer;
-    answer = vxhost::gameState().dump();
+    nlohmann::json state = vxhost::gameState();
+    state["musicPlaying"] = vx::AudioEngine::shared().isBackgroundMusicPlaying();
+    state["musicWaiting"] = vxweb::LateSoundBackend::musicWaiting();
+    answer = state.dump();
     return answer.c_str();
 }
 

@@ -54,8 +54,11 @@ async function openPage(browser, query = "", before = null) {
   if (before) await page.evaluateOnNewDocument(before);
   const cdp = await page.createCDPSession();
   await cdp.send("Network.enable");
+  // The first load: everything but the music fetched after it (late/).
   let bytes = 0;
-  cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+  const late = new Set();
+  cdp.on("Network.requestWillBeSent", (e) => { if (/\/late\//.test(e.request.url)) late.add(e.requestId); });
+  cdp.on("Network.loadingFinished", (e) => { if (!late.has(e.requestId)) bytes += e.encodedDataLength; });
   await page.goto(site + query, { waitUntil: "load" });
   return { page, cdp, loaded: () => bytes };
 }
@@ -120,6 +123,11 @@ async function firstVisitAndPlay(browser) {
   const firstLoad = loaded();
   check(firstLoad <= kFirstLoadLimitBytes,
     `first load ${(firstLoad / 1048576).toFixed(2)} MB compressed (at most ${kFirstLoadLimitBytes / 1048576})`);
+  await waitFor(page, "the music after the first load", () => page.evaluate(() => window.vexarisLateArrived), 30000);
+  await waitFrames(page, 2);
+  const music = await state(page);
+  check(music.musicPlaying && !music.musicWaiting, `the music arrived after the first load ` +
+    `(${await page.evaluate(() => window.vexarisLateFiles.length)} files) and the menu's music plays`);
   await canvasShot(page, "main-menu.png");
   await page.screenshot({ path: path.join(outDir, "page.png") }); // the whole phone: the bars too
 

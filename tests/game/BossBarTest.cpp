@@ -64,15 +64,17 @@ TEST_F(BossBarFixture, TheLitShareIsTheHitPointsLeftAndThePipThePhaseFought)
         float fraction;
         int lit;
     } rows[] = {
-        {300, 0, 0, 1.0f, 0},   {250, 0, 1, 250 / 300.0f, 1}, {210, 0, 2, 0.7f, 2},     {100, 1, 0, 1 / 3.0f, 3},
-        {40, 1, 5, 40 / 300.0f, 3}, {0, 2, 0, 0.0f, 3},       {-20, 0, -1, 0.0f, 0},   {900, 0, 0, 1.0f, 0},
+        {300, 0, 0, 1.0f, 0},       {250, 0, 1, 250 / 300.0f, 1}, {210, 0, 2, 0.7f, 2},  {100, 1, 0, 1 / 3.0f, 3},
+        {40, 1, 5, 40 / 300.0f, 3}, {0, 2, 0, 0.0f, 3},           {-20, 0, -1, 0.0f, 0}, {900, 0, 0, 1.0f, 0},
     };
     for (const auto& r : rows) {
         bar->setProgress(r.hpLeft, r.form, r.phase);
         EXPECT_FLOAT_EQ(bar->getFraction(), r.fraction) << r.hpLeft;
         EXPECT_EQ(bar->getLitPip(), r.lit) << r.hpLeft;
         for (int i = 0; i < 4; ++i) {
-            const vx::Color3B want = i < r.lit ? BossBar::kPipDone : i == r.lit ? BossBar::kPipNow : BossBar::kPipToCome;
+            const vx::Color3B want = i < r.lit    ? BossBar::kPipDone
+                                     : i == r.lit ? BossBar::kPipNow
+                                                  : BossBar::kPipToCome;
             EXPECT_EQ(bar->getPips()[static_cast<size_t>(i)]->getColor(), want) << r.hpLeft << " pip " << i;
         }
     }

@@ -1,6 +1,6 @@
 // The bullet pool over its growable base: 64 bullets at start, growing by a
-// quarter (at least 64) when all fly, the limit of its free stack, clear and purge, and the reports for
-// bullets handed back wrongly.
+// sixteenth (at least 64) when all fly, the limit of its free stack, clear
+// and purge, and the reports for bullets handed back wrongly.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -85,8 +85,8 @@ TEST_F(BulletPoolFixture, TheKeptFreeSetAnswersEverySearchAsAskingEachBullet)
 TEST_F(BulletPoolFixture, SearchesPastThousandsInFlightFindWhatAskingEachFinds)
 {
     BulletPool* pool = BulletPool::shared();
-    constexpr int kFirst = 9000;
-    fly(kFirst);                          // the pool grows to 16,384
+    constexpr int kFirst = 16384;
+    fly(kFirst);                          // the pool grows past 16,384
     fly(pool->getObjectCount() - kFirst); // and all of it flies
     ASSERT_EQ(pool->freeOffsetFrom(0), -1) << "all in flight";
     auto same = [pool](const char* after) {
@@ -101,9 +101,10 @@ TEST_F(BulletPoolFixture, SearchesPastThousandsInFlightFindWhatAskingEachFinds)
     same("free at the edges of words");
 }
 
-// Past its first blocks the pool grows by a quarter, never more, and a bullet
+// Past its first blocks the pool grows by a sixteenth (by 64 before: at most a
+// quarter from 256 on), and a bullet
 // keeps its address and its flight record however the pool grows.
-TEST_F(BulletPoolFixture, GrowsByAQuarterWithoutMovingABullet)
+TEST_F(BulletPoolFixture, GrowsByASixteenthWithoutMovingABullet)
 {
     BulletPool* pool = BulletPool::shared();
     std::vector<Bullet*> flying = fly(64);
@@ -116,9 +117,10 @@ TEST_F(BulletPoolFixture, GrowsByAQuarterWithoutMovingABullet)
         if (pool->getObjectCount() != counts.back())
             counts.push_back(pool->getObjectCount());
     }
-    EXPECT_EQ((std::vector<int>(counts.begin(), counts.begin() + 6)), (std::vector<int>{64, 128, 192, 256, 320, 400}));
+    EXPECT_EQ((std::vector<int>(counts.begin(), counts.begin() + 6)), (std::vector<int>{64, 128, 192, 256, 320, 384}));
     for (size_t i = 4; i < counts.size(); ++i)
         EXPECT_LE(counts[i], counts[i - 1] + counts[i - 1] / 4) << i;
+    EXPECT_EQ(counts.back(), 2113) << "from 1,024 on, by a sixteenth: 1,088, 1,156, ... 1,989, 2,113";
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(flying[i]->getParent(), show) << "still in flight";
         EXPECT_EQ(&flying[i]->flight(), records[i]);

@@ -53,6 +53,11 @@ TEST(HostSetup, OutputsThatCannotBeWrittenOrWouldReplaceTheGamesFilesAreRefused)
             c.problem.empty() ? "" : "--" + std::string(c.option) + " " + c.path + ": " + c.problem;
         EXPECT_EQ(vxhost::outputsProblem(options), expected) << c.option << " " << c.path;
     }
+    vxhost::Options shots;
+    shots.screenshots = {{5, free}, {9, save}};
+    EXPECT_EQ(vxhost::outputsProblem(shots), "--screenshot 9:" + save + ": is the game's own " +
+                                                 fs::path(save).filename().string() + " (" + save +
+                                                 "), which it would overwrite");
     EXPECT_EQ(std::ifstream(save).rdbuf()->sgetc(), 'r') << "nothing was written";
     vx::FileUtils::shared().setWritablePath("");
     fs::remove_all(dir);

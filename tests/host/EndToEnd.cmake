@@ -86,3 +86,12 @@ endif()
 add_test(NAME vexaris_replay_verify_focus
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DWORK=${runner_work}/replay-verify-focus
     "-DARGS=--script;${menu_scripts}/focus.vxs;--stage;0:0:0" -DFOCUS=ON ${focus_window} -P ${replay_verify})
+# The golden replays: recordings committed in tests/replays/, which every
+# later build must play state for state (scripts/golden-replays makes them).
+file(GLOB golden_replays CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/replays/*.replay)
+foreach(replay ${golden_replays})
+  get_filename_component(name ${replay} NAME_WE)
+  add_test(NAME vexaris_golden_${name}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DREPLAY=${replay} -DWORK=${runner_work}/golden-${name}
+      -P ${CMAKE_CURRENT_LIST_DIR}/GoldenReplay.cmake)
+endforeach()

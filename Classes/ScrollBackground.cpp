@@ -19,7 +19,7 @@ std::string ScrollBackground::stageVariant(const std::string& chapterPicture, in
 
 std::string ScrollBackground::choosePicture(const std::string& chapterPicture, int level)
 {
-    const std::string variant = stageVariant(chapterPicture, level);
+    std::string variant = stageVariant(chapterPicture, level);
     if (vx::FileUtils::shared().isFileExist(variant))
         return variant;
     VX_LOG_WARN("ScrollBackground: no stage background \"%s\"; the chapter's \"%s\" instead", variant.c_str(),

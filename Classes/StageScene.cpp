@@ -67,7 +67,10 @@ bool isFinalWar(const AirframeGroup& group)
 void StageScene::setObjectFactory(ObjectFactory factory)
 {
     static const ObjectFactory standard = objectFactory();
-    objectFactory() = factory ? std::move(factory) : standard;
+    if (factory)
+        objectFactory() = std::move(factory);
+    else
+        objectFactory() = standard;
 }
 
 StageScene* StageScene::s_current = nullptr;

@@ -437,8 +437,11 @@ void UIGaming::update(float dt)
         if (zone.level == target)
             continue;
         zone.level = target < zone.level ? std::max(target, zone.level - step) : std::min(target, zone.level + step);
-        for (const Faded& faded : zone.nodes)
-            faded.node->setOpacity(static_cast<uint8_t>(static_cast<float>(faded.opacity) * zone.level + 0.5f));
+        for (const Faded& faded : zone.nodes) {
+            // Both factors are non-negative, so adding a half and truncating rounds to nearest.
+            const float opacity = static_cast<float>(faded.opacity) * zone.level;
+            faded.node->setOpacity(static_cast<uint8_t>(opacity + 0.5f)); // NOLINT(bugprone-incorrect-roundings)
+        }
     }
 }
 

@@ -343,7 +343,8 @@ bool MoveBy::init(float duration, Point delta)
 
 void MoveBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    // Not MoveTo's: a move by keeps its own delta instead of aiming at an end.
+    ActionInterval::startWithTarget(target); // NOLINT(bugprone-parent-virtual-call)
     m_start = target->getPosition();
 }
 

@@ -20,7 +20,12 @@ constexpr int kChunkSize = 1024;
 constexpr int kEffectChannels = 32;
 constexpr int kLoopForever = -1;
 
-int toMixerVolume(float volume) { return static_cast<int>(clampVolume(volume) / kMaxVolume * MIX_MAX_VOLUME + 0.5f); }
+// The volume is clamped to 0..max, so adding a half and truncating rounds to nearest.
+int toMixerVolume(float volume)
+{
+    const float level = clampVolume(volume) / kMaxVolume * MIX_MAX_VOLUME;
+    return static_cast<int>(level + 0.5f); // NOLINT(bugprone-incorrect-roundings)
+}
 
 class MixerAudioBackend : public AudioBackend {
 public:

@@ -65,8 +65,8 @@ T* createAutoreleased(Args&&... args)
     if (!obj)
         return nullptr;
     if (!obj->init(std::forward<Args>(args)...)) {
-        obj->release();
-        return nullptr;
+        obj->release(); // the last reference: release() deletes it, which the analyser cannot follow
+        return nullptr; // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     }
     obj->autorelease();
     return obj;

@@ -22,7 +22,8 @@ public:
     }
     ~RefPtr() { releasePtr(); }
 
-    RefPtr& operator=(const RefPtr& o) { return assign(o.m_ptr); }
+    // assign() retains before it releases, so assigning a handle to itself is safe.
+    RefPtr& operator=(const RefPtr& o) { return assign(o.m_ptr); } // NOLINT(bugprone-unhandled-self-assignment)
     RefPtr& operator=(T* p) { return assign(p); }
     RefPtr& operator=(std::nullptr_t) { return assign(nullptr); }
     RefPtr& operator=(RefPtr&& o) noexcept

@@ -67,7 +67,8 @@ const std::vector<Quad>& LabelAtlas::buildQuads(const AffineTransform& nodeToWor
             continue; // no glyph: a blank cell
         const unsigned index = ch - m_startChar;
         const float u0 = static_cast<float>((index % columns) * m_itemWidth) / static_cast<float>(texW);
-        const float v0 = static_cast<float>((index / columns) * m_itemHeight) / static_cast<float>(texH);
+        const unsigned row = index / columns;
+        const float v0 = static_cast<float>(row * m_itemHeight) / static_cast<float>(texH);
         const float u1 = u0 + w / static_cast<float>(texW), v1 = v0 + h / static_cast<float>(texH);
         const float x0 = static_cast<float>(i) * w;
         auto corner = [&](float x, float y, float u, float v) {

@@ -54,7 +54,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     if (name.front() == '/')
         return isRegularFile(name) ? name : std::string{};
     for (const std::string& dir : m_searchPaths) {
-        const std::string candidate = joinPath(dir, name);
+        std::string candidate = joinPath(dir, name);
         if (isRegularFile(candidate))
             return candidate;
     }

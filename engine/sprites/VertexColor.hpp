@@ -20,7 +20,10 @@ inline Color4B premultipliedColor(Color4F c)
 {
     auto clamp01 = [](float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); };
     const float a = clamp01(c.a);
-    auto toByte = [](float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); };
+    // v is clamped to 0..1, so adding a half and truncating rounds to nearest.
+    auto toByte = [](float v) {
+        return static_cast<uint8_t>(v * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
+    };
     return {toByte(clamp01(c.r) * a), toByte(clamp01(c.g) * a), toByte(clamp01(c.b) * a), toByte(a)};
 }
 

@@ -33,7 +33,8 @@ bool Panel::init()
 {
     if (!Widget::init())
         return false;
-    Node::setAnchorPoint({0, 0});
+    // The node's own: a panel has no pictures yet to fit to the new anchor.
+    Node::setAnchorPoint({0, 0}); // NOLINT(bugprone-parent-virtual-call)
     return true;
 }
 

@@ -38,7 +38,7 @@ std::string ok() { return {}; }
 std::string setAutopilot(Options& o, const std::string& name, const std::string& v)
 {
     constexpr const char* kDefaultProfile = "exact";
-    if (v != "" && v != kDefaultProfile && v != "casual")
+    if (!v.empty() && v != kDefaultProfile && v != "casual")
         return "exact or casual";
     o.extra.insert_or_assign(name, v.empty() ? std::string(kDefaultProfile) : v);
     return ok();

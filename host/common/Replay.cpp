@@ -296,7 +296,7 @@ std::string readLine(const json& line, ReplayFile& out, bool& ended)
         const auto frame = frameOf(line.value("f", json()));
         if (!frame)
             return notAFrame("f", line.value("f", json()));
-        const json hash = line["hash"];
+        const json& hash = line["hash"];
         const json state = line.value("state", json::object());
         if (!hash.is_string() || !state.is_object())
             return "a checkpoint needs a \"hash\" text and a \"state\" object";

@@ -461,7 +461,7 @@ constexpr double kHeroHitRadius = 12;
 // clear of bullets.
 Painter withHitCore(Painter craft)
 {
-    return [=](cairo_t* cr, double w, double h) {
+    return [craft = std::move(craft)](cairo_t* cr, double w, double h) {
         craft(cr, w, h);
         const double cx = w / 2, cy = h / 2;
         cairo_arc(cr, cx, cy, kHeroHitRadius - 1, 0, 2 * M_PI);
@@ -774,7 +774,8 @@ int contact(const fs::path& out, const std::vector<fs::path>& dirs)
     setColor(cr, {0.12, 0.12, 0.16});
     cairo_paint(cr);
     for (size_t i = 0; i < files.size(); ++i) {
-        const double x = static_cast<double>(i % kColumns) * kCell, y = static_cast<double>(i / kColumns) * kCell;
+        const size_t row = i / kColumns;
+        const double x = static_cast<double>(i % kColumns) * kCell, y = static_cast<double>(row) * kCell;
         cairo_surface_t* img = cairo_image_surface_create_from_png(files[i].c_str());
         const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
         if (w > 0 && h > 0) {

@@ -34,7 +34,7 @@ Painter plate(Rgb base, const std::string& text, bool pressed)
 }
 
 // A round button with an icon drawn by `icon` in a unit box centred on it.
-Painter roundButton(Rgb base, bool pressed, std::function<void(cairo_t*, double r)> icon)
+Painter roundButton(Rgb base, bool pressed, const std::function<void(cairo_t*, double r)>& icon)
 {
     return [=](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
@@ -168,7 +168,7 @@ std::vector<MenuPicture> menuPictures()
         g.push_back({name + ".png", w, h, plate(base, label, false)});
         g.push_back({name + "_.png", w, h, plate(base, label, true)});
     };
-    auto rounds = [&](const std::string& name, int size, Rgb base, std::function<void(cairo_t*, double)> icon) {
+    auto rounds = [&](const std::string& name, int size, Rgb base, const std::function<void(cairo_t*, double)>& icon) {
         g.push_back({name + ".png", size, size, roundButton(base, false, icon)});
         g.push_back({name + "_.png", size, size, roundButton(base, true, icon)});
     };

@@ -514,7 +514,7 @@ int runLint(const Args& args)
         std::fputs("talvor lint: takes one RESOURCES folder (see talvor lint --help)\n", stderr);
         return kBadInput;
     }
-    const std::string root = args[0];
+    const std::string& root = args[0];
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
         std::fprintf(stderr, "talvor lint: cannot read %s: not a folder\n", root.c_str());

@@ -458,7 +458,7 @@ void drawEnemy(Canvas& canvas, const AirframeData& e, float mapHeight)
                                      : nullptr;
     const std::string picture = model ? model->getTextureName() : std::string();
     vx::SpriteFrameCache& frames = vx::SpriteFrameCache::shared();
-    if (!picture.empty() && frames.hasFrame(picture)) {
+    if (model && !picture.empty() && frames.hasFrame(picture)) {
         drawFrame(canvas, *frames.spriteFrameByName(picture), at, e.getScaleX(), e.getScaleY(),
                   e.getRotate() - model->getTextureBaseAngle(), opacity);
         canvas.disc(at, kMarkerRadius, modelColour(id), opacity);

@@ -137,13 +137,13 @@ std::string IOHelper::copyData2WriteablePath(const char* name)
 {
     const std::string source = name ? name : "";
     vx::FileUtils& files = vx::FileUtils::shared();
-    const std::string fullPath = files.fullPathForFilename(source);
+    std::string fullPath = files.fullPathForFilename(source);
     std::string flat = source;
     for (char& c : flat)
         if (c == '/')
             c = '_';
     const std::string writable = files.getWritablePath();
-    const std::string destination = writable + flat;
+    std::string destination = writable + flat;
     VX_LOG_INFO("copy data from [%s] to [%s].", fullPath.c_str(), destination.c_str());
     // The content must be read whole before anything is replaced.
     const std::optional<std::vector<uint8_t>> bytes = files.getFileData(source);

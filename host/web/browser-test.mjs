@@ -258,8 +258,8 @@ async function stageReplayReport(browser) {
 }
 
 async function frameTimes(browser) {
-  const result = await runInPage(browser, "--headless --autopilot --stage 2:4:0 --seed 7");
-  console.log(`web: autopilot stage 2:4:0 in the page: ${result.summary}`);
+  const result = await runInPage(browser, "--headless --autopilot --stage 2:4:2 --seed 7");
+  console.log(`web: autopilot stage 2:4:2 (the last stage, hardest) in the page: ${result.summary}`);
   const figures = Object.fromEntries(result.times.split(" ").map((kv) => kv.split("=")));
   check(Number(figures.median) <= kFrameLimitMs && Number(figures.p99) <= kFrameLimitMs,
     `a frame's simulation over ${figures.frames} frames: median ${figures.median} ms, p99 ${figures.p99} ms, ` +

@@ -13,6 +13,7 @@
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "ScrapPool.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -151,6 +152,7 @@ void GameWorld::replaceToScene(vx::Scene* scene)
 
 vx::Layer* GameWorld::createMainMenu()
 {
+    Practice::end(); // back at the menu, the next stage is a stage of record
     UIMainMenu* menu = UIMainMenu::create();
     if (menu)
         menu->initLayer();
@@ -268,7 +270,9 @@ void GameWorld::gotoUIWeaponLayer()
 
 void GameWorld::restartStage()
 {
-    // The stage starts its own music as it is built.
+    // The stage starts its own music as it is built. A practice starts
+    // again from its section, on the record as it was before it.
+    Practice::retry();
     replaceToScene(makeScene(createGaming()));
 }
 

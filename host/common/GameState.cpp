@@ -17,6 +17,7 @@
 #include "engine/platform/FileReplacement.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
+#include "host/common/Settings.hpp"
 
 namespace vxhost {
 
@@ -25,8 +26,9 @@ namespace {
 constexpr int kItemLives = 2;
 
 // The screens a player moves between, by the class of their layer.
-constexpr const char* kScreens[] = {"UILoading",      "UIMainMenu",       "UILevelChoice", "UIPlaneChoice",
-                                    "UIWeaponChoice", "UIMaterialsSuply", "StageScene",    "UIGameResultLayer"};
+constexpr const char* kScreens[] = {"UILoading",     "UIMainMenu",        "UILevelChoice",
+                                    "UIPlaneChoice", "UIWeaponChoice",    "UIMaterialsSuply",
+                                    "StageScene",    "UIGameResultLayer", "UIOptions"};
 
 bool isScreen(const std::string& name)
 {
@@ -206,6 +208,16 @@ void addStage(nlohmann::json& out, const StageScene& stage)
     out["autopilot"] = autopilotJson(stage);
 }
 
+// The player's options in force, keyed as in settings.json.
+nlohmann::json optionsJson()
+{
+    Settings settings;
+    storeGameOptions(settings, GameWorld::shared()->options());
+    nlohmann::json json = settingsJson(settings);
+    json.erase("sound");
+    return json;
+}
+
 } // namespace
 
 nlohmann::json gameState()
@@ -216,6 +228,7 @@ nlohmann::json gameState()
     out["paused"] = stagePaused();
     out["dialog"] = dialogJson();
     out["sound"] = GameWorld::shared()->isSoundOn();
+    out["options"] = optionsJson();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
                             "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore", "stageIndex",

@@ -38,7 +38,9 @@ void Scrap::reset()
     while (getActionByTag(kBurstTag))
         stopActionByTag(kBurstTag);
     setOpacity(255);
-    setColor({0, 0, 0});
+    // The pictures' own colours: lit metal with a hot rim (tinted black, the
+    // shards read as flat black polygons).
+    setColor(vx::Color3B::white());
     setScale(kResetScale);
 }
 

@@ -14,7 +14,8 @@ public:
     static constexpr int kFrameCount = 4;
     static constexpr float kFrameTime = 0.1f;
     static constexpr const char* kFrameFormat = "pick%d.png";
-    static constexpr float kResetScale = 3;
+    // The pictures are drawn at the size a piece starts at.
+    static constexpr float kResetScale = 1;
     // Tag of the burst's motion actions, stopped when the piece is reused.
     static constexpr int kBurstTag = 9101;
 
@@ -23,7 +24,7 @@ public:
 
     virtual int getIndex() const { return m_index; }
     virtual void setIndex(int index) { m_index = index; }
-    // Opacity 255, black, scale 3; the burst of an earlier use is stopped.
+    // Opacity 255, untinted, scale 1; the burst of an earlier use is stopped.
     void reset();
     // Takes the piece off its layer and gives it back to the pool.
     void onFinished();

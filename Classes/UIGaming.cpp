@@ -411,15 +411,17 @@ void UIGaming::findCoveredZones(bool covered[]) const
     for (int z : {kZoneSkill1, kZoneSkill2})
         below = std::max(below, m_zones[z].area.getMaxY() + kBulletPad);
     const float above = std::min(m_zones[kZoneTop].area.getMinY(), m_zones[kZoneBossBar].area.getMinY()) - kBulletPad;
-    for (const auto& child : bullets->getChildren()) {
+    // Past the holes deaths left, without closing them up: getChildren()
+    // would move every later bullet and drop what the batch keeps of it.
+    bullets->forEachChild([&](const vx::Node* child) {
         // The player's own shots lie below z 0 and fly up through the band all the time.
         if (child->getZOrder() < 0 || !child->isVisible())
-            continue;
+            return;
         const vx::Point p = child->getPosition();
         if (p.y > below && p.y < above)
-            continue;
+            return;
         cover({p.x - kBulletPad, p.y - kBulletPad, 2 * kBulletPad, 2 * kBulletPad});
-    }
+    });
 }
 
 void UIGaming::update(float dt)

@@ -1,7 +1,5 @@
 #include "host/web/LateSound.hpp"
 
-#include <emscripten.h>
-
 #include <sys/stat.h>
 
 #include <utility>
@@ -115,6 +113,3 @@ void LateSoundBackend::setEffectsVolume(float volume) { m_inner->setEffectsVolum
 float LateSoundBackend::getEffectsVolume() const { return m_inner->getEffectsVolume(); }
 
 } // namespace vxweb
-
-// The page, once it has written every late file (shell.html).
-extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_late_files_arrived() { vxweb::LateSoundBackend::filesArrived(); }

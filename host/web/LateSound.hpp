@@ -5,7 +5,7 @@
 // backend wraps the real one: music asked for while its file is still empty
 // waits and starts when the files arrive (unless something else was asked
 // for since); an effect whose file is empty is skipped. Everything else goes
-// straight through.
+// straight through. Plain C++ (no emscripten): the host tests build it.
 #include <memory>
 #include <string>
 

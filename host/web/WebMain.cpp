@@ -188,6 +188,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_state()
     return answer.c_str();
 }
 
+// The page, once it has written every late file (shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_web_late_files_arrived() { vxweb::LateSoundBackend::filesArrived(); }
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vx_web_frame_times()
 {
     static std::string answer;

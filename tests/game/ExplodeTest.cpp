@@ -78,13 +78,14 @@ TEST_F(AirframeFixture, ExplosionSpritesAreReusedAndThePoolDoublesWhenExhausted)
     EXPECT_EQ(childrenAt(stage->getForegroundLayer(), Explode::kBrightZ), 18 + 10 + 4 + 2);
 }
 
-TEST_F(AirframeFixture, DebrisPiecesAreBlackShrinkAndComeBackAfterOneAndAHalfSeconds)
+TEST_F(AirframeFixture, DebrisPiecesShowTheirOwnColoursShrinkAndComeBackAfterOneAndAHalfSeconds)
 {
     ScrapPool* pool = ScrapPool::shared();
     pool->generateScraps(kPoint, stage->getBackgroundLayer());
     auto* piece = static_cast<Scrap*>(pool->getArray()[63].get());
     ASSERT_EQ(piece->getParent(), stage->getBackgroundLayer());
-    EXPECT_EQ(piece->getColor(), (vx::Color3B{0, 0, 0}));
+    // Untinted: a black tint flattened the lit shards into black polygons.
+    EXPECT_EQ(piece->getColor(), vx::Color3B::white());
     EXPECT_FLOAT_EQ(piece->getScale(), Scrap::kResetScale);
     EXPECT_GE(piece->getFirstFrame(), 1);
     EXPECT_LE(piece->getFirstFrame(), 4);

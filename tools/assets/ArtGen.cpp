@@ -77,11 +77,12 @@ Painter burst(uint32_t seed, Rgb inner, Rgb outer, bool dark)
     };
 }
 
-// A hot metal shard, one of four frames of its tumble (a quarter turn each).
+// A scorched metal shard, lit from the upper left with a glowing edge, one
+// of four frames of its tumble (a quarter turn each); drawn untinted.
 Painter debris(int frame)
 {
     return [=](cairo_t* cr, double w, double h) {
-        glow(cr, w / 2, h / 2, w / 2, {1, 0.5, 0.15}, 0.55);
+        glow(cr, w / 2, h / 2, w * 0.45, {1, 0.45, 0.1}, 0.35);
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_rotate(cr, frame * M_PI / 2);
@@ -92,14 +93,13 @@ Painter debris(int frame)
             cairo_line_to(cr, p[0] * w, p[1] * h);
         cairo_close_path(cr);
         cairo_restore(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
-        cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.82, 0.78);
-        cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.3, 0.28);
-        cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(g);
-        setColor(cr, {1, 0.7, 0.25});
-        cairo_set_line_width(cr, 1.2);
+        cairo_path_t* shard = cairo_copy_path(cr);
+        fillLinear(cr, w * 0.2, h * 0.2, w * 0.8, h * 0.8, {0.62, 0.58, 0.54}, {0.16, 0.13, 0.12});
+        cairo_append_path(cr, shard);
+        cairo_path_destroy(shard);
+        setColor(cr, {1, 0.62, 0.2}, 0.9);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     };
 }
@@ -516,7 +516,7 @@ Group explodeGroup()
     g.push_back({"explode_2.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, false)});
     g.push_back({"explode_2_dark.png", 96, 96, burst(22, {1, 0.9, 0.7}, kRed, true)});
     for (int i = 1; i <= 4; ++i)
-        g.push_back({"pick" + std::to_string(i) + ".png", 16, 16, debris(i - 1)});
+        g.push_back({"pick" + std::to_string(i) + ".png", 48, 48, debris(i - 1)});
     return g;
 }
 
@@ -611,6 +611,17 @@ Group ui1Group() // captions of the menus
     return g;
 }
 
+// A chapter button: its label kept to the left four fifths, clear of the
+// padlock that a locked chapter shows at the button's right end
+// (UILevelChoice.ExportJson: lock N at +88 across, +18 up from the centre).
+Painter chapterButton(Rgb base, const std::string& label, bool highlighted)
+{
+    return [=](cairo_t* cr, double w, double h) {
+        button(cr, 0, 0, w, h, base, "", highlighted);
+        caption(cr, label, w * 0.06, h * 0.22, w * 0.7, h * 0.56, {1, 1, 1}, darker(base, 0.6), 1.5);
+    };
+}
+
 Group ui2Group() // level choice
 {
     Group g;
@@ -618,8 +629,8 @@ Group ui2Group() // level choice
     const char* files[] = {"d_1", "d_3", "d_4", "d_2"}; // chapter index 0..3
     for (int c = 0; c < 4; ++c) {
         const std::string label = "CHAPTER " + std::to_string(c + 1);
-        g.push_back({std::string(files[c]) + ".png", 200, 70, buttonPicture(chapters[c], label, false)});
-        g.push_back({std::string(files[c]) + ".1.png", 200, 70, buttonPicture(chapters[c], label, true)});
+        g.push_back({std::string(files[c]) + ".png", 200, 70, chapterButton(chapters[c], label, false)});
+        g.push_back({std::string(files[c]) + ".1.png", 200, 70, chapterButton(chapters[c], label, true)});
     }
     g.push_back({"d_5.png", 400, 90, buttonPicture({0.2, 0.3, 0.5}, "", false)});
     g.push_back({"d_5.1.png", 400, 90, buttonPicture({0.2, 0.3, 0.5}, "", true)});

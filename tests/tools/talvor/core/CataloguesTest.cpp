@@ -23,10 +23,7 @@ vx::PlistValue parsed(const std::string& body)
     return result.value ? *result.value : vx::PlistValue{};
 }
 
-std::string stage(const std::string& fields)
-{
-    return "<dict><key>name</key><string>s</string>" + fields + "</dict>";
-}
+std::string stage(const std::string& fields) { return "<dict><key>name</key><string>s</string>" + fields + "</dict>"; }
 
 std::string field(const std::string& key, const std::string& value)
 {
@@ -88,8 +85,7 @@ TEST(Catalogues, WeaponPricesMustBeWholeAndNeverFallFromALevelToTheNext)
         {level("1.5", "1"), {"HeroDatas.plist: main-weapons mw1 level 0: \"price\" is '1.5', not a whole number"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(talvor::priceCatalogueProblems(parsed(weapons(c.levels)), "HeroDatas.plist"), c.problems)
-            << c.levels;
+        EXPECT_EQ(talvor::priceCatalogueProblems(parsed(weapons(c.levels)), "HeroDatas.plist"), c.problems) << c.levels;
 }
 
 // The shipped catalogues keep the rules, and a folder without them is named.
@@ -98,8 +94,9 @@ TEST(Catalogues, ShippedCataloguesKeepTheRules)
     EXPECT_EQ(talvor::catalogueProblems(std::string(VEXARIS_SOURCE_DIR) + "/content/static"),
               std::vector<std::string>{});
     const std::string missing = std::string(VEXARIS_BINARY_DIR) + "/no-such-catalogues";
-    EXPECT_EQ(talvor::catalogueProblems(missing), (std::vector<std::string>{missing + "/stage.plist: cannot be read",
-                                                                            missing + "/HeroDatas.plist: cannot be read"}));
+    EXPECT_EQ(talvor::catalogueProblems(missing),
+              (std::vector<std::string>{missing + "/stage.plist: cannot be read",
+                                        missing + "/HeroDatas.plist: cannot be read"}));
 }
 
 } // namespace

@@ -228,7 +228,6 @@ nlohmann::json gameState()
     out["paused"] = stagePaused();
     out["dialog"] = dialogJson();
     out["sound"] = GameWorld::shared()->isSoundOn();
-    out["options"] = optionsJson();
     out["frames"] = director.getTotalFrames();
     for (const char* key : {"stageTime", "cameraPosition", "cameraRow", "battleLines", "activated", "released",
                             "inScreen", "score", "money", "ownedMedals", "earnedMedals", "nextMedalScore", "stageIndex",
@@ -289,6 +288,17 @@ void registerGameStateExpect()
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);
+    // The options stay out of the state, which replays compare: a change of
+    // an option changes no play.
+    ExpectSubject options;
+    options.usage = "expect options JSON";
+    options.minArgs = 1;
+    options.maxArgs = 1;
+    options.check = [](const std::vector<std::string>& args) -> std::string {
+        const std::string found = optionsJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return found == args[0] ? std::string{} : "options are " + found;
+    };
+    registerExpectSubject("options", options);
     registerSceneNamer(screenName);
 }
 

@@ -6,9 +6,9 @@
 #include "GameWorld.hpp"
 #include "ScrapPool.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "GameWorld.hpp"
 #include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "StageScene.hpp"
 #include "UIGameResultLayer.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -50,6 +51,12 @@ public:
         const bool muted = m_options.mute || !m_settings.sound;
         if (m_bridge)
             HostBridge::install(m_bridge(muted));
+        // The options of the last run, kept again at every change.
+        GameWorld::shared()->applyOptions(gameOptionsOf(m_settings));
+        GameWorld::shared()->setOptionsChangeHandler([this](const GameOptions& options) {
+            storeGameOptions(m_settings, options);
+            updateSettings(settingsPath(), [&options](Settings& s) { storeGameOptions(s, options); });
+        });
         if (!m_options.mute)
             GameWorld::shared()->setSoundChangeHandler(
                 [](bool on) { updateSettings(settingsPath(), [on](Settings& s) { s.sound = on; }); });
@@ -87,13 +94,15 @@ private:
     // paused game (a setting, on by default).
     void pauseForFocusLoss()
     {
-        if (m_settings.pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
+        if (GameWorld::shared()->options().pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
             GameWorld::shared()->pauseStageForFocusLoss();
     }
 
     // Straight into a stage, then the end of the run with the stage's.
     bool startStage(const StageChoice& choice)
     {
+        if (const std::optional<Practice::Start> from = Practice::Start::parse(m_options.text("practice")))
+            Practice::begin(choice, *from, m_options.flag("trainer"));
         if (!m_delegate.startInStage(choice)) {
             const std::string& why = StageScene::refusal();
             std::fprintf(stderr, "vexaris: stage %s could not be built%s%s\n", choice.toString().c_str(),

@@ -10,8 +10,8 @@
 #include "GameSound.hpp"
 #include "PlayerDatas.hpp"
 #include "RemoveSelfAndClean.hpp"
+#include "StageEvents.hpp"
 #include "StageScene.hpp"
-#include "UIGaming.hpp"
 #include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
@@ -300,7 +300,7 @@ void Fighter::hurtByBullet(Bullet*)
 void Fighter::setBloodBar(int hp)
 {
     StageScene* stage = StageScene::current();
-    if (UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr)
+    if (StageEvents* hud = stage ? stage->getStageEvents() : nullptr)
         hud->setBloodBar(hp);
 }
 

@@ -21,6 +21,10 @@
 
 namespace {
 
+// Stars an enemy drops, times two: its model's, unless its placement says otherwise.
+constexpr const char* kAddScoreKey = "add_score";
+constexpr const char* kDropMoneyKey = "drop_money";
+
 constexpr float kFullTurn = 360;
 
 struct AIEntry {
@@ -172,9 +176,14 @@ bool Airframe::initWithData(AirframeData* data)
     if (m_model) {
         const vx::PlistValue& property = m_model->getProperty();
         m_dieEffect = property.intForKey("die_effect");
-        m_addScore = property.intForKey("add_score");
-        m_dropMoney = property.intForKey("drop_money");
+        m_addScore = property.intForKey(kAddScoreKey);
+        m_dropMoney = property.intForKey(kDropMoneyKey);
     }
+    // A placement may carry more stars than its model (a harder stage pays more).
+    const vx::PlistValue& own = data->getProperty();
+    for (auto [key, field] : {std::pair{kAddScoreKey, &m_addScore}, std::pair{kDropMoneyKey, &m_dropMoney}})
+        if (own.find(key))
+            *field = own.intForKey(key);
     m_boss = data->getProperty().intForKey("boss") > 0;
     m_phaseCount = countPhases(*data);
     // A model without a picture (a preview's stand-in) shows none, quietly.

@@ -18,14 +18,14 @@ AWARD_SHARE = 0.25  # the result screen adds a quarter of the score as money
 # easy / normal / hard, as scripts/balance measured it over seeds 1 to 10: the
 # casual player loses most hard stages early. Set anew when the stages change;
 # balance flags an estimate more than 10% off.
-CASUAL_SHARE = (0.542, 0.208, 0.0315)
-# The whole shop at full level, in money: one casual pass brings about 0.83 M
-# (0.89 M with the starting money), two about 1.71 M. Prices are fixed to it
+CASUAL_SHARE = (0.529, 0.196, 0.0287)
+# The whole shop at full level, in money: one casual pass brings about 1.50 M
+# (1.56 M with the starting money), two about 3.06 M. Prices are fixed to it
 # rather than following every change of a stage (menus and their scripted
 # tests count on them); the generator says when the estimated pay has drifted
 # far from the pass income it was set for.
-WHOLE_SHOP = 1450000
-CASUAL_PASS_INCOME = 826000
+WHOLE_SHOP = 2600000
+CASUAL_PASS_INCOME = 1500000
 DRIFT = 0.25
 
 # (price weight, medal cost) of levels 0 (buying) to 3 (the last upgrade). No
@@ -70,7 +70,7 @@ def check_weapons(weapons=WEAPONS):
 def stage_income(level_json, max_score, difficulty):
     """What a casual run of the stage brings: its share of the stars' money
     and of the award for their score."""
-    money_stars = sum(models.money_stars(o["modelName"]) for o in level_json["objects"] if o["type"] == 0)
+    money_stars = sum(models.placement_stars(o)[1] for o in level_json["objects"] if o["type"] == 0)
     return CASUAL_SHARE[difficulty] * (max_score * AWARD_SHARE + money_stars * STAR_MONEY)
 
 

@@ -98,7 +98,7 @@ def level_file(chapter, stage, difficulty):
 
 
 def max_score(level):
-    stars = sum(models.score_stars(o["modelName"]) for o in level.objects if o["type"] == 0)
+    stars = sum(models.placement_stars(o)[0] for o in level.objects if o["type"] == 0)
     return stars * STAR_SCORE
 
 
@@ -170,7 +170,8 @@ def content_doc(levels, use):
            "## Stages", "",
            "Each design is one function; its difficulty (easy, normal, hard) multiplies enemy hit points,",
            "adds enemies to its waves and picks faster, denser variants of its patterns, by the design's own",
-           "tuning. A stage is placed on a timeline of seconds, turned into map heights at the chapter's",
+           "tuning, and multiplies the stars every enemy drops (3 x on normal, 5 x on hard, in the",
+           "placement's own `add_score` and `drop_money`), so that a harder stage pays more. A stage is placed on a timeline of seconds, turned into map heights at the chapter's",
            "camera speed and pace. On the harder difficulties pairs of ambushers rise up both edges every",
            "few seconds (the ambush column; 0: none) and fire close, fast fans that cross over the pilot;",
            "a boss's or mid-boss's battle line brings them in at half that rate.", "",

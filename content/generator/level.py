@@ -1,11 +1,15 @@
 """A level under construction: placements are given by the time (seconds of
 camera climb at the level's speed) at which they come on screen, and turned
 into map positions when the level is written."""
+import models
 import traces
 
 SCREEN_H = 800
 ENEMY_LEAD = 50  # an enemy is due 50 points before the camera reaches it
 DIFFICULTIES = ("easy", "normal", "hard")
+# Stars an enemy drops on each difficulty, as a multiple of its model's: a
+# harder stage pays more for the stars a pilot still catches.
+STAR_GAIN = (1, 3, 5)
 # The designs give hit points on one scale for every model; the starting
 # fighter and its guarders fire about 30 points a second, and an enemy
 # should live long enough on screen to be read and to shoot back.
@@ -61,6 +65,10 @@ class Level:
                "traceGroupName": "paths" if path else "", "traceName": path,
                "runTraceWithRelative": bool(path) and traces.is_relative(path),
                "activateDelay": round(delay, 3), "property": dict(props or {})}
+        if STAR_GAIN[self.d] != 1:
+            score, money = models.star_fields(model)
+            obj["property"].update({"add_score": str(score * STAR_GAIN[self.d]),
+                                    "drop_money": str(money * STAR_GAIN[self.d])})
         if scale != 1.0:
             obj["scaleX"] = obj["scaleY"] = scale
         if events:

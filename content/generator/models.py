@@ -93,6 +93,25 @@ def _entry(name):
     raise KeyError(name)
 
 
+def star_fields(name):
+    """The model's own (add_score, drop_money): stars times two."""
+    entry = _entry(name)
+    return entry[7], entry[8]
+
+
+def hittable(name):
+    return bool(_entry(name)[5])
+
+
+def placement_stars(obj):
+    """(score stars, money stars) an enemy placement drops: its own property
+    where it has one (a harder stage's), else its model's."""
+    score, money = star_fields(obj["modelName"])
+    own = obj.get("property", {})
+    score, money = int(own.get("add_score", score)), int(own.get("drop_money", money))
+    return (score // 2, money // 2) if hittable(obj["modelName"]) else (0, 0)
+
+
 def score_stars(name):
     """Blue stars an enemy of this model drops (each worth 2000 points);
     an enemy that cannot be hit drops none."""

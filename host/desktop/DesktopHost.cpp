@@ -18,6 +18,7 @@
 #include "host/common/Replay.hpp"
 #include "host/desktop/InputNames.hpp"
 #include "host/desktop/Letterbox.hpp"
+#include "host/desktop/SingleTouch.hpp"
 
 namespace vxhost {
 
@@ -27,7 +28,6 @@ constexpr float kScreenFraction = 0.9f; // of the usable display height
 constexpr int kAspectWidth = 3;
 constexpr int kAspectHeight = 5;
 constexpr int kFallbackHeight = 800;
-constexpr int kTouchId = 0;         // mouse and finger are the one touch
 constexpr int kMaxCatchUpSteps = 5; // after a stall, drop time instead of racing
 constexpr Uint32 kIdleWaitMs = 100; // event wait while in the background
 constexpr const char* kTitle = "Vexaris";
@@ -238,9 +238,9 @@ private:
     {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-        m_drawableHeight = dh;
         m_renderer->setFramebufferSize(dw, dh);
         m_viewport = letterbox(dw, dh, vx::Director::shared().getWinSize());
+        m_touch.setGeometry(m_viewport, dh);
         m_renderer->setViewport(m_viewport);
         vx::Director::shared().setFrameSize(
             {static_cast<float>(m_viewport.width), static_cast<float>(m_viewport.height)});
@@ -255,38 +255,6 @@ private:
         const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
         const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
         return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
-    }
-
-    vx::Point toDesign(vx::Point drawable) const
-    {
-        return drawableToDesign(drawable, m_drawableHeight, m_viewport, vx::Director::shared().getWinSize());
-    }
-
-    void touchDown(vx::Point drawable)
-    {
-        if (m_touching || !viewportContains(m_viewport, drawable, m_drawableHeight))
-            return;
-        m_touching = true;
-        vx::TouchDispatcher::shared().touchBegan(kTouchId, toDesign(drawable));
-    }
-    void touchMove(vx::Point drawable)
-    {
-        if (m_touching)
-            vx::TouchDispatcher::shared().touchMoved(kTouchId, toDesign(drawable));
-    }
-    void touchUp(vx::Point drawable)
-    {
-        if (!m_touching)
-            return;
-        m_touching = false;
-        vx::TouchDispatcher::shared().touchEnded(kTouchId, toDesign(drawable));
-    }
-    void touchCancel()
-    {
-        if (!m_touching)
-            return;
-        m_touching = false;
-        vx::TouchDispatcher::shared().touchCancelled(kTouchId, m_lastTouch);
     }
 
     void pumpEvents()
@@ -332,40 +300,26 @@ private:
         if (e.type == SDL_MOUSEMOTION) {
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 return;
-            m_lastTouch = toDesign(windowToDrawable(e.motion.x, e.motion.y));
-            touchMove(windowToDrawable(e.motion.x, e.motion.y));
+            const vx::Point p = windowToDrawable(e.motion.x, e.motion.y);
+            m_touch.note(p);
+            m_touch.move(p);
             return;
         }
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
             return;
         const vx::Point p = windowToDrawable(e.button.x, e.button.y);
-        m_lastTouch = toDesign(p);
+        m_touch.note(p);
         if (e.type == SDL_MOUSEBUTTONDOWN)
-            touchDown(p);
+            m_touch.down(p);
         else
-            touchUp(p);
+            m_touch.up(p);
     }
 
     void handleFinger(const SDL_TouchFingerEvent& f)
     {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-        const vx::Point p{f.x * static_cast<float>(dw), f.y * static_cast<float>(dh)};
-        if (f.type == SDL_FINGERDOWN) {
-            if (m_touching)
-                return; // one touch at a time
-            m_finger = f.fingerId;
-            m_lastTouch = toDesign(p);
-            touchDown(p);
-            return;
-        }
-        if (!m_touching || f.fingerId != m_finger)
-            return;
-        m_lastTouch = toDesign(p);
-        if (f.type == SDL_FINGERMOTION)
-            touchMove(p);
-        else
-            touchUp(p);
+        m_touch.finger(f, dw, dh);
     }
 
     void handleKey(const SDL_KeyboardEvent& k)
@@ -459,7 +413,7 @@ private:
     {
         if (!m_focus.isFocused())
             return;
-        touchCancel();
+        m_touch.cancel();
         m_focus.setFocused(false);
     }
 
@@ -471,16 +425,13 @@ private:
     std::unique_ptr<vx::GLRenderer> m_renderer;
     std::vector<SDL_GameController*> m_pads;
     vx::Viewport m_viewport;
-    int m_drawableHeight = 0;
     unsigned long m_startFrame = 0;
     int m_status = 0;
     bool m_quit = false;
     bool m_fullscreen = false;
     // Without a window manager (Xvfb) no focus event may ever come: it starts focused.
     vx::WindowFocus m_focus;
-    bool m_touching = false;
-    SDL_FingerID m_finger = 0;
-    vx::Point m_lastTouch;
+    SingleTouch m_touch;
     vx::Point m_stick;
 };
 

@@ -13,9 +13,9 @@
 #include "engine/platform/StopRequest.hpp"
 #include "engine/platform/WindowFocus.hpp"
 #include "engine/render/GLRenderer.hpp"
-#include "engine/touch/Touch.hpp"
 #include "host/desktop/InputNames.hpp"
 #include "host/desktop/Letterbox.hpp"
+#include "host/desktop/SingleTouch.hpp"
 #include "host/web/FrameTimer.hpp"
 
 namespace vxweb {
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kDesignWidth = 480;
 constexpr int kDesignHeight = 800;
-constexpr int kTouchId = 0;         // mouse and finger are the one touch
 constexpr int kMaxCatchUpSteps = 5; // after a stall, drop time instead of racing
 constexpr double kMsPerSecond = 1000.0;
 constexpr size_t kTimedFrames = 60UL * 60 * 10; // ten minutes between two looks
@@ -139,9 +138,9 @@ private:
     {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-        m_drawableHeight = dh;
         m_renderer->setFramebufferSize(dw, dh);
         m_viewport = vxhost::letterbox(dw, dh, vx::Director::shared().getWinSize());
+        m_touch.setGeometry(m_viewport, dh);
         m_renderer->setViewport(m_viewport);
         vx::Director::shared().setFrameSize(
             {static_cast<float>(m_viewport.width), static_cast<float>(m_viewport.height)});
@@ -158,48 +157,12 @@ private:
     void setHidden(bool hidden)
     {
         if (hidden)
-            touchCancel();
+            m_touch.cancel();
         m_focus.setMinimised(hidden);
         if (hidden && m_options.onHidden)
             m_options.onHidden();
         m_last = emscripten_get_now();
         m_pending = 0;
-    }
-
-    vx::Point toDesign(vx::Point drawable) const
-    {
-        return vxhost::drawableToDesign(drawable, m_drawableHeight, m_viewport, vx::Director::shared().getWinSize());
-    }
-
-    void touchDown(vx::Point drawable)
-    {
-        if (m_touching || !vxhost::viewportContains(m_viewport, drawable, m_drawableHeight))
-            return;
-        m_touching = true;
-        m_lastTouch = toDesign(drawable);
-        vx::TouchDispatcher::shared().touchBegan(kTouchId, m_lastTouch);
-    }
-    void touchMove(vx::Point drawable)
-    {
-        if (!m_touching)
-            return;
-        m_lastTouch = toDesign(drawable);
-        vx::TouchDispatcher::shared().touchMoved(kTouchId, m_lastTouch);
-    }
-    void touchUp(vx::Point drawable)
-    {
-        if (!m_touching)
-            return;
-        m_touching = false;
-        m_lastTouch = toDesign(drawable);
-        vx::TouchDispatcher::shared().touchEnded(kTouchId, m_lastTouch);
-    }
-    void touchCancel()
-    {
-        if (!m_touching)
-            return;
-        m_touching = false;
-        vx::TouchDispatcher::shared().touchCancelled(kTouchId, m_lastTouch);
     }
 
     void pumpEvents()
@@ -215,8 +178,11 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handleButton(e.button); break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                touchMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                const vx::Point p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                m_touch.note(p);
+                m_touch.move(p);
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -227,15 +193,17 @@ private:
         }
     }
 
+    // The canvas's own pixels: the page's style scales it, SDL maps the pointer back.
     void handleButton(const SDL_MouseButtonEvent& b)
     {
         if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT)
             return;
         const vx::Point p{static_cast<float>(b.x), static_cast<float>(b.y)};
+        m_touch.note(p);
         if (b.type == SDL_MOUSEBUTTONDOWN)
-            touchDown(p);
+            m_touch.down(p);
         else
-            touchUp(p);
+            m_touch.up(p);
     }
 
     // Further fingers are ignored while one is down: no pinch, no second touch.
@@ -243,20 +211,7 @@ private:
     {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(m_window, &dw, &dh);
-        const vx::Point p{f.x * static_cast<float>(dw), f.y * static_cast<float>(dh)};
-        if (f.type == SDL_FINGERDOWN) {
-            if (m_touching)
-                return;
-            m_finger = f.fingerId;
-            touchDown(p);
-            return;
-        }
-        if (!m_touching || f.fingerId != m_finger)
-            return;
-        if (f.type == SDL_FINGERMOTION)
-            touchMove(p);
-        else
-            touchUp(p);
+        m_touch.finger(f, dw, dh);
     }
 
     static void handleKey(const SDL_KeyboardEvent& k)
@@ -278,13 +233,10 @@ private:
     SDL_GLContext m_context = nullptr;
     std::unique_ptr<vx::GLRenderer> m_renderer;
     vx::Viewport m_viewport;
-    int m_drawableHeight = 0;
     double m_last = 0;
     double m_pending = 0;
     vx::WindowFocus m_focus;
-    bool m_touching = false;
-    SDL_FingerID m_finger = 0;
-    vx::Point m_lastTouch;
+    vxhost::SingleTouch m_touch;
     FrameTimer m_timer;
 };
 

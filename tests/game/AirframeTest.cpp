@@ -72,6 +72,17 @@ TEST_F(AirframeFixture, BuildingPlacesGunsAndHitRectanglesAndReadsTheModel)
     EXPECT_TRUE(enemy->isBoss());
 }
 
+// A placement's own star counts (a harder stage's) replace its model's; one it lacks keeps the model's.
+TEST_F(AirframeFixture, APlacementsStarsReplaceItsModels)
+{
+    const int id = addModel({{0, 0}}, 90, 3, 7, 5);
+    AirframeData* data = makeData(id, kMiddle);
+    data->getProperty().asDict()["add_score"] = vx::PlistValue::makeString("21");
+    Airframe* enemy = addEnemy(data, false);
+    EXPECT_EQ(enemy->getAddScore(), 21);
+    EXPECT_EQ(enemy->getDropMoney(), 5);
+}
+
 // The hit rectangle spans (-20, -20)..(20, 20) around the centre; its edges do not count.
 TEST_F(AirframeFixture, HitsCountOnlyStrictlyInsideAHitRectangle)
 {

@@ -45,13 +45,13 @@ add_test(NAME vexaris_menu_pause
     -DWORK=${runner_work}/menu-pause -DSCRIPT=${menu_scripts}/pause.vxs "-DARGS=--stage;0:0:0" -P ${menu_run})
 # Buying through the preparation screens from a save with money and medals:
 # each purchase charged once, the refusals buy nothing. The purse follows the
-# prices of content/static/HeroDatas.plist: fighter 2 (2 medals, 58000) and
-# guarder 3 (1, 29000) leave too little for guarder 1 (14000).
+# prices of content/static/HeroDatas.plist: fighter 2 (2 medals, 104000) and
+# guarder 3 (1, 52000) leave too little for guarder 1 (26000).
 add_test(NAME vexaris_menu_prep_shop
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor> ${renderer_arg}
     -DWORK=${runner_work}/menu-prep-shop -DSCRIPT=${menu_scripts}/prep_shop.vxs
     -DRESOURCES=${CMAKE_BINARY_DIR}/resources
-    "-DSTART_RECORD=moneyCount=90000;medalCount=20;airframeLevel.0=3"
+    "-DSTART_RECORD=moneyCount=159000;medalCount=20;airframeLevel.0=3"
     "-DRECORD=moneyCount=3000;medalCount=17;airframeLevel.0=3;airframeLevel.1=-1;airframeLevel.2=0;weaponLevel.1=-1;weaponLevel.3=0;weaponLevel.5=-1"
     -P ${menu_run})
 add_test(NAME vexaris_menu_new_player

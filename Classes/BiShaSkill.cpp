@@ -4,8 +4,8 @@
 #include "ObjectLayer.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "ExplodePool.hpp"
 #include "ScrapPool.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {

@@ -25,11 +25,11 @@
 #include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
 #include "UIGaming.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/textures/TextureCache.hpp"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "UIPause.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
 

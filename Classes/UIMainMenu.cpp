@@ -3,8 +3,8 @@
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
 #include "JniMethods.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/scene/Action.hpp"
 
 bool UIMainMenu::m_bIsShowAD = false;
 

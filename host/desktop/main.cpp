@@ -21,6 +21,7 @@
 #include "host/common/Settings.hpp"
 
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 
 namespace {
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         }
     // Ctrl+C and SIGTERM end the run through the game's shut-down (the record is saved).
     vx::installStopSignals();
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
     if (!app) {
         std::fprintf(stderr, "vexaris: the game could not be created\n");
         return vxhost::kExitFailed;

@@ -50,6 +50,12 @@ public:
         const bool muted = m_options.mute || !m_settings.sound;
         if (m_bridge)
             HostBridge::install(m_bridge(muted));
+        // The options of the last run, kept again at every change.
+        GameWorld::shared()->applyOptions(gameOptionsOf(m_settings));
+        GameWorld::shared()->setOptionsChangeHandler([this](const GameOptions& options) {
+            storeGameOptions(m_settings, options);
+            updateSettings(settingsPath(), [&options](Settings& s) { storeGameOptions(s, options); });
+        });
         if (!m_options.mute)
             GameWorld::shared()->setSoundChangeHandler(
                 [](bool on) { updateSettings(settingsPath(), [on](Settings& s) { s.sound = on; }); });
@@ -87,7 +93,7 @@ private:
     // paused game (a setting, on by default).
     void pauseForFocusLoss()
     {
-        if (m_settings.pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
+        if (GameWorld::shared()->options().pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
             GameWorld::shared()->pauseStageForFocusLoss();
     }
 

@@ -20,6 +20,9 @@
 #include "GameWorld.hpp"
 #include "Guarder.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
+#include "PracticeBests.hpp"
+#include "RecordStore.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
 #include "TC_FollowFingerVector.hpp"
@@ -202,6 +205,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
 
     initObjectTables();
     initAllObjects();
+    if (const Practice* practice = Practice::current())
+        startPracticeAt(Practice::startHeight(practice->getStart(), battleLineHeights(), bossHeight()));
 
     PlayerDatas* record = PlayerDatas::shared();
     m_stageIndex = stageIndex;
@@ -394,6 +399,68 @@ bool StageScene::isAllAirframeDied()
         if (!airframe->isReleased())
             return false;
     return true;
+}
+
+// ---- practice -----------------------------------------------------------------
+
+std::vector<float> StageScene::battleLineHeights() const
+{
+    std::vector<float> heights;
+    for (const auto& object : m_allObjects) {
+        const auto* group = dynamic_cast<const AirframeGroup*>(object.get());
+        if (group && !group->isStageOver() && group->getData()->getKeepType() != -1)
+            heights.push_back(group->getPositionY());
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+float StageScene::bossHeight() const
+{
+    float lowest = -1;
+    for (const auto& object : m_allObjects) {
+        const auto* group = dynamic_cast<const AirframeGroup*>(object.get());
+        const auto* airframe = dynamic_cast<const Airframe*>(object.get());
+        if (!(group && isFinalWar(*group)) && !(airframe && airframe->isBoss()))
+            continue;
+        const float y = object->getPositionY();
+        if (lowest < 0 || y < lowest)
+            lowest = y;
+    }
+    return lowest;
+}
+
+void StageScene::startPracticeAt(float height)
+{
+    // The camera starts at the bottom of the section's row: everything in
+    // earlier rows is passed over and counts as done for the stage's end.
+    const int row = m_windowSize.height > 0 ? static_cast<int>(height / m_windowSize.height) : 0;
+    const float from = static_cast<float>(row) * m_windowSize.height;
+    if (from <= 0)
+        return;
+    m_cameraPosition = from;
+    for (size_t i = 0; i < m_allObjects.size() && i < m_toFight.size(); ++i) {
+        const vx::Node* node = dynamic_cast<const vx::Node*>(m_toFight[i]);
+        if (node && node->getPositionY() < from)
+            m_toFight[i] = nullptr;
+    }
+}
+
+vx::Point StageScene::toMapPosition(const vx::Point& screen) const
+{
+    return {screen.x, screen.y + m_cameraPosition - m_windowSize.height};
+}
+
+void StageScene::endPractice()
+{
+    Practice* practice = Practice::current();
+    const std::string section = practice->sectionKey();
+    const int hits = practice->getHitCount();
+    Practice::finish(); // the record as it was before the run
+    const std::string path = RecordStore::recordPath(PracticeBests::kRecordName);
+    PracticeBests bests;
+    if (bests.load(path) && bests.offer(section, m_score, hits))
+        bests.save(path);
 }
 
 // ---- the frame ----------------------------------------------------------------
@@ -817,6 +884,12 @@ void StageScene::handleGameOver()
     result.medalScore2 = m_medalScores[1];
     result.medalScore3 = m_medalScores[2];
 
+    if (Practice::current()) {
+        endPractice();
+        GameWorld* world = GameWorld::shared();
+        world->replaceToScene(world->makeScene(world->createGameResult(result, getRunStats())));
+        return;
+    }
     PlayerDatas* record = PlayerDatas::shared();
     // A lost run keeps its score and medals but passes and unlocks nothing.
     if (record->getGamePass())

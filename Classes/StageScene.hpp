@@ -138,6 +138,13 @@ public:
     void updateTargetScore();
     void destroyStage();
 
+    // ---- practice ----
+    // The map heights of the battle lines, bottom-up, and of the boss (none: -1).
+    std::vector<float> battleLineHeights() const;
+    float bossHeight() const;
+    // A point on screen as a point of the map (y up from the map's bottom).
+    vx::Point toMapPosition(const vx::Point& screen) const;
+
     // ---- state, for the runner and tests ----
     float getStageTime() const { return m_stageTime; }
     float getCameraPosition() const { return m_cameraPosition; }
@@ -174,6 +181,10 @@ private:
     static StageScene* s_current; // weak: the stage being built or played
     static std::string s_refusal; // why the last stage asked for by name was refused
     void initHero();
+    // Puts the camera at the row of `height` and passes over what lies below it.
+    void startPracticeAt(float height);
+    // Keeps the run's bests and puts the record back.
+    void endPractice();
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;
     void activateRow(int row);

@@ -13,6 +13,7 @@
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "ScrapPool.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -25,15 +26,16 @@
 #include "UILevelChoice.hpp"
 #include "UIMainMenu.hpp"
 #include "UIMaterialsSuply.hpp"
+#include "UIOptions.hpp"
 #include "UIPause.hpp"
 #include "UIPlaneChoice.hpp"
 #include "UITitle.hpp"
 #include "UIWeaponChoice.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/particles/ParticleCache.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
@@ -122,8 +124,8 @@ void GameWorld::initShared()
 {
     ContentLifetime::load();
     m_recordLoaded = true;
-    vx::AudioEngine::shared().setBackgroundMusicVolume(kMusicVolume);
-    vx::AudioEngine::shared().setEffectsVolume(kEffectsVolume);
+    vx::AudioEngine::shared().setBackgroundMusicVolume(musicVolume());
+    vx::AudioEngine::shared().setEffectsVolume(effectsVolume());
     GameSound::preloadAllEffect();
 }
 
@@ -151,10 +153,43 @@ void GameWorld::replaceToScene(vx::Scene* scene)
 
 vx::Layer* GameWorld::createMainMenu()
 {
+    Practice::end(); // back at the menu, the next stage is a stage of record
     UIMainMenu* menu = UIMainMenu::create();
     if (menu)
         menu->initLayer();
     return menu;
+}
+
+vx::Layer* GameWorld::createOptions()
+{
+    UIOptions* options = UIOptions::create();
+    if (options)
+        options->initLayer();
+    return options;
+}
+
+float GameWorld::musicVolume() const { return kMusicVolume * static_cast<float>(m_options.musicVolume) / 100; }
+
+float GameWorld::effectsVolume() const { return kEffectsVolume * static_cast<float>(m_options.effectVolume) / 100; }
+
+const GameOptions& GameWorld::currentOptions()
+{
+    static const GameOptions kDefaults;
+    return exists() ? shared()->options() : kDefaults;
+}
+
+void GameWorld::applyOptions(const GameOptions& options)
+{
+    m_options = options.clamped();
+    vx::AudioEngine::shared().setBackgroundMusicVolume(musicVolume());
+    vx::AudioEngine::shared().setEffectsVolume(effectsVolume());
+}
+
+void GameWorld::setOptions(const GameOptions& options)
+{
+    applyOptions(options);
+    if (m_onOptionsChange)
+        m_onOptionsChange(m_options);
 }
 
 void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }
@@ -268,7 +303,9 @@ void GameWorld::gotoUIWeaponLayer()
 
 void GameWorld::restartStage()
 {
-    // The stage starts its own music as it is built.
+    // The stage starts its own music as it is built. A practice starts
+    // again from its section, on the record as it was before it.
+    Practice::retry();
     replaceToScene(makeScene(createGaming()));
 }
 

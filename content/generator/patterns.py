@@ -36,26 +36,36 @@ def reaim(L, at=0.6):
 
 @pattern
 def aim_shot(L):
+    """A red ball at the pilot; harder variants fire a short stream of them that turns on the
+    pilot once more."""
     return [gun("aim", ROUND["red"], fast(200, L), dtype=AIMED, keep=0.1 + 0.2 * L, interval=0.2, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_burst3(L):
+    """Three orange ovals in a quick line at the pilot (more on harder variants): sidestep the
+    line once."""
     return [gun("burst", OVAL["orange"], fast(230, L), dtype=AIMED, interval=0.12, keep=0.34 + 0.12 * L, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan3(L):
+    """A narrow fan of three ovals centred on the pilot; harder variants add a strip and widen
+    it."""
     return [gun("fan", OVAL["orange"], fast(190, L), strips=3 + L, rng=30 + 8 * L, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan5(L):
+    """A fan of five cyan ovals across 56 degrees on the pilot: the gaps between strips are the
+    way through."""
     return [gun("fan", OVAL["cyan"], fast(180, L), strips=5 + L, rng=56 + 8 * L, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
 @pattern
 def aim_fan7_wide(L):
+    """A wide, slow fan of seven blue balls over 100 degrees on the pilot: move into a gap
+    early."""
     return [gun("wide", ROUND["blue"], fast(160, L), strips=7 + 2 * L, rng=100, dtype=AIMED, keep=0.1, bullet_events=reaim(L))]
 
 
@@ -75,6 +85,7 @@ def aim_layered(L):
 
 @pattern
 def sniper(L):
+    """A fast red needle straight at the pilot; harder variants fire two or three in a row."""
     return [gun("rail", NEEDLE["red"], fast(380, L, 0.1), dtype=AIMED, keep=0.1 + 0.25 * L, interval=0.25,
                 blend=True)]
 
@@ -98,11 +109,14 @@ def aim_accel_needles(L):
 
 @pattern
 def down_stream(L):
+    """A stream of ovals straight down the gun's facing for 0.6 s: a wall to stay out of."""
     return [gun("stream", OVAL["orange"], fast(200, L), dtype=FACING, interval=0.15, keep=0.6, bullet_events=reaim(L))]
 
 
 @pattern
 def twin_stream(L):
+    """Two streams of cyan ovals down the facing of two guns: a lane between them and beyond
+    them."""
     return [gun("left", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8, bullet_events=reaim(L)),
             gun("right", OVAL["cyan"], fast(220, L), dtype=FACING, interval=every(0.2, L), keep=0.8, bullet_events=reaim(L))]
 
@@ -122,6 +136,8 @@ def accel_wall(L):
 
 @pattern
 def accel_wall_double(L):
+    """Two walls of ovals that start slowly and speed up, the second half a second after the
+    first and offset: read both gaps."""
     return [gun("first", OVAL["orange"], 30, strips=11 + 2 * L, rng=140, keep=0.1, acc=fast(140, L), acc_type=1),
             gun("second", OVAL["cyan"], 30, strips=10 + 2 * L, rng=140, keep=0.1, start=0.5, acc=fast(140, L),
                 acc_type=1)]
@@ -131,11 +147,14 @@ def accel_wall_double(L):
 
 @pattern
 def ring8(L):
+    """A ring of eight purple balls that fade in all round the gun (more on harder variants)."""
     return [gun("ring", ROUND["purple"], fast(140, L), strips=8 + 4 * L, rng=360, keep=0.1, appear=True, bullet_events=reaim(L))]
 
 
 @pattern
 def ring16(L):
+    """A dense ring of sixteen blue rings from a little off the gun's centre: step through a
+    gap as it widens."""
     return [gun("ring", RING["blue"], fast(130, L), strips=16 + 4 * L, rng=360, keep=0.1, radius=12, bullet_events=reaim(L, 0.9))]
 
 
@@ -156,6 +175,7 @@ def ring_bend_cw(L):
 
 @pattern
 def ring_bend_ccw(L):
+    """A ring of twelve red rings that bends 70 degrees anticlockwise after half a second."""
     return [gun("ring", RING["red"], fast(140, L), strips=12 + 4 * L, rng=360, keep=0.1,
                 bullet_events=[event(0.5, cmd(DIR, SUB, 70, 0.6))])]
 
@@ -204,12 +224,15 @@ def growing_fan(L):
 
 @pattern
 def spiral_cw(L):
+    """One arm of blue balls that turns a full circle clockwise in 2.5 s; harder variants add
+    arms."""
     return [gun("arm", ROUND["blue"], fast(140, L), strips=1 + L, rng=360 if L else 0, interval=0.07, keep=2.5,
                 emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 360, 2.5))])]
 
 
 @pattern
 def spiral_twin(L):
+    """Two (or more) green arms turning 300 degrees together: circle with them."""
     return [gun("arms", ROUND["green"], fast(130, L), strips=2 + L, rng=360, interval=0.1, keep=2.2,
                 emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 300, 2.2))])]
 
@@ -231,6 +254,8 @@ def spiral_flower(L):
 
 @pattern
 def spiral_double_helix(L):
+    """Three red arms turning one way and three blue arms the other: their crossings open and
+    close the gaps."""
     return [gun("cw", ROUND["red"], fast(130, L), strips=3, rng=360, interval=0.1, keep=2.2,
                 emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 240, 2.2))]),
             gun("ccw", ROUND["blue"], fast(130, L), strips=3, rng=360, interval=0.1, keep=2.2,
@@ -308,6 +333,7 @@ def weave_stream(L):
 
 @pattern
 def weave_fan(L):
+    """A fan of cyan ovals that sways left and right as it falls, every 1.6 s."""
     return [gun("weave", OVAL["cyan"], fast(130, L), strips=5 + L, rng=80, keep=0.1,
                 bullet_events=[event(0.2, cmd(DIR, ADD, 40, 0.4)),
                                event(0.6, cmd(DIR, SUB, 80, 0.8), loop=True, every=1.6),
@@ -323,6 +349,7 @@ def tailed_comets(L):
 
 @pattern
 def tailed_spread(L):
+    """A spread of five spinning purple stars with trails over 90 degrees."""
     return [gun("spread", STAR["purple"], fast(150, L), strips=5 + L, rng=90, keep=0.1, tail=True, spin=-300, bullet_events=reaim(L))]
 
 
@@ -404,6 +431,8 @@ def cross_spin(L):
 
 @pattern
 def side_bursts(L):
+    """Two fans of green balls thrown out to the sides (150 and 30 degrees): the middle is safe
+    at first."""
     return [gun("left", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=150, keep=0.1, bullet_events=reaim(L)),
             gun("right", ROUND["green"], fast(150, L), strips=5 + L, rng=60, direction=30, keep=0.1, bullet_events=reaim(L))]
 
@@ -455,6 +484,8 @@ def wing_beam(name, direction, swing, half, keep):
 
 @pattern
 def hornet_stingers(L):
+    """Mid-boss: aimed three-oval fans from each wing in turn and a ring of blue rings every 2
+    s from the core."""
     return phase(gun("left", OVAL["orange"], fast(200, L), strips=3, rng=30, dtype=AIMED, interval=every(0.9, L),
                      keep=12),
                  gun("right", OVAL["orange"], fast(200, L), strips=3, rng=30, dtype=AIMED, interval=every(0.9, L),
@@ -464,6 +495,8 @@ def hornet_stingers(L):
 
 @pattern
 def hornet_swarm(L):
+    """Mid-boss: two green spirals turning opposite ways from the wings, and a tailed star at
+    the pilot every 1.2 s."""
     return phase(gun("left", ROUND["green"], fast(140, L), strips=2, rng=360, interval=0.12, keep=12,
                      emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 720, 12))]),
                  gun("right", ROUND["green"], fast(140, L), strips=2, rng=360, interval=0.12, keep=12,
@@ -473,6 +506,8 @@ def hornet_swarm(L):
 
 @pattern
 def leviathan_tide(L):
+    """Mid-boss: alternating walls of blue balls that speed up from each flank, then an aimed
+    green beam from the core after 3 s."""
     return phase(gun("left", ROUND["blue"], 30, strips=9 + L, rng=120, interval=every(1.6, L), keep=14,
                      acc=fast(130, L), acc_type=1),
                  gun("right", ROUND["blue"], 30, strips=9 + L, rng=120, interval=every(1.6, L), keep=14, start=0.8,
@@ -483,6 +518,8 @@ def leviathan_tide(L):
 
 @pattern
 def leviathan_maelstrom(L):
+    """Mid-boss: two spirals of purple stars whose bullets curve as they go, and aimed five-
+    oval fans from the core."""
     return phase(gun("left", STAR["purple"], fast(120, L), strips=5, rng=360, interval=0.18, keep=14,
                      emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 500, 14))],
                      bullet_events=[event(0.3, cmd(DIR, ADD, 60, 1.2))]),
@@ -495,6 +532,8 @@ def leviathan_maelstrom(L):
 
 @pattern
 def bastion_siege(L):
+    """Mid-boss: accelerating walls from the left, aimed red needles from the right, and a
+    curtain from the core that stops, then falls."""
     return phase(gun("left", OVAL["orange"], 30, strips=12 + 2 * L, rng=140, interval=every(2.0, L), keep=14,
                      acc=fast(140, L), acc_type=1),
                  gun("right", NEEDLE["red"], fast(360, L, 0.08), strips=2, rng=10, dtype=AIMED, interval=0.9, keep=14,
@@ -506,6 +545,8 @@ def bastion_siege(L):
 
 @pattern
 def bastion_beams(L):
+    """Mid-boss: two wing beams that swing 20 degrees to and fro and a bending ring of red balls from the
+    core."""
     return phase(wing_beam("left", 95, 20, 3.2, 14),
                  wing_beam("right", 85, -20, 3.2, 14),
                  gun("core", ROUND["red"], fast(150, L), strips=8 + 2 * L, rng=360, interval=every(1.5, L), keep=14,
@@ -514,6 +555,8 @@ def bastion_beams(L):
 
 @pattern
 def warlord_broadside(L):
+    """Boss phase: aimed five-oval fans from each wing in turn and a ring of red rings that
+    bends as it spreads."""
     return phase(gun("left", OVAL["orange"], fast(180, L), strips=5 + L, rng=50, dtype=AIMED, interval=every(1.2, L),
                      keep=16),
                  gun("right", OVAL["orange"], fast(180, L), strips=5 + L, rng=50, dtype=AIMED, interval=every(1.2, L),
@@ -524,6 +567,8 @@ def warlord_broadside(L):
 
 @pattern
 def warlord_curtain(L):
+    """Boss phase: curtains of purple balls that stop, then fall straight down, from each wing
+    in turn, and tailed stars at the pilot."""
     return phase(gun("left", ROUND["purple"], 220, strips=10 + 2 * L, rng=120, interval=3.2, keep=16,
                      bullet_events=[event(0.45, cmd(SPEED, SET, 0, 0.25)),
                                     event(1.3, cmd(DIR, SET, 90), cmd(SPEED, SET, fast(110, L), 0.8))]),
@@ -535,6 +580,8 @@ def warlord_curtain(L):
 
 @pattern
 def warlord_spiral(L):
+    """Boss phase: a blue and a red spiral turning opposite ways, and narrow aimed fans from
+    the core."""
     return phase(gun("left", ROUND["blue"], fast(130, L), strips=3, rng=360, interval=0.11, keep=16,
                      emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 900, 16))]),
                  gun("right", ROUND["red"], fast(130, L), strips=3, rng=360, interval=0.11, keep=16,
@@ -554,6 +601,8 @@ def warlord_last_stand(L):
 
 @pattern
 def stormcaller_gale(L):
+    """Boss phase: swaying fans of cyan ovals from each wing in turn, then an aimed green beam
+    from the core."""
     return phase(gun("left", OVAL["cyan"], fast(150, L), strips=6 + L, rng=100, interval=every(1.4, L), keep=16,
                      bullet_events=[event(0.2, cmd(DIR, ADD, 40, 0.4)),
                                     event(0.6, cmd(DIR, SUB, 80, 0.8), loop=True, every=1.6),
@@ -569,6 +618,8 @@ def stormcaller_gale(L):
 
 @pattern
 def stormcaller_lightning(L):
+    """Boss phase: a wing beam that swings to and fro, spinning stars that turn on the pilot, and rings of
+    blue balls."""
     return phase(wing_beam("left", 95, 20, 4, 16),
                  gun("right", STAR["yellow"], fast(150, L), strips=5 + L, rng=160, interval=every(1.8, L), keep=16,
                      spin=240, bullet_events=[event(0.6, cmd(DIR, SET, 0, 0.25, TO_PLAYER))]),
@@ -578,6 +629,8 @@ def stormcaller_lightning(L):
 
 @pattern
 def stormcaller_eye(L):
+    """Boss phase: two spirals of curving purple stars and a ring of red balls that stops, then
+    flies at the pilot."""
     return phase(gun("left", STAR["purple"], fast(120, L), strips=6, rng=360, interval=0.16, keep=16,
                      emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 800, 16))],
                      bullet_events=[event(0.3, cmd(DIR, ADD, 70, 1.2))]),
@@ -591,6 +644,8 @@ def stormcaller_eye(L):
 
 @pattern
 def stormcaller_last_stand(L):
+    """Boss's last stand: quick aimed cyan fans from both wings and a ring of blue rings that
+    gains strips every 0.4 s."""
     return phase(gun("left", OVAL["cyan"], fast(190, L), strips=5 + L, rng=60, dtype=AIMED, interval=0.5, keep=1.4),
                  gun("right", OVAL["cyan"], fast(190, L), strips=5 + L, rng=60, dtype=AIMED, interval=0.5, keep=1.4,
                      start=0.25),
@@ -600,6 +655,8 @@ def stormcaller_last_stand(L):
 
 @pattern
 def overlord_fortress(L):
+    """Boss phase: accelerating walls of ovals from each flank in turn and aimed triple red
+    needles from the core."""
     return phase(gun("left", OVAL["orange"], 30, strips=13 + 2 * L, rng=150, interval=every(2.2, L), keep=16,
                      acc=fast(150, L), acc_type=1),
                  gun("right", OVAL["orange"], 30, strips=13 + 2 * L, rng=150, interval=every(2.2, L), keep=16,
@@ -610,6 +667,8 @@ def overlord_fortress(L):
 
 @pattern
 def overlord_judgement(L):
+    """Boss phase: two wing beams that swing 20 degrees to and fro and a curtain of purple balls that stops,
+    then falls."""
     return phase(wing_beam("left", 95, 20, 3, 16),
                  wing_beam("right", 85, -20, 3, 16),
                  gun("core", ROUND["purple"], 200, strips=14 + 2 * L, rng=150, interval=every(3.0, L), keep=16,
@@ -620,6 +679,8 @@ def overlord_judgement(L):
 
 @pattern
 def overlord_cataclysm(L):
+    """Boss phase: a red and a blue spiral turning fast opposite ways, and spinning stars that
+    turn on the pilot and speed up."""
     return phase(gun("left", ROUND["red"], fast(130, L), strips=4, rng=360, interval=0.1, keep=16,
                      emitter_events=[event(0, cmd(SHOOT_DIR, ADD, 1000, 16))]),
                  gun("right", ROUND["blue"], fast(130, L), strips=4, rng=360, interval=0.1, keep=16,
@@ -630,6 +691,8 @@ def overlord_cataclysm(L):
 
 @pattern
 def overlord_last_stand(L):
+    """Boss's last stand: a turning ring of red rings that gains strips every 0.3 s, aimed red
+    needles and an accelerating wall."""
     return phase(gun("left", RING["red"], fast(130, L), strips=8, rng=360, interval=0.3, keep=1.5,
                      emitter_events=[event(0.3, cmd(STRIPS, ADD, 4), loop=True, every=0.3),
                                      event(0.3, cmd(SHOOT_DIR, ADD, 9), loop=True, every=0.3)]),

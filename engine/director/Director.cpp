@@ -1,11 +1,11 @@
 #include "engine/director/Director.hpp"
 
-#include "engine/actions/ActionManager.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/TransitionFade.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/ActionManager.hpp"
 #include "engine/scheduler/Scheduler.hpp"
-#include "engine/touch/Touch.hpp"
 
 namespace vx {
 
@@ -30,12 +30,13 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 {
     if (width <= 0 || height <= 0)
         return;
-    m_designSize = {width, height};
+    setDesignSize({width, height});
 }
 
 Point Director::convertToGL(Point p) const
 {
-    if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
+    const Size design = designSize();
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0 || design.width <= 0 || design.height <= 0)
         return p;
     return {p.x / getScaleX(), (m_frameSize.height - p.y) / getScaleY()};
 }
@@ -171,8 +172,8 @@ void Director::reset()
     m_animating = true;
     m_totalFrames = 0;
     m_interval = 1.0 / 60;
-    m_designSize = {480, 800};
-    m_frameSize = {480, 800};
+    setDesignSize({});
+    m_frameSize = {};
     m_renderer = m_nullRenderer.get();
 }
 

@@ -11,8 +11,8 @@
 #include "PlayerDatas.hpp"
 #include "Practice.hpp"
 #include "RemoveSelfAndClean.hpp"
+#include "StageEvents.hpp"
 #include "StageScene.hpp"
-#include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -311,7 +311,7 @@ void Fighter::hurtByBullet(Bullet* bullet)
 void Fighter::setBloodBar(int hp)
 {
     StageScene* stage = StageScene::current();
-    if (UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr)
+    if (StageEvents* hud = stage ? stage->getStageEvents() : nullptr)
         hud->setBloodBar(hp);
 }
 

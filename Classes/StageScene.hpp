@@ -24,6 +24,7 @@
 
 class Airframe;
 class AirframeGroup;
+class StageEvents;
 class UIGaming;
 class BiShaSkill;
 class BaoHuZhaoSkill;
@@ -92,6 +93,8 @@ public:
     vx::Layer* getBackgroundLayer() const { return m_backgroundLayer.get(); }
     vx::Layer* getGamingLayer() const { return m_gamingLayer.get(); }
     UIGaming* getUIGamingLayer() const { return m_hud.get(); }
+    // The HUD as the runtime hears it; null without one.
+    StageEvents* getStageEvents() const { return m_events; }
     const std::vector<vx::RefPtr<Airframe>>& getInScreenObjectTable() const { return m_inScreen; }
     int getScore() const { return m_score; }
     // The run so far; its time is the stage's.
@@ -225,6 +228,7 @@ private:
     vx::RefPtr<BiShaSkill> m_bombSkill;
     vx::RefPtr<BaoHuZhaoSkill> m_shieldSkill;
     vx::RefPtr<UIGaming> m_hud;
+    StageEvents* m_events = nullptr; // weak: m_hud, as the runtime talks to it
 
     std::vector<std::vector<vx::Node*>> m_rows;     // weak: m_allObjects owns
     std::vector<vx::RefPtr<vx::Node>> m_allObjects; // null where a placement was skipped

@@ -1,6 +1,7 @@
 #include "StageScene.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
@@ -25,6 +26,7 @@
 #include "RecordStore.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
+#include "StageMap.hpp"
 #include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
 #include "UIGaming.hpp"
@@ -196,9 +198,9 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         PlayerDatas* items = PlayerDatas::shared();
         m_events->setMedalCount(items->getLevelMedalCount(stageIndex), true);
         m_events->setGoldNumber(0, true);
-        m_events->setLifeNumber(items->getItemCount(kItemLives), true);
-        m_events->setSkill1Count(items->getItemCount(kItemBomb), true);
-        m_events->setSkill2Count(items->getItemCount(kItemShield), true);
+        m_events->setLifeNumber(items->getItemCount(PlayerDatas::kItemLife), true);
+        m_events->setSkill1Count(items->getItemCount(PlayerDatas::kItemBomb), true);
+        m_events->setSkill2Count(items->getItemCount(PlayerDatas::kItemShield), true);
         m_events->setBloodBar(items->getRemainHp());
         m_events->showCarriedDamage(items->getRemainHp());
     }
@@ -452,7 +454,33 @@ void StageScene::startPracticeAt(float height)
 
 vx::Point StageScene::toMapPosition(const vx::Point& screen) const
 {
-    return {screen.x, screen.y + m_cameraPosition - m_windowSize.height};
+    // What the screen shows lies a screen below the camera; a hit before the
+    // map's first screen (or past its top) is marked at its edge.
+    const float y = screen.y + m_cameraPosition - m_windowSize.height;
+    return {screen.x, std::clamp(y, 0.0f, std::max(0.0f, m_levelSize.height))};
+}
+
+void StageScene::writeHitMap(const Practice& practice) const
+{
+    if (!m_level)
+        return;
+    const auto started = std::chrono::steady_clock::now();
+    std::string why;
+    const std::optional<StageMap::Picture> picture =
+        StageMap::draw(*m_level, kHitMapScale, practice.hitPositions(), why);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const std::string& path = practice.getHitMapPath();
+    if (!picture) {
+        VX_LOG_WARN("StageScene: no hit map for %s: %s", practice.sectionKey().c_str(), why.c_str());
+        return;
+    }
+    std::string error;
+    if (!picture->write(path, &error)) {
+        VX_LOG_WARN("StageScene: the hit map was not written to %s: %s", path.c_str(), error.c_str());
+        return;
+    }
+    VX_LOG_INFO("StageScene: hit map of %s (%d hits) drawn in %.1f ms, written to %s", practice.sectionKey().c_str(),
+                practice.getHitCount(), ms, path.c_str());
 }
 
 void StageScene::endPractice()
@@ -460,6 +488,8 @@ void StageScene::endPractice()
     Practice* practice = Practice::current();
     const std::string section = practice->sectionKey();
     const int hits = practice->getHitCount();
+    if (!practice->getHitMapPath().empty())
+        writeHitMap(*practice);
     Practice::finish(); // the record as it was before the run
     const std::string path = RecordStore::recordPath(PracticeBests::kRecordName);
     PracticeBests bests;
@@ -727,9 +757,9 @@ void StageScene::useSkill1(bool on)
         m_bombSkill->start();
     ++m_runStats.bombsUsed;
     PlayerDatas* record = PlayerDatas::shared();
-    record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
+    record->setItemCount(PlayerDatas::kItemBomb, record->getItemCount(PlayerDatas::kItemBomb) - 1, true);
     if (m_events)
-        m_events->setSkill1Count(record->getItemCount(kItemBomb), true);
+        m_events->setSkill1Count(record->getItemCount(PlayerDatas::kItemBomb), true);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -743,9 +773,9 @@ void StageScene::useSkill2(bool on)
     if (m_shieldSkill)
         m_shieldSkill->start();
     PlayerDatas* record = PlayerDatas::shared();
-    record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
+    record->setItemCount(PlayerDatas::kItemShield, record->getItemCount(PlayerDatas::kItemShield) - 1, true);
     if (m_events)
-        m_events->setSkill2Count(record->getItemCount(kItemShield), true);
+        m_events->setSkill2Count(record->getItemCount(PlayerDatas::kItemShield), true);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -826,9 +856,9 @@ void StageScene::setGamingBtnPressedEnable(bool on)
 void StageScene::heroDied()
 {
     PlayerDatas* record = PlayerDatas::shared();
-    const int lives = record->getItemCount(kItemLives);
+    const int lives = record->getItemCount(PlayerDatas::kItemLife);
     if (lives > 0) {
-        record->setItemCount(kItemLives, lives - 1, true);
+        record->setItemCount(PlayerDatas::kItemLife, lives - 1, true);
         if (m_player) {
             m_player->setPosition(m_windowSize.width * 0.5f, kReviveY);
             m_player->revive();

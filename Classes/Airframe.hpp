@@ -24,8 +24,8 @@
 #include "NodeExtension.hpp"
 #include "Trace.hpp"
 #include "TraceNode.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/Sprite.hpp"
 

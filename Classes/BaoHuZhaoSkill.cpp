@@ -5,8 +5,8 @@
 #include "Guarder.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {

@@ -1,11 +1,12 @@
 #include "BiShaSkill.hpp"
 
 #include "Airframe.hpp"
+#include "GameWorld.hpp"
 #include "ObjectLayer.hpp"
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {
@@ -90,9 +91,13 @@ void BiShaSkill::runRing(const char* frame)
                                           vx::CallFunc::create([this] { nextStep(); }), RemoveSelfAndClean::create()}));
 }
 
+// Reduced flash: the bomb runs its steps with neither the white flash nor
+// the inverting curtain shown.
+bool BiShaSkill::showsFlash() { return !GameWorld::currentOptions().reducedFlash; }
+
 void BiShaSkill::stepFlash()
 {
-    m_flashLayer->setVisible(true);
+    m_flashLayer->setVisible(showsFlash());
     m_invertLayer->setVisible(false);
     m_bandLayer->setVisible(false);
     runRing(kRing1Frame);
@@ -103,7 +108,7 @@ void BiShaSkill::stepFlash()
 void BiShaSkill::stepCurtain()
 {
     m_invertLayer->setScaleX(1);
-    m_invertLayer->setVisible(true);
+    m_invertLayer->setVisible(showsFlash());
     m_invertLayer->runAction(vx::Sequence::create({
         vx::DelayTime::create(kCurtainWait),
         vx::ScaleTo::create(kCurtainClose, kCurtainBandScale, 1),

@@ -58,6 +58,7 @@ public:
 
 private:
     void stepFlash();
+    static bool showsFlash();
     void stepCurtain();
     void stepSecondRing();
     void stepEffect();

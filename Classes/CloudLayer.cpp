@@ -1,9 +1,9 @@
 #include "CloudLayer.hpp"
 
 #include "RemoveSelfAndClean.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/textures/TextureCache.hpp"
 

@@ -7,8 +7,8 @@
 // with its actions; a cloud in flight is also retained by the batch.
 #include <vector>
 
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
 #include "engine/sprites/SpriteFrame.hpp"

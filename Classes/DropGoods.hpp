@@ -12,8 +12,8 @@
 // run again on every use, so that play allocates nothing.
 #include <vector>
 
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "ExplodePool.hpp"
+#include "GameWorld.hpp"
 #include "ScrapPool.hpp"
 #include "StageScene.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {
@@ -105,11 +106,14 @@ void Explode::explode(vx::Point point, int level)
         return;
     const int count = spriteCount(level);
     ExplodePool* pool = ExplodePool::shared();
+    // Reduced flash: the bright pieces are laid over, not added up to a white burst.
+    const vx::BlendFunc brightBlend =
+        GameWorld::currentOptions().reducedFlash ? vx::BlendFunc::alphaPremultiplied() : vx::BlendFunc::add();
     for (int i = 0; i < count; ++i) {
         const Piece piece = makePiece(i, point, kLevels[level]);
         Explode* bright = pool->getExplode();
         showFrame(bright, piece.firstPair ? kBright1 : kBright2);
-        runPiece(bright, piece, vx::BlendFunc::add(), kBrightLinger, piece.life, piece.scale);
+        runPiece(bright, piece, brightBlend, kBrightLinger, piece.life, piece.scale);
         front->addChild(bright, kBrightZ);
         Explode* dark = pool->getExplode();
         showFrame(dark, piece.firstPair ? kDark1 : kDark2);

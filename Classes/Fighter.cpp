@@ -12,10 +12,10 @@
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "UIGaming.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "Control_Protocol.hpp"
 #include "HitTarget.hpp"
 #include "NodeExtension.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/plist/PropertyList.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/sprites/Sprite.hpp"
 

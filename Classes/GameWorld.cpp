@@ -25,15 +25,16 @@
 #include "UILevelChoice.hpp"
 #include "UIMainMenu.hpp"
 #include "UIMaterialsSuply.hpp"
+#include "UIOptions.hpp"
 #include "UIPause.hpp"
 #include "UIPlaneChoice.hpp"
 #include "UITitle.hpp"
 #include "UIWeaponChoice.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/particles/ParticleCache.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
@@ -122,8 +123,8 @@ void GameWorld::initShared()
 {
     ContentLifetime::load();
     m_recordLoaded = true;
-    vx::AudioEngine::shared().setBackgroundMusicVolume(kMusicVolume);
-    vx::AudioEngine::shared().setEffectsVolume(kEffectsVolume);
+    vx::AudioEngine::shared().setBackgroundMusicVolume(musicVolume());
+    vx::AudioEngine::shared().setEffectsVolume(effectsVolume());
     GameSound::preloadAllEffect();
 }
 
@@ -155,6 +156,38 @@ vx::Layer* GameWorld::createMainMenu()
     if (menu)
         menu->initLayer();
     return menu;
+}
+
+vx::Layer* GameWorld::createOptions()
+{
+    UIOptions* options = UIOptions::create();
+    if (options)
+        options->initLayer();
+    return options;
+}
+
+float GameWorld::musicVolume() const { return kMusicVolume * static_cast<float>(m_options.musicVolume) / 100; }
+
+float GameWorld::effectsVolume() const { return kEffectsVolume * static_cast<float>(m_options.effectVolume) / 100; }
+
+const GameOptions& GameWorld::currentOptions()
+{
+    static const GameOptions kDefaults;
+    return exists() ? shared()->options() : kDefaults;
+}
+
+void GameWorld::applyOptions(const GameOptions& options)
+{
+    m_options = options.clamped();
+    vx::AudioEngine::shared().setBackgroundMusicVolume(musicVolume());
+    vx::AudioEngine::shared().setEffectsVolume(effectsVolume());
+}
+
+void GameWorld::setOptions(const GameOptions& options)
+{
+    applyOptions(options);
+    if (m_onOptionsChange)
+        m_onOptionsChange(m_options);
 }
 
 void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }

@@ -11,6 +11,7 @@
 #include "engine/base/Selector.hpp"
 #include "engine/scene/Scene.hpp"
 
+#include "GameOptions.hpp"
 #include "GameResult.hpp"
 #include "RunStats.hpp"
 
@@ -31,6 +32,8 @@ public:
     void replaceToScene(vx::Scene* scene);
 
     vx::Layer* createMainMenu();
+    // A new options screen for every visit; its back button returns to the main menu.
+    vx::Layer* createOptions();
     void autoChangeToMainMenu();
     vx::Layer* createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
     vx::Layer* createLevelChoice();
@@ -56,6 +59,23 @@ public:
     // can keep the choice across runs. Empty: nobody is told.
     void setSoundChangeHandler(std::function<void(bool)> handler) { m_onSoundChange = std::move(handler); }
     void checkSoundOn();
+
+    // The player's options in force. setOptions applies them at once (the
+    // sound levels here, the rest where they are read) and tells the handler,
+    // so that a host keeps them; applyOptions is the same without telling
+    // (a host handing over what it kept).
+    const GameOptions& options() const { return m_options; }
+    // The world's options, or the defaults where no world exists (tools, tests).
+    static const GameOptions& currentOptions();
+    void setOptions(const GameOptions& options);
+    void applyOptions(const GameOptions& options);
+    void setOptionsChangeHandler(std::function<void(const GameOptions&)> handler)
+    {
+        m_onOptionsChange = std::move(handler);
+    }
+    // The volumes the audio engine plays at: the game's levels scaled by the options.
+    float musicVolume() const;
+    float effectsVolume() const;
     void onPause();
     void onResume();
     // The host's window focus: every host reports it here.
@@ -93,6 +113,8 @@ private:
     bool m_soundOn = true;
     bool m_recordLoaded = false;
     std::function<void(bool)> m_onSoundChange;
+    GameOptions m_options;
+    std::function<void(const GameOptions&)> m_onOptionsChange;
     bool m_hasLastResult = false;
     GameResult m_lastResult;
 };

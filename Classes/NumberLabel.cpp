@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 
 NumberLabel* NumberLabel::create(const char* text, const char* atlasFile, unsigned glyphWidth, unsigned glyphHeight,
                                  unsigned firstChar, bool colonPrefix)

@@ -2,8 +2,8 @@
 
 #include "Bullet.hpp"
 #include "BulletPool.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/ui/Widget.hpp"
 
 PreviewBox* PreviewBox::create(float centre, float half, float speed)

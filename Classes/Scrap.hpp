@@ -5,8 +5,8 @@
 // Ownership: ScrapPool owns every Scrap for the pool's life; a piece in play
 // is also held by its layer until onFinished() takes it out. The looping
 // animation is retained by the piece and runs on it for ever.
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 
 class Scrap : public vx::Sprite {

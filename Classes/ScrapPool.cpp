@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/actions/Action.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace {

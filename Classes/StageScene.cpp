@@ -25,11 +25,11 @@
 #include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
 #include "UIGaming.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/textures/TextureCache.hpp"
 
 namespace {
@@ -158,6 +158,7 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_cloudLayer = clouds;
         m_gamingLayer->addChild(clouds);
     }
+    m_sightAids.addDim(GameWorld::currentOptions(), m_gamingLayer.get());
     addLayer(m_backgroundLayer, m_gamingLayer);
     m_objectLayer = ObjectLayer::create();
     m_gamingLayer->addChild(m_objectLayer);
@@ -168,6 +169,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_bulletLayer->addChild(m_bulletBatch, 0, kBulletBatchTag);
 
     initHero();
+    m_sightAids.addHitBox(GameWorld::currentOptions(), m_gamingLayer.get());
+    m_sightAids.follow(getPlayerPosition());
     addLayer(m_foregroundLayer, m_gamingLayer);
     m_shieldSkill = BaoHuZhaoSkill::create();
     if (m_shieldSkill)
@@ -405,6 +408,7 @@ void StageScene::update(float dt)
     if (!m_gamingLayer || !m_gamingLayer->isRunning())
         return;
     m_stageTime += dt;
+    m_sightAids.follow(getPlayerPosition());
     updateBossFight();
     if (!m_gameOver) {
         updateBattleLine(dt);

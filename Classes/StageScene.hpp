@@ -16,6 +16,7 @@
 #include "IActivateProtocol.hpp"
 #include "ObjectLayer.hpp"
 #include "RunStats.hpp"
+#include "SightAids.hpp"
 #include "TalvorLevel.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/scene/Scene.hpp"
@@ -81,6 +82,7 @@ public:
     Guarder* getGuarder2() const { return m_guarder2.get(); }
     vx::Point getPlayerPosition() const;
     vx::Layer* getBulletLayer() const { return m_bulletLayer.get(); }
+    const SightAids& getSightAids() const { return m_sightAids; }
     vx::SpriteBatchNode* getBulletBatch() const { return m_bulletBatch.get(); }
     ObjectLayer* getObjectLayer() const { return m_objectLayer.get(); }
     vx::Layer* getForegroundLayer() const { return m_foregroundLayer.get(); }
@@ -195,6 +197,7 @@ private:
     vx::RefPtr<vx::Layer> m_gamingLayer;
     vx::RefPtr<vx::Layer> m_scrollBackground;
     vx::RefPtr<vx::Layer> m_cloudLayer;
+    SightAids m_sightAids;
     vx::RefPtr<vx::Layer> m_bulletLayer;
     vx::RefPtr<ObjectLayer> m_objectLayer;
     vx::RefPtr<vx::Layer> m_backgroundLayer;

@@ -1,12 +1,17 @@
 #include "TC_FollowFinger.hpp"
 
+#include "GameWorld.hpp"
 #include "engine/input/Keyboard.hpp"
 
 namespace {
 
-bool anyDown(const vx::KeyboardDispatcher& keys, const char* a, const char* b, const char* c)
+// The action's bound key, its letter of WASD (unless another action has
+// taken that letter) and the pad's direction.
+bool held(const vx::KeyboardDispatcher& keys, const KeyBindings& bindings, KeyAction action, const char* letter,
+          const char* pad)
 {
-    return keys.isKeyDown(a) || keys.isKeyDown(b) || keys.isKeyDown(c);
+    return keys.isKeyDown(bindings.of(action)) || (!bindings.isBound(letter) && keys.isKeyDown(letter)) ||
+           keys.isKeyDown(pad);
 }
 
 } // namespace
@@ -53,13 +58,14 @@ vx::Point TC_FollowFinger::desktopDirection()
 {
     const vx::KeyboardDispatcher& keys = vx::KeyboardDispatcher::shared();
     vx::Point dir;
-    if (anyDown(keys, "left", "a", "pad-left"))
+    const KeyBindings& bindings = GameWorld::currentOptions().keys;
+    if (held(keys, bindings, KeyAction::Left, "a", "pad-left"))
         dir.x -= 1;
-    if (anyDown(keys, "right", "d", "pad-right"))
+    if (held(keys, bindings, KeyAction::Right, "d", "pad-right"))
         dir.x += 1;
-    if (anyDown(keys, "up", "w", "pad-up"))
+    if (held(keys, bindings, KeyAction::Up, "w", "pad-up"))
         dir.y += 1;
-    if (anyDown(keys, "down", "s", "pad-down"))
+    if (held(keys, bindings, KeyAction::Down, "s", "pad-down"))
         dir.y -= 1;
     if (!(dir == vx::Point{}))
         return dir.normalized();

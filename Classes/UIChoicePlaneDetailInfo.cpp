@@ -10,8 +10,8 @@
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
 #include "UIDialog.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
 
 const char* const UIChoicePlaneDetailInfo::m_arrayAirframeName[kFighterCount] = {
     "zi_zhanji_fenghuang.png", "zi_zhanji_leishen.png", "zi_zhanji_shenfa.png"};

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/ui/LabelAtlasWidget.hpp"
 
 const int UIDialog::Dialog_Type_Upgrade = 0;

@@ -8,7 +8,7 @@
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 
 GameResult UIGameResultLayer::m_tShowResult;

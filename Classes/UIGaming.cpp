@@ -13,8 +13,8 @@
 #include "RemoveSelfAndClean.hpp"
 #include "StageScene.hpp"
 #include "UIPause.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
 
@@ -539,14 +539,15 @@ void UIGaming::togglePause()
 
 void UIGaming::onKeyDown(const std::string& key)
 {
-    if (key == "escape" || key == "p" || (key == "return" && isGamePaused())) {
+    const KeyBindings& bindings = GameWorld::currentOptions().keys;
+    if (key == "escape" || bindings.is(KeyAction::Pause, key) || (key == "return" && isGamePaused())) {
         togglePause();
         return;
     }
     if (isGamePaused())
         return;
-    if (key == "x" && acceptsTouch(m_skill1Btn))
+    if (bindings.is(KeyAction::Skill1, key) && acceptsTouch(m_skill1Btn))
         onSkill1BtnPressed(m_skill1Btn);
-    else if (key == "c" && acceptsTouch(m_skill2Btn))
+    else if (bindings.is(KeyAction::Skill2, key) && acceptsTouch(m_skill2Btn))
         onSkill2BtnPressed(m_skill2Btn);
 }

@@ -2,8 +2,8 @@
 
 #include "GameWorld.hpp"
 #include "JniMethods.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 
 UILoading* UILoading::create() { return vx::createAutoreleased<UILoading>(); }

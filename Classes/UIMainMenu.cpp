@@ -3,8 +3,8 @@
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
 #include "JniMethods.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/scene/Action.hpp"
 
 bool UIMainMenu::m_bIsShowAD = false;
 
@@ -37,6 +37,7 @@ bool UIMainMenu::init()
     setKeysEnabled(true);
     loadWidgetLayout(kLayoutFile);
     m_start = button("start", &UIMainMenu::onStartBtnPressed, false);
+    button("options", &UIMainMenu::onOptionsBtnPressed, true);
     m_rate = button("rate", &UIMainMenu::onRateBtnPressed, false);
     // A desktop has no store page to rate in: the button would do nothing.
     if (m_rate && !JniMethods::canRate()) {
@@ -115,6 +116,14 @@ void UIMainMenu::onStartBtnPressed(vx::Ref*)
     if (isSceneChanging())
         return;
     replaceScene(GameWorld::shared()->createLevelChoice());
+    GameSound::playEffect(GameSound::kEffectButton);
+}
+
+void UIMainMenu::onOptionsBtnPressed(vx::Ref*)
+{
+    if (isSceneChanging())
+        return;
+    replaceScene(GameWorld::shared()->createOptions());
     GameSound::playEffect(GameSound::kEffectButton);
 }
 

@@ -49,6 +49,8 @@ public:
     void showAction();
 
     void onStartBtnPressed(vx::Ref* sender);
+    // The gear: the options screen.
+    void onOptionsBtnPressed(vx::Ref* sender);
     void onMenuBtnPressed(vx::Ref* sender);
     void onMusicBtnPressed(vx::Ref* sender);
     void onHelpBtnPressed(vx::Ref* sender);

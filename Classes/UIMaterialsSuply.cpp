@@ -10,7 +10,7 @@
 #include "UIDialog.hpp"
 #include "UIGaming.hpp"
 #include "UITitle.hpp"
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 
 const int UIMaterialsSuply::m_arrayPrice[kGoodsCount] = {200, 300, 500, 200};
 

@@ -11,7 +11,7 @@
 #include "PlayerDatas.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
 #include "UITitle.hpp"
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/ui/ImageView.hpp"
 
 const char* const UIPlaneChoice::m_arrayLevelName[kTopLevel + 1] = {"zi_lv1.png", "zi_lv2.png", "zi_lv3.png",

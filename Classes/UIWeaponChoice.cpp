@@ -11,7 +11,7 @@
 #include "PlayerDatas.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
 #include "UITitle.hpp"
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/ui/ImageView.hpp"
 
 const char* const UIWeaponChoice::m_sWeaponBtnFileName[2 * kWeaponCount] = {

@@ -27,6 +27,9 @@ fi
 started=$SECONDS
 bash scripts/web
 echo "web: built in $((SECONDS - started)) s"
+# As after the first install (.ci/run): the package cache goes, the disk is small.
+if [ "$(id -u)" -eq 0 ] && [ -n "${CI:-}" ]; then apt-get clean; fi
+echo "web: the web libraries' cache: $(du -sh "${VEXARIS_WEB_DEPS:-$HOME/.cache/vexaris/web-deps}" | cut -f1)"
 for f in build-web/web/index.*; do
   echo "web: $(basename "$f") $(stat -c %s "$f") bytes, $(gzip -6 -c "$f" | wc -c) gzipped"
 done

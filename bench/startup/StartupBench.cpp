@@ -19,6 +19,7 @@
 #include "host/common/Options.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         return 2;
     }
     vxhost::applyHostOptions(parsed.options);
-    const auto app = vxhost::createGameApplication(parsed.options);
+    const auto app = vxhost::createGameApplication(parsed.options, makeDesktopHostBridge);
     if (!app || !app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "vexaris-bench-startup: the game could not start\n");
         return 1;

@@ -1,11 +1,11 @@
 #include "engine/director/Director.hpp"
 
-#include "engine/actions/ActionManager.hpp"
 #include "engine/base/AutoreleasePool.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/TransitionFade.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/ActionManager.hpp"
 #include "engine/scheduler/Scheduler.hpp"
-#include "engine/touch/Touch.hpp"
 
 namespace vx {
 
@@ -30,7 +30,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 {
     if (width <= 0 || height <= 0)
         return;
-    m_designSize = {width, height};
+    setDesignSize({width, height});
 }
 
 Point Director::convertToGL(Point p) const
@@ -171,7 +171,7 @@ void Director::reset()
     m_animating = true;
     m_totalFrames = 0;
     m_interval = 1.0 / 60;
-    m_designSize = {480, 800};
+    setDesignSize({480, 800});
     m_frameSize = {480, 800};
     m_renderer = m_nullRenderer.get();
 }

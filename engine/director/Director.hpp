@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.hpp"
 #include "engine/math/Types.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/DesignSize.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace vx {
@@ -29,13 +30,13 @@ public:
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getWinSize() const { return m_designSize; }
-    Size getVisibleSize() const { return m_designSize; }
+    Size getWinSize() const { return designSize(); }
+    Size getVisibleSize() const { return designSize(); }
     Point getVisibleOrigin() const { return {}; }
     // Frame pixels (origin top-left, y down) to design space (origin bottom-left).
     Point convertToGL(Point framePoint) const;
-    float getScaleX() const { return m_frameSize.width / m_designSize.width; }
-    float getScaleY() const { return m_frameSize.height / m_designSize.height; }
+    float getScaleX() const { return m_frameSize.width / designSize().width; }
+    float getScaleY() const { return m_frameSize.height / designSize().height; }
 
     // ---- timing ----
     void setAnimationInterval(double seconds) { m_interval = seconds; }
@@ -86,7 +87,6 @@ private:
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
-    Size m_designSize{480, 800};
     Size m_frameSize{480, 800};
     double m_interval = 1.0 / 60;
     bool m_animating = true;

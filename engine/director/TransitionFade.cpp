@@ -1,8 +1,8 @@
 #include "engine/director/TransitionFade.hpp"
 
-#include "engine/actions/Action.hpp"
 #include "engine/director/Director.hpp"
-#include "engine/touch/Touch.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Action.hpp"
 
 namespace vx {
 

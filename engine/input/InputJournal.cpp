@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/platform/Application.hpp"
-#include "engine/touch/Touch.hpp"
 
 namespace vx {
 

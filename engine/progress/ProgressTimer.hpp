@@ -19,9 +19,9 @@
 // sets the sprite's, and creating a timer takes over the sprite's.
 #include <vector>
 
-#include "engine/actions/Action.hpp"
 #include "engine/base/RefPtr.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/sprites/Sprite.hpp"
 

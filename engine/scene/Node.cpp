@@ -4,9 +4,9 @@
 #include <cmath>
 #include <deque>
 
-#include "engine/actions/Action.hpp"
-#include "engine/actions/ActionManager.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Action.hpp"
+#include "engine/scene/ActionManager.hpp"
 #include "engine/scheduler/Scheduler.hpp"
 
 namespace vx {

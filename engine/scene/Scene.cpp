@@ -1,17 +1,24 @@
 #include "engine/scene/Scene.hpp"
 
-#include "engine/director/Director.hpp"
+#include "engine/scene/DesignSize.hpp"
 
 namespace vx {
 
 namespace {
+// Constant-initialised: read every frame, with no guard.
+Size g_designSize{480, 800};
+
 void fillScreen(Node& node)
 {
     node.ignoreAnchorPointForPosition(true);
     node.setAnchorPoint({0.5f, 0.5f});
-    node.setContentSize(Director::shared().getWinSize());
+    node.setContentSize(designSize());
 }
 } // namespace
+
+Size designSize() { return g_designSize; }
+
+void setDesignSize(Size size) { g_designSize = size; }
 
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 

@@ -2,9 +2,9 @@
 // Scene (the root of what the director runs), layer (a full-screen node that
 // can take touches) and colour layer (a layer filled with one colour, drawn
 // with its own blend function).
+#include "engine/input/Touch.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Node.hpp"
-#include "engine/touch/Touch.hpp"
 
 namespace vx {
 

@@ -20,8 +20,8 @@
 #include <string>
 
 #include "engine/base/Selector.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/scene/Node.hpp"
-#include "engine/touch/Touch.hpp"
 
 namespace vx::ui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/actions/Action.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/scene/Action.hpp"
 
 namespace vxhost {
 

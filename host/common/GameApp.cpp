@@ -18,7 +18,6 @@
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/Settings.hpp"
 #include "host/common/UiTapFinder.hpp"
-#include "host/desktop/DesktopHostBridge.hpp"
 
 namespace vxhost {
 
@@ -34,7 +33,8 @@ AudioBackendFactory& audioBackendFactory()
 // command line asks of it (a stage to start in, a state file, no sound).
 class GameApplication final : public vx::Application {
 public:
-    explicit GameApplication(const Options& options) : m_options(options) {}
+    GameApplication(const Options& options, HostBridgeFactory bridge) : m_options(options), m_bridge(std::move(bridge))
+    {}
     ~GameApplication() override
     {
         vx::Scheduler::shared().unscheduleUpdate(this);
@@ -48,8 +48,14 @@ public:
         m_settings = loadSettings(settingsPath());
         // The sound switch of the last run, unless this run is muted.
         const bool muted = m_options.mute || !m_settings.sound;
-        // The menu's close button ends the run the way a closed window does.
-        HostBridge::install(std::make_unique<DesktopHostBridge>(muted, [] { vx::requestStop(); }));
+        if (m_bridge)
+            HostBridge::install(m_bridge(muted));
+        // The options of the last run, kept again at every change.
+        GameWorld::shared()->applyOptions(gameOptionsOf(m_settings));
+        GameWorld::shared()->setOptionsChangeHandler([this](const GameOptions& options) {
+            storeGameOptions(m_settings, options);
+            updateSettings(settingsPath(), [&options](Settings& s) { storeGameOptions(s, options); });
+        });
         if (!m_options.mute)
             GameWorld::shared()->setSoundChangeHandler(
                 [](bool on) { updateSettings(settingsPath(), [on](Settings& s) { s.sound = on; }); });
@@ -87,7 +93,7 @@ private:
     // paused game (a setting, on by default).
     void pauseForFocusLoss()
     {
-        if (m_settings.pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
+        if (GameWorld::shared()->options().pauseOnFocusLoss && GameWorld::shared()->isRecordLoaded())
             GameWorld::shared()->pauseStageForFocusLoss();
     }
 
@@ -147,6 +153,7 @@ private:
     std::string endFailure() const override { return m_endFailure; }
 
     Options m_options;
+    HostBridgeFactory m_bridge;
     Settings m_settings;
     AppDelegate m_delegate;
     bool m_stateWritten = false;
@@ -158,12 +165,12 @@ private:
 
 void setAudioBackendFactory(AudioBackendFactory factory) { audioBackendFactory() = std::move(factory); }
 
-std::unique_ptr<vx::Application> createGameApplication(const Options& options)
+std::unique_ptr<vx::Application> createGameApplication(const Options& options, HostBridgeFactory bridge)
 {
     registerGameStateExpect();
     registerUiTapFinder();
     registerRunSummary(gameSummary);
-    return std::make_unique<GameApplication>(options);
+    return std::make_unique<GameApplication>(options, std::move(bridge));
 }
 
 } // namespace vxhost

@@ -17,6 +17,7 @@
 #include "engine/platform/FileReplacement.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
+#include "host/common/Settings.hpp"
 
 namespace vxhost {
 
@@ -25,8 +26,9 @@ namespace {
 constexpr int kItemLives = 2;
 
 // The screens a player moves between, by the class of their layer.
-constexpr const char* kScreens[] = {"UILoading",      "UIMainMenu",       "UILevelChoice", "UIPlaneChoice",
-                                    "UIWeaponChoice", "UIMaterialsSuply", "StageScene",    "UIGameResultLayer"};
+constexpr const char* kScreens[] = {"UILoading",     "UIMainMenu",        "UILevelChoice",
+                                    "UIPlaneChoice", "UIWeaponChoice",    "UIMaterialsSuply",
+                                    "StageScene",    "UIGameResultLayer", "UIOptions"};
 
 bool isScreen(const std::string& name)
 {
@@ -206,6 +208,16 @@ void addStage(nlohmann::json& out, const StageScene& stage)
     out["autopilot"] = autopilotJson(stage);
 }
 
+// The player's options in force, keyed as in settings.json.
+nlohmann::json optionsJson()
+{
+    Settings settings;
+    storeGameOptions(settings, GameWorld::shared()->options());
+    nlohmann::json json = settingsJson(settings);
+    json.erase("sound");
+    return json;
+}
+
 } // namespace
 
 nlohmann::json gameState()
@@ -276,6 +288,17 @@ void registerGameStateExpect()
         return found == args[1] ? std::string{} : args[0] + " is " + found;
     };
     registerExpectSubject("state", subject);
+    // The options stay out of the state, which replays compare: a change of
+    // an option changes no play.
+    ExpectSubject options;
+    options.usage = "expect options JSON";
+    options.minArgs = 1;
+    options.maxArgs = 1;
+    options.check = [](const std::vector<std::string>& args) -> std::string {
+        const std::string found = optionsJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return found == args[0] ? std::string{} : "options are " + found;
+    };
+    registerExpectSubject("options", options);
     registerSceneNamer(screenName);
 }
 

@@ -8,11 +8,11 @@
 
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/PrintableText.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/textures/PngIO.hpp"
-#include "engine/touch/Touch.hpp"
 #include "host/common/SceneInspect.hpp"
 #include "host/common/ScriptHooks.hpp"
 #include "host/common/TextParse.hpp"

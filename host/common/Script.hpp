@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/input/InputJournal.hpp"
+#include "engine/input/WindowFocus.hpp"
 #include "engine/math/Types.hpp"
-#include "engine/platform/WindowFocus.hpp"
 
 namespace vxhost {
 

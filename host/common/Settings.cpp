@@ -13,7 +13,7 @@ namespace vxhost {
 
 namespace {
 
-// Far beyond three keys: a larger file is not ours.
+// Far beyond its keys: a larger file is not ours.
 constexpr uint64_t kMaxSettingsSize = 64 * 1024;
 constexpr const char* kTempTag = ".part";
 
@@ -29,7 +29,65 @@ void readKey(const nlohmann::json& json, const char* key, bool& value, const std
                     value ? "true" : "false");
 }
 
+void readKey(const nlohmann::json& json, const char* key, int& value, int min, int max, const std::string& path)
+{
+    const auto it = json.find(key);
+    if (it == json.end())
+        return;
+    if (it->is_number_integer() && it->get<int64_t>() >= min && it->get<int64_t>() <= max)
+        value = static_cast<int>(it->get<int64_t>());
+    else
+        VX_LOG_WARN("settings \"%s\": \"%s\" must be a whole number from %d to %d; kept %d", path.c_str(), key, min,
+                    max, value);
+}
+
+// Each action's key by its name; an unknown or unbindable key keeps the default.
+void readKeys(const nlohmann::json& json, KeyBindings& keys, const std::string& path)
+{
+    const auto it = json.find("keys");
+    if (it == json.end())
+        return;
+    if (!it->is_object()) {
+        VX_LOG_WARN("settings \"%s\": \"keys\" must be an object; the default keys are used", path.c_str());
+        return;
+    }
+    for (int i = 0; i < KeyBindings::kCount; ++i) {
+        const auto key = it->find(KeyBindings::kActionNames[static_cast<size_t>(i)]);
+        if (key == it->end())
+            continue;
+        if (key->is_string() && KeyBindings::isBindable(key->get<std::string>()))
+            keys.bind(static_cast<KeyAction>(i), key->get<std::string>());
+        else
+            VX_LOG_WARN("settings \"%s\": key \"%s\" is not a key that can be bound; kept \"%s\"", path.c_str(),
+                        KeyBindings::kActionNames[static_cast<size_t>(i)], keys.keys[static_cast<size_t>(i)].c_str());
+    }
+}
+
 } // namespace
+
+// Settings and GameOptions name the options alike: one copy serves both ways.
+template <class From, class To>
+void copyOptions(const From& from, To& to)
+{
+    to.musicVolume = from.musicVolume;
+    to.effectVolume = from.effectVolume;
+    to.fullscreen = from.fullscreen;
+    to.pauseOnFocusLoss = from.pauseOnFocusLoss;
+    to.hitBox = from.hitBox;
+    to.backgroundDim = from.backgroundDim;
+    to.reducedFlash = from.reducedFlash;
+    to.gameSpeed = from.gameSpeed;
+    to.keys = from.keys;
+}
+
+GameOptions gameOptionsOf(const Settings& settings)
+{
+    GameOptions options;
+    copyOptions(settings, options);
+    return options;
+}
+
+void storeGameOptions(Settings& settings, const GameOptions& options) { copyOptions(options, settings); }
 
 std::string settingsPath() { return vx::FileUtils::shared().getWritablePath() + kSettingsFile; }
 
@@ -44,6 +102,13 @@ Settings parseSettings(std::string_view text, const std::string& path)
     readKey(json, "sound", settings.sound, path);
     readKey(json, "fullscreen", settings.fullscreen, path);
     readKey(json, "pauseOnFocusLoss", settings.pauseOnFocusLoss, path);
+    readKey(json, "musicVolume", settings.musicVolume, GameOptions::kMinVolume, GameOptions::kMaxVolume, path);
+    readKey(json, "effectVolume", settings.effectVolume, GameOptions::kMinVolume, GameOptions::kMaxVolume, path);
+    readKey(json, "hitBox", settings.hitBox, path);
+    readKey(json, "backgroundDim", settings.backgroundDim, GameOptions::kMinDim, GameOptions::kMaxDim, path);
+    readKey(json, "reducedFlash", settings.reducedFlash, path);
+    readKey(json, "gameSpeed", settings.gameSpeed, GameOptions::kMinSpeed, GameOptions::kMaxSpeed, path);
+    readKeys(json, settings.keys, path);
     return settings;
 }
 
@@ -62,11 +127,27 @@ Settings loadSettings(const std::string& path)
     return parseSettings(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path);
 }
 
-bool saveSettings(const std::string& path, const Settings& settings)
+nlohmann::ordered_json settingsJson(const Settings& settings)
 {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::object();
+    for (int i = 0; i < KeyBindings::kCount; ++i)
+        keys[KeyBindings::kActionNames[static_cast<size_t>(i)]] = settings.keys.keys[static_cast<size_t>(i)];
     const nlohmann::ordered_json json = {{"sound", settings.sound},
                                          {"fullscreen", settings.fullscreen},
-                                         {"pauseOnFocusLoss", settings.pauseOnFocusLoss}};
+                                         {"pauseOnFocusLoss", settings.pauseOnFocusLoss},
+                                         {"musicVolume", settings.musicVolume},
+                                         {"effectVolume", settings.effectVolume},
+                                         {"hitBox", settings.hitBox},
+                                         {"backgroundDim", settings.backgroundDim},
+                                         {"reducedFlash", settings.reducedFlash},
+                                         {"gameSpeed", settings.gameSpeed},
+                                         {"keys", keys}};
+    return json;
+}
+
+bool saveSettings(const std::string& path, const Settings& settings)
+{
+    const nlohmann::ordered_json json = settingsJson(settings);
     // Whole or not at all: two instances may write it at once, and a reader must not find half of it.
     vx::FileReplacement file(path, kTempTag);
     const std::string text = json.dump(2) + "\n";

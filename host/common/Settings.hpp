@@ -1,12 +1,17 @@
 #pragma once
 // The desktop's own settings, kept across runs in "settings.json" in the
-// writable directory (beside the save): the sound switch, fullscreen, and
-// whether losing the window's focus pauses a stage. A missing file gives the
+// writable directory (beside the save): the sound switch, fullscreen,
+// whether losing the window's focus pauses a stage, and the rest of the
+// player's options (GameOptions: levels, sight, speed, keys). A missing file gives the
 // defaults; a file that cannot be used gives the defaults with one warning
 // naming it, and is replaced at the next change.
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "GameOptions.hpp"
 
 namespace vxhost {
 
@@ -14,10 +19,25 @@ struct Settings {
     bool sound = true;
     bool fullscreen = false;
     bool pauseOnFocusLoss = true;
+    // The options screen's others; fullscreen and pauseOnFocusLoss above are its own.
+    int musicVolume = GameOptions::kMaxVolume;
+    int effectVolume = GameOptions::kMaxVolume;
+    bool hitBox = false;
+    int backgroundDim = GameOptions::kMinDim;
+    bool reducedFlash = false;
+    int gameSpeed = GameOptions::kMaxSpeed;
+    KeyBindings keys;
     bool operator==(const Settings&) const = default;
 };
 
+// The options as the game holds them, and back.
+GameOptions gameOptionsOf(const Settings& settings);
+void storeGameOptions(Settings& settings, const GameOptions& options);
+
 constexpr const char* kSettingsFile = "settings.json";
+
+// The file's text as a JSON object, in the file's order of keys.
+nlohmann::ordered_json settingsJson(const Settings& settings);
 
 // The file in the engine's writable directory.
 std::string settingsPath();

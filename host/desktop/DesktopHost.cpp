@@ -10,11 +10,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/input/WindowFocus.hpp"
 #include "engine/platform/StopRequest.hpp"
-#include "engine/platform/WindowFocus.hpp"
 #include "engine/render/GLRenderer.hpp"
 #include "engine/textures/PngIO.hpp"
-#include "engine/touch/Touch.hpp"
 #include "host/common/Replay.hpp"
 #include "host/desktop/InputNames.hpp"
 #include "host/desktop/Letterbox.hpp"
@@ -157,9 +157,12 @@ private:
                 pending = 0;
                 continue;
             }
+            followWantedFullscreen();
             const Uint64 now = SDL_GetPerformanceCounter();
             const double step = director.getAnimationInterval();
-            pending = std::min(pending + static_cast<double>(now - last) / frequency, step * kMaxCatchUpSteps);
+            // A slower game runs fewer fixed steps, never a longer one.
+            const double pace = m_options.pace ? m_options.pace() : 1.0;
+            pending = std::min(pending + pace * static_cast<double>(now - last) / frequency, step * kMaxCatchUpSteps);
             last = now;
             if (pending < step) {
                 SDL_Delay(1);
@@ -339,10 +342,23 @@ private:
 
     void toggleFullscreen()
     {
-        m_fullscreen = !m_fullscreen;
-        SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        setFullscreen(!m_fullscreen);
         if (m_options.onFullscreenChanged)
             m_options.onFullscreenChanged(m_fullscreen);
+    }
+
+    void setFullscreen(bool on)
+    {
+        m_fullscreen = on;
+        SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    void followWantedFullscreen()
+    {
+        if (!m_options.wantedFullscreen)
+            return;
+        if (const std::optional<bool> wanted = m_options.wantedFullscreen(); wanted && *wanted != m_fullscreen)
+            setFullscreen(*wanted);
     }
 
     void openPad(int deviceIndex)

@@ -4,6 +4,7 @@
 // ends. Mouse and touch become the single touch; keys and gamepads reach the
 // keyboard dispatcher; focus and minimise reach the application.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct DesktopOptions {
     unsigned long quitAfterFrames = 0; // 0: run until closed
     // Fullscreen was switched on (true) or off (F11). Empty: nobody is told.
     std::function<void(bool)> onFullscreenChanged;
+    // Asked every frame: the fullscreen the game wants now (the options
+    // screen's switch), or nothing while it has no say. Empty: never asked.
+    std::function<std::optional<bool>()> wantedFullscreen;
+    // Asked every frame: the share of real time that becomes game time (1:
+    // full speed; 0.5: half as many fixed steps a second). Empty: always 1.
+    std::function<double()> pace;
     // A replay's recorder or player, around every frame (may be null).
     FrameHooks* hooks = nullptr;
     // A replay plays its own input: the mouse, touches, keys, pads and the

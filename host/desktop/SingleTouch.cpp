@@ -1,7 +1,7 @@
 #include "host/desktop/SingleTouch.hpp"
 
 #include "engine/director/Director.hpp"
-#include "engine/touch/Touch.hpp"
+#include "engine/input/Touch.hpp"
 #include "host/desktop/Letterbox.hpp"
 
 namespace vxhost {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GameWorld.hpp"
+#include "StageScene.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/platform/StopRequest.hpp"
@@ -21,6 +23,7 @@
 #include "host/common/Settings.hpp"
 
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 
 namespace {
 
@@ -42,8 +45,26 @@ int runWindow(const vxhost::Options& options, vx::Application& app, vxhost::Fram
     desktop.screenshots = options.screenshots;
     // F11 in one run is fullscreen in the next.
     desktop.fullscreen = vxhost::loadSettings(vxhost::settingsPath()).fullscreen;
+    // F11 and the options screen's switch are one setting: the game world keeps it.
     desktop.onFullscreenChanged = [](bool on) {
-        vxhost::updateSettings(vxhost::settingsPath(), [on](vxhost::Settings& s) { s.fullscreen = on; });
+        if (!GameWorld::exists()) {
+            vxhost::updateSettings(vxhost::settingsPath(), [on](vxhost::Settings& s) { s.fullscreen = on; });
+            return;
+        }
+        GameOptions options = GameWorld::shared()->options();
+        options.fullscreen = on;
+        GameWorld::shared()->setOptions(options);
+    };
+    desktop.wantedFullscreen = []() -> std::optional<bool> {
+        if (!GameWorld::exists() || !GameWorld::shared()->isRecordLoaded())
+            return std::nullopt;
+        return GameWorld::shared()->options().fullscreen;
+    };
+    // Game speed slows a stage, not the menus; a replay runs as recorded.
+    desktop.pace = [replaying]() {
+        if (replaying || !StageScene::current())
+            return 1.0;
+        return GameWorld::shared()->options().gameSpeed / static_cast<double>(GameOptions::kMaxSpeed);
     };
     return vxhost::runDesktopHost(app, desktop);
 }
@@ -102,7 +123,7 @@ int main(int argc, char** argv)
         }
     // Ctrl+C and SIGTERM end the run through the game's shut-down (the record is saved).
     vx::installStopSignals();
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
     if (!app) {
         std::fprintf(stderr, "vexaris: the game could not be created\n");
         return vxhost::kExitFailed;

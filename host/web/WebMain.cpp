@@ -26,6 +26,7 @@
 #include "host/common/SceneInspect.hpp"
 #include "host/common/Script.hpp"
 #include "host/common/ScriptHooks.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 #include "host/web/FrameTimer.hpp"
 #include "host/web/LateSound.hpp"
 #include "host/web/WebHost.hpp"
@@ -120,7 +121,7 @@ void start(bool lasting)
         fail(problem, vxhost::kExitFailed);
         return;
     }
-    state.app = vxhost::createGameApplication(state.options);
+    state.app = vxhost::createGameApplication(state.options, makeDesktopHostBridge);
     if (!state.app) {
         fail("the game could not be created", vxhost::kExitFailed);
         return;

@@ -65,6 +65,10 @@ const std::map<std::string, std::vector<std::string>> kSheets = {
       "menu_paused.png", "menu_continue.png", "menu_continue_.png", "menu_restart.png", "menu_restart_.png",
       "menu_tomenu.png", "menu_tomenu_.png", "menu_next.png", "menu_next_.png", "menu_retry.png", "menu_retry_.png",
       "menu_home.png", "menu_home_.png", "menu_bar.png", "menu_best.png", "menu_score.png", "menu_money.png",
+      // The main menu's gear and the options screen.
+      "menu_gear.png", "menu_gear_.png", "menu_minus.png", "menu_minus_.png", "menu_plus.png", "menu_plus_.png",
+      "menu_switch.png", "menu_switch_.png", "menu_switch_small.png", "menu_switch_small_.png", "menu_resetkeys.png",
+      "menu_resetkeys_.png", "menu_options.png",
       // The preparation screens.
       "tu_titlebar.png", "an_fanhui.png", "an_fanhui_.png", "an_xiayibu.png", "an_xiayibu_.png", "tu_shangpin.png",
       "zi_zhadan.png", "zi_hudun.png", "zi_shengming.png", "zi_xiuli.png", "tu_xiuli.png", "tu_jiaming.png",

@@ -17,9 +17,9 @@
 #include "TalvorLevel.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/touch/Touch.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {

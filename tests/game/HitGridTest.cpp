@@ -13,8 +13,8 @@
 #include "AirframeGroupData.hpp"
 #include "Fighter.hpp"
 #include "ObjectLayer.hpp"
-#include "engine/actions/Action.hpp"
 #include "engine/base/Random.hpp"
+#include "engine/scene/Action.hpp"
 #include "support/AirframeFixture.hpp"
 
 namespace {

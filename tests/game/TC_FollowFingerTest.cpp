@@ -7,7 +7,7 @@
 #include "TC_FollowFinger.hpp"
 #include "TC_FollowFingerVector.hpp"
 #include "engine/input/Keyboard.hpp"
-#include "engine/touch/Touch.hpp"
+#include "engine/input/Touch.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {

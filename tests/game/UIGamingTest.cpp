@@ -11,10 +11,10 @@
 #include "TalvorLevel.hpp"
 #include "UIGaming.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/platform/FileUtils.hpp"
 #include "engine/sprites/SpriteBatchNode.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
-#include "engine/touch/Touch.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
 

@@ -54,6 +54,10 @@ add_test(NAME vexaris_menu_prep_shop
     "-DSTART_RECORD=moneyCount=159000;medalCount=20;airframeLevel.0=3"
     "-DRECORD=moneyCount=3000;medalCount=17;airframeLevel.0=3;airframeLevel.1=-1;airframeLevel.2=0;weaponLevel.1=-1;weaponLevel.3=0;weaponLevel.5=-1"
     -P ${menu_run})
+# Every option changed on its screen, then kept across two restarts.
+add_test(NAME vexaris_menu_options
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> ${renderer_arg} -DWORK=${runner_work}/menu-options
+    -DMENUS=${menu_scripts} -P ${CMAKE_CURRENT_LIST_DIR}/OptionsRun.cmake)
 add_test(NAME vexaris_menu_new_player
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:vexaris> -DTALVOR=$<TARGET_FILE:talvor>
     -DRESOURCES=${VEXARIS_RESOURCES_DIR} -DWORK=${runner_work}/menu-new-player -DSCRIPT=${menu_scripts}/new_player.vxs -P ${CMAKE_CURRENT_LIST_DIR}/NewPlayer.cmake)

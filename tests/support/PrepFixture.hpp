@@ -18,9 +18,9 @@
 #include "Classes/StageDatas.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
-#include "engine/touch/Touch.hpp"
 #include "engine/ui/Widget.hpp"
 #include "support/GameFixture.hpp"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Touch.hpp"
 #include "engine/platform/ScratchDir.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "engine/textures/TextureCache.hpp"
-#include "engine/touch/Touch.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace vxtest {

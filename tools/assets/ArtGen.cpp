@@ -16,6 +16,7 @@
 #include "Contrast.hpp"
 #include "CraftArt.hpp"
 #include "MenuArt.hpp"
+#include "OptionsArt.hpp"
 #include "Paint.hpp"
 #include "PrepArt.hpp"
 
@@ -692,6 +693,8 @@ Group ui4Group() // dialogs and main menu
     g.push_back({"zi_tishi.png", 320, 100, textPicture("Not enough money", kCaption, kCaptionEdge)});
     g.push_back({"zi_guanka_sunhuai.png", 320, 100, textPicture("Stage data damaged", kCaption, kCaptionEdge)});
     for (MenuPicture& p : menuPictures())
+        g.push_back({p.name, p.w, p.h, p.paint});
+    for (MenuPicture& p : optionsPictures())
         g.push_back({p.name, p.w, p.h, p.paint});
     return g;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Node.hpp"
 #include "support/EngineFixture.hpp"
 

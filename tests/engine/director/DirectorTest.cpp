@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/touch/Touch.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/LogCapture.hpp"
 

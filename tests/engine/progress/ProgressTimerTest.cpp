@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.hpp"
 #include "engine/progress/ProgressTimer.hpp"
+#include "engine/scene/Action.hpp"
 #include "support/NodesSupport.hpp"
 
 using namespace vx;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/touch/Touch.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

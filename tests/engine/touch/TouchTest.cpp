@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/touch/Touch.hpp"
+#include "engine/input/Touch.hpp"
 
 namespace {
 

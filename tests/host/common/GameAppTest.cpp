@@ -14,6 +14,7 @@
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameApp.hpp"
 #include "host/common/HeadlessRun.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -66,7 +67,7 @@ private:
 
 TEST_F(GameAppTest, ASignalEndsTheRunThroughTheShutDownWhichSavesTheRecord)
 {
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
     vx::installStopSignals();
     atFrame(kSignalFrame, [] { std::raise(SIGTERM); });
     const vxhost::HeadlessResult result = vxhost::runHeadless(options, *app, nullptr, nullptr);
@@ -88,7 +89,7 @@ TEST_F(GameAppTest, WhatARunCannotWriteIsSaidAndFailsItOrIsLeftAlone)
     fs::create_directories(record); // there, and no record
     options.frames = kSignalFrame;
     options.extra["state-out"] = (fs::path(record).parent_path() / "no-such-folder" / "state.json").string();
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
     const vxhost::HeadlessResult result = vxhost::runHeadless(options, *app, nullptr, nullptr);
     EXPECT_NE(vxhost::summaryLine(result).find("save=none unreadable=" + record), std::string::npos)
         << vxhost::summaryLine(result);
@@ -101,7 +102,7 @@ TEST_F(GameAppTest, WhatARunCannotWriteIsSaidAndFailsItOrIsLeftAlone)
 
 TEST_F(GameAppTest, FocusChangesPauseAndResumeTheSound)
 {
-    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+    const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
     app->applicationDidChangeFocus(false);
     app->applicationDidChangeFocus(true);
     const auto& calls = vx::AudioEngine::shared().recordedCalls();

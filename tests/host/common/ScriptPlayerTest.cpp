@@ -6,10 +6,10 @@
 
 #include "engine/director/Director.hpp"
 #include "engine/input/Keyboard.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scheduler/Scheduler.hpp"
-#include "engine/touch/Touch.hpp"
 #include "host/common/HeadlessRun.hpp"
 #include "host/common/Script.hpp"
 #include "host/common/ScriptHooks.hpp"

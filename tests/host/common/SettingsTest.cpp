@@ -12,6 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+vxhost::Settings flags(bool sound, bool fullscreen, bool pauseOnFocusLoss)
+{
+    vxhost::Settings s;
+    s.sound = sound;
+    s.fullscreen = fullscreen;
+    s.pauseOnFocusLoss = pauseOnFocusLoss;
+    return s;
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -37,8 +46,8 @@ TEST_F(SettingsTest, UnusableFilesGiveTheDefaultsAndSayWhy)
         {"", {}, "not a JSON object"},
         {"[true]", {}, "not a JSON object"},
         {"{\"sound\": false", {}, "not a JSON object"},
-        {"{\"sound\": \"no\", \"fullscreen\": true}", {true, true, true}, "\"sound\" must be true or false"},
-        {"{\"pauseOnFocusLoss\": false, \"extra\": 3}", {true, false, false}, ""},
+        {"{\"sound\": \"no\", \"fullscreen\": true}", flags(true, true, true), "\"sound\" must be true or false"},
+        {"{\"pauseOnFocusLoss\": false, \"extra\": 3}", flags(true, false, false), ""},
     };
     for (const auto& c : cases) {
         write(c.text);
@@ -90,7 +99,7 @@ TEST_F(SettingsTest, AnUpdateChangesOneKeyAndKeepsTheOthers)
 {
     write("{\"sound\": false, \"fullscreen\": true, \"pauseOnFocusLoss\": false}");
     ASSERT_TRUE(vxhost::updateSettings(path, [](vxhost::Settings& s) { s.fullscreen = false; }));
-    EXPECT_EQ(vxhost::loadSettings(path), (vxhost::Settings{false, false, false}));
+    EXPECT_EQ(vxhost::loadSettings(path), flags(false, false, false));
     EXPECT_FALSE(vxhost::saveSettings((dir / "no-such-dir" / "s.json").string(), {}));
 }
 

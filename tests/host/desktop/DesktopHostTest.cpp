@@ -19,6 +19,7 @@
 #include "engine/scheduler/Scheduler.hpp"
 #include "host/common/GameApp.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/DesktopHostBridge.hpp"
 #include "support/GameFixture.hpp"
 
 namespace {
@@ -89,7 +90,7 @@ protected:
     {
         vxhost::Options options;
         options.mute = true;
-        const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options);
+        const std::unique_ptr<vx::Application> app = vxhost::createGameApplication(options, makeDesktopHostBridge);
         eachFrame([focusEvents](unsigned long frame) {
             if (frame == kFocusFrame) {
                 GameWorld::shared()->setSoundOn(true);

@@ -1,4 +1,4 @@
-#include "engine/platform/WindowFocus.hpp"
+#include "engine/input/WindowFocus.hpp"
 
 #include "engine/input/InputJournal.hpp"
 

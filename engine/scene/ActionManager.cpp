@@ -1,8 +1,8 @@
-#include "engine/actions/ActionManager.hpp"
+#include "engine/scene/ActionManager.hpp"
 
 #include <algorithm>
 
-#include "engine/actions/Action.hpp"
+#include "engine/scene/Action.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace vx {

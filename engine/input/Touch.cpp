@@ -1,4 +1,4 @@
-#include "engine/touch/Touch.hpp"
+#include "engine/input/Touch.hpp"
 #include "engine/input/InputJournal.hpp"
 
 #include <algorithm>

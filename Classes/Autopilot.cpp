@@ -12,11 +12,9 @@
 #include "MathHelper.hpp"
 #include "ObjectLayer.hpp"
 #include "StageScene.hpp"
-#include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
-#include "engine/ui/Widget.hpp"
 
 namespace {
 
@@ -96,12 +94,9 @@ Autopilot* Autopilot::attachTo(StageScene* stage, Profile profile)
     return pilot;
 }
 
-bool Autopilot::skillButtonAccepts(const UIGaming* hud, int skill)
+bool Autopilot::skillButtonAccepts(const StageEvents* hud, int skill)
 {
-    if (!hud || !hud->isRunning())
-        return false;
-    const vx::ui::Button* button = skill == kSkillBomb ? hud->getSkill1Button() : hud->getSkill2Button();
-    return button && button->isTouchEnabled() && vx::ui::isVisibleInTree(button);
+    return hud && hud->skillButtonAccepts(skill);
 }
 
 bool Autopilot::init(Profile profile)
@@ -385,17 +380,17 @@ bool Autopilot::useSkill(StageScene& stage, const Fighter& fighter)
 {
     if (fighter.getInvincibleTime() > 0 || fighter.isGodMode() || stage.isBombActive() || stage.isShieldActive())
         return false;
-    UIGaming* hud = stage.getUIGamingLayer();
+    StageEvents* hud = stage.getStageEvents();
     if (skillButtonAccepts(hud, kSkillBomb)) {
         ++m_bombsUsed;
         VX_LOG_INFO("autopilot: bomb");
-        hud->onSkill1BtnPressed(hud->getSkill1Button());
+        hud->pressSkillButton(kSkillBomb);
         return true;
     }
     if (skillButtonAccepts(hud, kSkillShield)) {
         ++m_shieldsUsed;
         VX_LOG_INFO("autopilot: shield");
-        hud->onSkill2BtnPressed(hud->getSkill2Button());
+        hud->pressSkillButton(kSkillShield);
         return true;
     }
     return false;

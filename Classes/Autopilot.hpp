@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "StageEvents.hpp"
 #include "engine/math/Types.hpp"
 #include "engine/scene/Node.hpp"
 
 class Fighter;
 class StageScene;
-class UIGaming;
 
 class Autopilot : public vx::Node {
 public:
@@ -76,8 +76,8 @@ public:
     static constexpr int kCasualAimFrames = 45;
     static constexpr float kCasualImminentTime = 0.1f;
 
-    static constexpr int kSkillBomb = 1;
-    static constexpr int kSkillShield = 2;
+    static constexpr int kSkillBomb = StageEvents::kSkillBomb;
+    static constexpr int kSkillShield = StageEvents::kSkillShield;
 
     static Autopilot* create(Profile profile = Profile::Exact);
     // Adds an autopilot to the stage's gaming layer unless one is there;
@@ -85,7 +85,7 @@ public:
     static Autopilot* attachTo(StageScene* stage, Profile profile = Profile::Exact);
     // The HUD's own test for a skill button (1 bomb, 2 shield): it takes a
     // touch only while the HUD runs and the button is enabled and visible.
-    static bool skillButtonAccepts(const UIGaming* hud, int skill);
+    static bool skillButtonAccepts(const StageEvents* hud, int skill);
 
     bool init() override;
     bool init(Profile profile);

@@ -9,9 +9,10 @@
 #include "FighterDatas.hpp"
 #include "GameSound.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "RemoveSelfAndClean.hpp"
+#include "StageEvents.hpp"
 #include "StageScene.hpp"
-#include "UIGaming.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/director/Director.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -278,12 +279,22 @@ bool Fighter::isHurt(Bullet*, const vx::Point& point)
     return d < kHitRadius || (m_godMode && d < kGodModeHitRadius);
 }
 
-void Fighter::hurtByBullet(Bullet*)
+void Fighter::hurtByBullet(Bullet* bullet)
 {
     if (m_godMode)
         return;
-    if (StageScene* stage = StageScene::current())
+    StageScene* stage = StageScene::current();
+    if (stage)
         stage->noteHitTaken();
+    if (Practice* practice = Practice::current()) {
+        const BulletModel* model = bullet ? bullet->getModel() : nullptr;
+        practice->noteHit(stage ? stage->toMapPosition(getPosition()) : getPosition(),
+                          model ? std::string_view(model->getName()) : std::string_view());
+        if (practice->isTrainer()) {
+            startBlinking(kHurtInvincible); // one bullet, one hit
+            return;
+        }
+    }
     PlayerDatas* record = PlayerDatas::shared();
     const int hp = record->getRemainHp();
     // The last hit point kills; a record that somehow holds less must not
@@ -300,7 +311,7 @@ void Fighter::hurtByBullet(Bullet*)
 void Fighter::setBloodBar(int hp)
 {
     StageScene* stage = StageScene::current();
-    if (UIGaming* hud = stage ? stage->getUIGamingLayer() : nullptr)
+    if (StageEvents* hud = stage ? stage->getStageEvents() : nullptr)
         hud->setBloodBar(hp);
 }
 

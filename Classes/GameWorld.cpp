@@ -13,6 +13,7 @@
 #include "GameSound.hpp"
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "ScrapPool.hpp"
 #include "StageDatas.hpp"
 #include "StageScene.hpp"
@@ -152,6 +153,7 @@ void GameWorld::replaceToScene(vx::Scene* scene)
 
 vx::Layer* GameWorld::createMainMenu()
 {
+    Practice::end(); // back at the menu, the next stage is a stage of record
     UIMainMenu* menu = UIMainMenu::create();
     if (menu)
         menu->initLayer();
@@ -301,7 +303,9 @@ void GameWorld::gotoUIWeaponLayer()
 
 void GameWorld::restartStage()
 {
-    // The stage starts its own music as it is built.
+    // The stage starts its own music as it is built. A practice starts
+    // again from its section, on the record as it was before it.
+    Practice::retry();
     replaceToScene(makeScene(createGaming()));
 }
 

@@ -20,6 +20,9 @@
 #include "GameWorld.hpp"
 #include "Guarder.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
+#include "PracticeBests.hpp"
+#include "RecordStore.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
 #include "TC_FollowFingerVector.hpp"
@@ -184,16 +187,17 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_gamingLayer->addChild(steering);
     }
     m_hud = UIGaming::create();
+    m_events = m_hud.get();
     if (m_hud) {
         addChild(m_hud, kHudZ);
         PlayerDatas* items = PlayerDatas::shared();
-        m_hud->setMedalCount(items->getLevelMedalCount(stageIndex), true);
-        m_hud->setGoldNumber(0, true);
-        m_hud->setLifeNumber(items->getItemCount(kItemLives), true);
-        m_hud->setSkill1Count(items->getItemCount(kItemBomb), true);
-        m_hud->setSkill2Count(items->getItemCount(kItemShield), true);
-        m_hud->setBloodBar(items->getRemainHp());
-        m_hud->showCarriedDamage(items->getRemainHp());
+        m_events->setMedalCount(items->getLevelMedalCount(stageIndex), true);
+        m_events->setGoldNumber(0, true);
+        m_events->setLifeNumber(items->getItemCount(kItemLives), true);
+        m_events->setSkill1Count(items->getItemCount(kItemBomb), true);
+        m_events->setSkill2Count(items->getItemCount(kItemShield), true);
+        m_events->setBloodBar(items->getRemainHp());
+        m_events->showCarriedDamage(items->getRemainHp());
     }
     // Every way into a stage (the menus, a retry, the next stage, --stage)
     // comes through here: the stage starts its chapter's music itself.
@@ -202,6 +206,8 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
 
     initObjectTables();
     initAllObjects();
+    if (const Practice* practice = Practice::current())
+        startPracticeAt(Practice::startHeight(practice->getStart(), battleLineHeights(), bossHeight()));
 
     PlayerDatas* record = PlayerDatas::shared();
     m_stageIndex = stageIndex;
@@ -215,13 +221,13 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
     m_ownedMedals = record->getLevelMedalCount(m_stageIndex);
     m_earnedMedals = 0;
     updateTargetScore();
-    if (m_hud)
-        m_hud->setMedalCount(m_ownedMedals, true);
+    if (m_events)
+        m_events->setMedalCount(m_ownedMedals, true);
 
     Bullet::setShowLayer(nullptr);
     ceaseHeroFire();
-    if (m_hud)
-        m_hud->showStageStartTips();
+    if (m_events)
+        m_events->showStageStartTips();
     runAction(vx::Sequence::create(
         {vx::DelayTime::create(kOpenFireDelay), vx::CallFunc::create([this] { openHeroFire(); })}));
     // The drop pool exists before the first enemy dies; its caught counters count this run.
@@ -356,8 +362,8 @@ void StageScene::activeObject(IActivateProtocol* object)
         m_activatedOrder.push_back(indexOfObject(node));
     }
     if (auto* group = dynamic_cast<AirframeGroup*>(object); group && isFinalWar(*group)) {
-        if (m_hud)
-            m_hud->showDangerWarning(true);
+        if (m_events)
+            m_events->showDangerWarning(true);
         vx::AudioEngine::shared().stopBackgroundMusic();
         GameSound::playBGM(GameSound::kMusicBoss);
         if (Airframe* boss = strongestMember(*group))
@@ -394,6 +400,68 @@ bool StageScene::isAllAirframeDied()
         if (!airframe->isReleased())
             return false;
     return true;
+}
+
+// ---- practice -----------------------------------------------------------------
+
+std::vector<float> StageScene::battleLineHeights() const
+{
+    std::vector<float> heights;
+    for (const auto& object : m_allObjects) {
+        const auto* group = dynamic_cast<const AirframeGroup*>(object.get());
+        if (group && !group->isStageOver() && group->getData()->getKeepType() != -1)
+            heights.push_back(group->getPositionY());
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+float StageScene::bossHeight() const
+{
+    float lowest = -1;
+    for (const auto& object : m_allObjects) {
+        const auto* group = dynamic_cast<const AirframeGroup*>(object.get());
+        const auto* airframe = dynamic_cast<const Airframe*>(object.get());
+        if (!(group && isFinalWar(*group)) && !(airframe && airframe->isBoss()))
+            continue;
+        const float y = object->getPositionY();
+        if (lowest < 0 || y < lowest)
+            lowest = y;
+    }
+    return lowest;
+}
+
+void StageScene::startPracticeAt(float height)
+{
+    // The camera starts at the bottom of the section's row: everything in
+    // earlier rows is passed over and counts as done for the stage's end.
+    const int row = m_windowSize.height > 0 ? static_cast<int>(height / m_windowSize.height) : 0;
+    const float from = static_cast<float>(row) * m_windowSize.height;
+    if (from <= 0)
+        return;
+    m_cameraPosition = from;
+    for (size_t i = 0; i < m_allObjects.size() && i < m_toFight.size(); ++i) {
+        const vx::Node* node = dynamic_cast<const vx::Node*>(m_toFight[i]);
+        if (node && node->getPositionY() < from)
+            m_toFight[i] = nullptr;
+    }
+}
+
+vx::Point StageScene::toMapPosition(const vx::Point& screen) const
+{
+    return {screen.x, screen.y + m_cameraPosition - m_windowSize.height};
+}
+
+void StageScene::endPractice()
+{
+    Practice* practice = Practice::current();
+    const std::string section = practice->sectionKey();
+    const int hits = practice->getHitCount();
+    Practice::finish(); // the record as it was before the run
+    const std::string path = RecordStore::recordPath(PracticeBests::kRecordName);
+    PracticeBests bests;
+    if (bests.load(path) && bests.offer(section, m_score, hits))
+        bests.save(path);
 }
 
 // ---- the frame ----------------------------------------------------------------
@@ -482,13 +550,13 @@ void StageScene::beginBossFight(Airframe* first)
     if (!m_bossForms.back()->isBoss())
         m_bossForms.resize(1);
     m_bossShownHP = m_bossShownForm = m_bossShownPhase = -1;
-    if (!m_hud)
+    if (!m_events)
         return;
     std::vector<BossBar::Form> forms;
     for (const auto& form : m_bossForms)
         forms.push_back({form->getFullHP(), form->getPhaseCount()});
     const AirframeModel* look = first->getModel();
-    m_hud->showBossBar(look ? look->getName() : first->getAirframeName(), forms);
+    m_events->showBossBar(look ? look->getName() : first->getAirframeName(), forms);
 }
 
 void StageScene::updateBossFight()
@@ -512,8 +580,8 @@ void StageScene::updateBossFight()
     }
     if (allReleased) {
         m_bossForms.clear();
-        if (m_hud)
-            m_hud->hideBossBar();
+        if (m_events)
+            m_events->hideBossBar();
         return;
     }
     if (form < 0)
@@ -523,8 +591,8 @@ void StageScene::updateBossFight()
     m_bossShownHP = hpLeft;
     m_bossShownForm = form;
     m_bossShownPhase = phase;
-    if (m_hud)
-        m_hud->setBossProgress(hpLeft, form, phase);
+    if (m_events)
+        m_events->setBossProgress(hpLeft, form, phase);
 }
 
 void StageScene::activateRow(int row)
@@ -628,21 +696,21 @@ void StageScene::updateTargetScore()
 void StageScene::addScore(int points)
 {
     m_score += points;
-    if (m_hud)
-        m_hud->setScoreNumber(m_score, false);
+    if (m_events)
+        m_events->setScoreNumber(m_score, false);
     if (m_score < m_nextMedalScore)
         return;
     m_earnedMedals += 1;
-    if (m_hud)
-        m_hud->setMedalCount(m_ownedMedals + m_earnedMedals, false);
+    if (m_events)
+        m_events->setMedalCount(m_ownedMedals + m_earnedMedals, false);
     updateTargetScore();
 }
 
 void StageScene::addMoney(int amount)
 {
     m_money += amount;
-    if (m_hud)
-        m_hud->setGoldNumber(m_money, false);
+    if (m_events)
+        m_events->setGoldNumber(m_money, false);
 }
 
 // ---- skills, pause, fire ------------------------------------------------------
@@ -657,8 +725,8 @@ void StageScene::useSkill1(bool on)
     ++m_runStats.bombsUsed;
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
-    if (m_hud)
-        m_hud->setSkill1Count(record->getItemCount(kItemBomb), true);
+    if (m_events)
+        m_events->setSkill1Count(record->getItemCount(kItemBomb), true);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -673,8 +741,8 @@ void StageScene::useSkill2(bool on)
         m_shieldSkill->start();
     PlayerDatas* record = PlayerDatas::shared();
     record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
-    if (m_hud)
-        m_hud->setSkill2Count(record->getItemCount(kItemShield), true);
+    if (m_events)
+        m_events->setSkill2Count(record->getItemCount(kItemShield), true);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -684,8 +752,8 @@ void StageScene::biShaFreeze(bool on)
         m_gamingLayer->onExit();
     else
         m_gamingLayer->onEnter();
-    if (m_hud)
-        m_hud->freezeCDT(on);
+    if (m_events)
+        m_events->freezeCDT(on);
 }
 
 vx::Node* StageScene::getPauseTarget() const
@@ -697,16 +765,16 @@ void StageScene::gamePause()
 {
     if (vx::Node* target = getPauseTarget(); target && target->isRunning())
         target->onExit();
-    if (m_hud)
-        m_hud->freezeCDT(true);
+    if (m_events)
+        m_events->freezeCDT(true);
 }
 
 void StageScene::gameResume()
 {
     if (vx::Node* target = getPauseTarget(); target && !target->isRunning())
         target->onEnter();
-    if (m_hud)
-        m_hud->freezeCDT(false);
+    if (m_events)
+        m_events->freezeCDT(false);
 }
 
 void StageScene::openHeroFire()
@@ -763,8 +831,8 @@ void StageScene::heroDied()
             m_player->revive();
         }
         resetGuard();
-        if (m_hud)
-            m_hud->setLifeNumber(lives - 1, true);
+        if (m_events)
+            m_events->setLifeNumber(lives - 1, true);
         return;
     }
     record->setGamePass(false);
@@ -775,8 +843,8 @@ void StageScene::bossDied(vx::Node*)
 {
     ceaseHeroFire();
     vx::AudioEngine::shared().stopBackgroundMusic();
-    if (m_hud)
-        m_hud->showStageClearTips();
+    if (m_events)
+        m_events->showStageClearTips();
     GameSound::playEffect(GameSound::kEffectWin);
 }
 
@@ -788,8 +856,8 @@ void StageScene::stageClear()
     ceaseHeroFire();
     // The result comes on the stage's own clock: a pause now would not hold it.
     setGamingBtnPressedEnable(false);
-    if (m_hud)
-        m_hud->showStageClearTips();
+    if (m_events)
+        m_events->showStageClearTips();
     endRun(kStageClearDelay);
 }
 
@@ -817,6 +885,12 @@ void StageScene::handleGameOver()
     result.medalScore2 = m_medalScores[1];
     result.medalScore3 = m_medalScores[2];
 
+    if (Practice::current()) {
+        endPractice();
+        GameWorld* world = GameWorld::shared();
+        world->replaceToScene(world->makeScene(world->createGameResult(result, getRunStats())));
+        return;
+    }
     PlayerDatas* record = PlayerDatas::shared();
     // A lost run keeps its score and medals but passes and unlocks nothing.
     if (record->getGamePass())

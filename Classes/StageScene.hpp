@@ -24,6 +24,7 @@
 
 class Airframe;
 class AirframeGroup;
+class StageEvents;
 class UIGaming;
 class BiShaSkill;
 class BaoHuZhaoSkill;
@@ -89,6 +90,8 @@ public:
     vx::Layer* getBackgroundLayer() const { return m_backgroundLayer.get(); }
     vx::Layer* getGamingLayer() const { return m_gamingLayer.get(); }
     UIGaming* getUIGamingLayer() const { return m_hud.get(); }
+    // The HUD as the runtime hears it; null without one.
+    StageEvents* getStageEvents() const { return m_events; }
     const std::vector<vx::RefPtr<Airframe>>& getInScreenObjectTable() const { return m_inScreen; }
     int getScore() const { return m_score; }
     // The run so far; its time is the stage's.
@@ -138,6 +141,13 @@ public:
     void updateTargetScore();
     void destroyStage();
 
+    // ---- practice ----
+    // The map heights of the battle lines, bottom-up, and of the boss (none: -1).
+    std::vector<float> battleLineHeights() const;
+    float bossHeight() const;
+    // A point on screen as a point of the map (y up from the map's bottom).
+    vx::Point toMapPosition(const vx::Point& screen) const;
+
     // ---- state, for the runner and tests ----
     float getStageTime() const { return m_stageTime; }
     float getCameraPosition() const { return m_cameraPosition; }
@@ -174,6 +184,10 @@ private:
     static StageScene* s_current; // weak: the stage being built or played
     static std::string s_refusal; // why the last stage asked for by name was refused
     void initHero();
+    // Puts the camera at the row of `height` and passes over what lies below it.
+    void startPracticeAt(float height);
+    // Keeps the run's bests and puts the record back.
+    void endPractice();
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;
     void activateRow(int row);
@@ -210,6 +224,7 @@ private:
     vx::RefPtr<BiShaSkill> m_bombSkill;
     vx::RefPtr<BaoHuZhaoSkill> m_shieldSkill;
     vx::RefPtr<UIGaming> m_hud;
+    StageEvents* m_events = nullptr; // weak: m_hud, as the runtime talks to it
 
     std::vector<std::vector<vx::Node*>> m_rows;     // weak: m_allObjects owns
     std::vector<vx::RefPtr<vx::Node>> m_allObjects; // null where a placement was skipped

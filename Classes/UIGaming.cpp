@@ -512,6 +512,19 @@ bool UIGaming::isGamePaused() const
     return target && !target->isRunning();
 }
 
+bool UIGaming::skillButtonAccepts(int skill) const
+{
+    return acceptsTouch(skill == kSkillBomb ? m_skill1Btn.get() : m_skill2Btn.get());
+}
+
+void UIGaming::pressSkillButton(int skill)
+{
+    if (skill == kSkillBomb)
+        onSkill1BtnPressed(m_skill1Btn.get());
+    else
+        onSkill2BtnPressed(m_skill2Btn.get());
+}
+
 bool UIGaming::acceptsTouch(const vx::ui::Widget* button) const
 {
     return isRunning() && button && button->isTouchEnabled() && vx::ui::isVisibleInTree(button);

@@ -15,13 +15,14 @@
 
 #include "BossBar.hpp"
 #include "NumberLabel.hpp"
+#include "StageEvents.hpp"
 #include "UIBLayer.hpp"
 #include "engine/labels/LabelAtlas.hpp"
 #include "engine/progress/ProgressTimer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ImageView.hpp"
 
-class UIGaming : public UIBLayer {
+class UIGaming : public UIBLayer, public StageEvents {
 public:
     static constexpr const char* kLayoutFile = "UI/UIGaming.ExportJson";
     static constexpr const char* kHudDigits = "UI/zi_11x19.png";
@@ -109,29 +110,32 @@ public:
 
     // `immediate` shows the value at once; otherwise the label counts to it
     // at its rate. Money and score count by default, lives and charges jump.
-    void setGoldNumber(int value, bool immediate = false);
-    void setScoreNumber(int value, bool immediate = false);
-    void setLifeNumber(int value, bool immediate = true);
-    void setSkill1Count(int count, bool immediate = true);
-    void setSkill2Count(int count, bool immediate = true);
+    void setGoldNumber(int value, bool immediate = false) override;
+    void setScoreNumber(int value, bool immediate = false) override;
+    void setLifeNumber(int value, bool immediate = true) override;
+    void setSkill1Count(int count, bool immediate = true) override;
+    void setSkill2Count(int count, bool immediate = true) override;
     // The HUD shows no medals: the stage's calls change nothing.
-    void setMedalCount(int count, bool immediate = false);
-    void setBloodBar(int hp);
-    void freezeCDT(bool freeze);
-    void showDangerWarning(bool on);
-    void showStageStartTips();
+    void setMedalCount(int count, bool immediate = false) override;
+    void setBloodBar(int hp) override;
+    void freezeCDT(bool freeze) override;
+    void showDangerWarning(bool on) override;
+    void showStageStartTips() override;
     // The held stage-clear moment; again while shown, nothing.
-    void showStageClearTips();
+    void showStageClearTips() override;
     // A boss fight begins: its name under the warning, its bar under the band.
-    void showBossBar(const std::string& name, const std::vector<BossBar::Form>& forms);
-    void setBossProgress(int hpLeft, int form, int phase);
-    void hideBossBar();
+    void showBossBar(const std::string& name, const std::vector<BossBar::Form>& forms) override;
+    void setBossProgress(int hpLeft, int form, int phase) override;
+    void hideBossBar() override;
     // Tells the damage carried into the stage (hp of kMaxHp); nothing at full.
-    void showCarriedDamage(int hp);
+    void showCarriedDamage(int hp) override;
     // The carried-damage line's text ("" at full hp); the supply screen shows it too.
     static std::string carriedDamageText(int hp);
     void resetSkill1Btn();
     void resetSkill2Btn();
+
+    bool skillButtonAccepts(int skill) const override;
+    void pressSkillButton(int skill) override;
 
     void onPauseBtnPressed(vx::Ref* sender);
     void onSkill1BtnPressed(vx::Ref* sender);

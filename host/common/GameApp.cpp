@@ -7,6 +7,7 @@
 #include "GameWorld.hpp"
 #include "HostBridge.hpp"
 #include "PlayerDatas.hpp"
+#include "Practice.hpp"
 #include "StageScene.hpp"
 #include "UIGameResultLayer.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -100,6 +101,8 @@ private:
     // Straight into a stage, then the end of the run with the stage's.
     bool startStage(const StageChoice& choice)
     {
+        if (const std::optional<Practice::Start> from = Practice::Start::parse(m_options.text("practice")))
+            Practice::begin(choice, *from, m_options.flag("trainer"));
         if (!m_delegate.startInStage(choice)) {
             const std::string& why = StageScene::refusal();
             std::fprintf(stderr, "vexaris: stage %s could not be built%s%s\n", choice.toString().c_str(),

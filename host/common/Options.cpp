@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "Practice.hpp"
 #include "host/common/TextParse.hpp"
 
 namespace vxhost {
@@ -50,6 +51,13 @@ std::string setStage(Options& o, const std::string&, const std::string& v)
 {
     o.stage = StageChoice::parse(v);
     return o.stage ? ok() : "C:L:D (" + StageChoice::describeRanges() + ")";
+}
+
+std::string setPractice(Options& o, const std::string& name, const std::string& v)
+{
+    if (!Practice::Start::parse(v))
+        return "start, lineN (N from 1) or boss";
+    return storeText(o, name, v);
 }
 
 std::string setFrames(Options& o, const std::string&, const std::string& v)
@@ -112,6 +120,9 @@ const OptionEntry kOptions[] = {
         [](Options& o, const std::string&, const std::string&) { o.help = true; return ok(); }},
     // Options of the game.
     {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
+    {"practice",   "START",      "with --stage: practise it from start, lineN or boss; the record is left as it was",
+        setPractice},
+    {"trainer",    nullptr,      "with --practice: a hit is counted instead of costing a hit point", storeFlag},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
     {"autopilot",  "=PROFILE",   "a bot steers the fighter in every stage: exact (the default) or casual (docs/autopilot.md)",
         setAutopilot},

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the settings reader. Reading must end without a
 // crash or an exception, and every key the text holds as a JSON object's
 // boolean must be the setting read; anything else leaves that setting's default.
+// A file of another version gives the defaults whole.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -12,9 +13,15 @@
 
 namespace {
 
+bool isOtherVersion(const nlohmann::json& json)
+{
+    const auto it = json.find("version");
+    return it != json.end() && !(it->is_number_integer() && it->get<int64_t>() == vxhost::kSettingsVersion);
+}
+
 bool expected(const nlohmann::json& json, const char* key, bool fallback)
 {
-    if (!json.is_object())
+    if (!json.is_object() || isOtherVersion(json))
         return fallback;
     const auto it = json.find(key);
     return it != json.end() && it->is_boolean() ? it->get<bool>() : fallback;

@@ -22,6 +22,7 @@
 #include "AirframeGroupData.hpp"
 #include "AirframeModel.hpp"
 #include "AllocationCount.hpp"
+#include "AppDelegate.hpp"
 #include "Bullet.hpp"
 #include "BulletEmitter.hpp"
 #include "BulletPool.hpp"
@@ -246,6 +247,8 @@ Stage makeStage(const Options& o)
     // The game's resource tree and pictures: the stage shows what play shows.
     files.setSearchPaths({std::string(VEXARIS_BINARY_DIR) + "/resources"});
     files.setWritablePath(std::string(VEXARIS_BINARY_DIR) + "/bench-data");
+    // The game's design space: the stage and its screen edges as in play.
+    AppDelegate::prepareDirector();
     GameWorld::loadPictures();
     TalvorLevel* level = o.scenario == "groups" ? groupsLevel() : TalvorLevel::create();
     if (o.scenario != "groups") {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.hpp"
 #include "Autopilot.hpp"
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     vx::seedRandomFromClock();
 
     vx::Director& director = vx::Director::shared();
+    AppDelegate::prepareDirector(); // the game's design space, as in play
     director.setRenderer(nullptr);
     GameWorld* world = GameWorld::shared();
     world->loadingData();

@@ -35,7 +35,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 
 Point Director::convertToGL(Point p) const
 {
-    if (m_frameSize.width <= 0 || m_frameSize.height <= 0)
+    const Size design = designSize();
+    if (m_frameSize.width <= 0 || m_frameSize.height <= 0 || design.width <= 0 || design.height <= 0)
         return p;
     return {p.x / getScaleX(), (m_frameSize.height - p.y) / getScaleY()};
 }
@@ -171,8 +172,8 @@ void Director::reset()
     m_animating = true;
     m_totalFrames = 0;
     m_interval = 1.0 / 60;
-    setDesignSize({480, 800});
-    m_frameSize = {480, 800};
+    setDesignSize({});
+    m_frameSize = {};
     m_renderer = m_nullRenderer.get();
 }
 

@@ -87,7 +87,7 @@ private:
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
-    Size m_frameSize{480, 800};
+    Size m_frameSize;
     double m_interval = 1.0 / 60;
     bool m_animating = true;
     bool m_displayStats = false;

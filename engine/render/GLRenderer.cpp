@@ -168,6 +168,8 @@ bool GLRenderer::initGl(int framebufferWidth, int framebufferHeight)
 {
     m_vertices.resize(kMaxQuadsPerBatch * kVerticesPerQuad);
     setFramebufferSize(framebufferWidth, framebufferHeight);
+    // One point a pixel until the host gives the game's design size.
+    setDesignSize({static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight)});
     Texture2D::setGlReleaseHook(&GLRenderer::releaseTextureName);
     return recreate();
 }

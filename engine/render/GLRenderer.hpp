@@ -3,9 +3,10 @@
 // when a frame begins, in the GL context that is current (the desktop host's
 // window, or the headless renderer's offscreen framebuffer).
 //
-// Coordinates: the design space (480 x 800 by default, origin bottom-left,
-// y up) is mapped onto the viewport by an orthographic projection, each axis
-// on its own (exact fit). Hosts that keep the aspect letterbox the viewport.
+// Coordinates: the design space (the host's setDesignSize, the framebuffer's
+// size until then; origin bottom-left, y up) is mapped onto the viewport by
+// an orthographic projection, each axis on its own (exact fit). Hosts that
+// keep the aspect letterbox the viewport.
 //
 // Texture coordinates: (u, v) = (0, 0) is the top-left pixel of the picture
 // and v grows downwards, because Texture2D pixels are stored top row first
@@ -122,7 +123,7 @@ private:
     Viewport m_viewport;
     int m_framebufferWidth = 0;
     int m_framebufferHeight = 0;
-    Size m_designSize{480, 800};
+    Size m_designSize;
     unsigned m_generation = 0;
     bool m_glErrorReported = false;
 };

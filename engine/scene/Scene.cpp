@@ -5,8 +5,9 @@
 namespace vx {
 
 namespace {
-// Constant-initialised: read every frame, with no guard.
-Size g_designSize{480, 800};
+// Empty until the game gives its own. Constant-initialised: read every
+// frame, with no guard.
+Size g_designSize;
 
 void fillScreen(Node& node)
 {

@@ -215,6 +215,7 @@ nlohmann::json optionsJson()
     storeGameOptions(settings, GameWorld::shared()->options());
     nlohmann::json json = settingsJson(settings);
     json.erase("sound");
+    json.erase("version");
     return json;
 }
 

@@ -1,6 +1,7 @@
 #include "host/common/Settings.hpp"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -91,12 +92,30 @@ void storeGameOptions(Settings& settings, const GameOptions& options) { copyOpti
 
 std::string settingsPath() { return vx::FileUtils::shared().getWritablePath() + kSettingsFile; }
 
-Settings parseSettings(std::string_view text, const std::string& path)
+namespace {
+
+// The file's version when it is not ours (a file without one predates it).
+std::optional<std::string> foreignVersion(const nlohmann::json& json)
+{
+    const auto it = json.find("version");
+    if (it == json.end() || (it->is_number_integer() && it->get<int64_t>() == kSettingsVersion))
+        return std::nullopt;
+    return it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Settings parse(std::string_view text, const std::string& path, bool* foreign)
 {
     Settings settings;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         VX_LOG_WARN("settings \"%s\": not a JSON object; the defaults are used", path.c_str());
+        return settings;
+    }
+    if (const std::optional<std::string> version = foreignVersion(json)) {
+        VX_LOG_WARN("settings \"%s\": of version %s, not %d; the defaults are used", path.c_str(), version->c_str(),
+                    kSettingsVersion);
+        if (foreign)
+            *foreign = true;
         return settings;
     }
     readKey(json, "sound", settings.sound, path);
@@ -112,7 +131,7 @@ Settings parseSettings(std::string_view text, const std::string& path)
     return settings;
 }
 
-Settings loadSettings(const std::string& path)
+Settings load(const std::string& path, bool* foreign)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
@@ -124,15 +143,22 @@ Settings loadSettings(const std::string& path)
         VX_LOG_WARN("settings \"%s\": %s; the defaults are used", path.c_str(), why.c_str());
         return {};
     }
-    return parseSettings(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path);
+    return parse(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), path, foreign);
 }
+
+} // namespace
+
+Settings parseSettings(std::string_view text, const std::string& path) { return parse(text, path, nullptr); }
+
+Settings loadSettings(const std::string& path) { return load(path, nullptr); }
 
 nlohmann::ordered_json settingsJson(const Settings& settings)
 {
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
     for (int i = 0; i < KeyBindings::kCount; ++i)
         keys[KeyBindings::kActionNames[static_cast<size_t>(i)]] = settings.keys.keys[static_cast<size_t>(i)];
-    const nlohmann::ordered_json json = {{"sound", settings.sound},
+    const nlohmann::ordered_json json = {{"version", kSettingsVersion},
+                                         {"sound", settings.sound},
                                          {"fullscreen", settings.fullscreen},
                                          {"pauseOnFocusLoss", settings.pauseOnFocusLoss},
                                          {"musicVolume", settings.musicVolume},
@@ -160,7 +186,12 @@ bool saveSettings(const std::string& path, const Settings& settings)
 
 bool updateSettings(const std::string& path, const std::function<void(Settings&)>& change)
 {
-    Settings settings = loadSettings(path);
+    bool foreign = false;
+    Settings settings = load(path, &foreign);
+    if (foreign) {
+        VX_LOG_WARN("settings \"%s\": another build's file is kept as it is; this change is not saved", path.c_str());
+        return false;
+    }
     change(settings);
     return saveSettings(path, settings);
 }

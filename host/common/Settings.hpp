@@ -35,6 +35,9 @@ GameOptions gameOptionsOf(const Settings& settings);
 void storeGameOptions(Settings& settings, const GameOptions& options);
 
 constexpr const char* kSettingsFile = "settings.json";
+// Written into the file; a file of another version (a newer build's) is not
+// read, and a change made here does not overwrite it.
+constexpr int kSettingsVersion = 1;
 
 // The file's text as a JSON object, in the file's order of keys.
 nlohmann::ordered_json settingsJson(const Settings& settings);
@@ -51,7 +54,8 @@ Settings loadSettings(const std::string& path);
 // False (with a warning naming the file) when it cannot be written.
 bool saveSettings(const std::string& path, const Settings& settings);
 // Reads the file, applies `change`, writes it back: one key changes, the
-// others keep what the file says.
+// others keep what the file says. A file of another version is left as it
+// is (false, with a warning naming it).
 bool updateSettings(const std::string& path, const std::function<void(Settings&)>& change);
 
 } // namespace vxhost

@@ -11,12 +11,16 @@
 namespace vxtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kDesignWidth = 480;
+constexpr float kDesignHeight = 800;
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         vx::Director::shared().reset();
+        // The engine has no design size of its own: the tests use the game's.
+        vx::Director::shared().setDesignResolutionSize(kDesignWidth, kDesignHeight, vx::ResolutionPolicy::ExactFit);
         m_liveAtStart = vx::Ref::liveObjects();
         scene = vx::Scene::create();
         vx::Director::shared().runWithScene(scene);

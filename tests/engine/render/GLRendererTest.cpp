@@ -67,6 +67,7 @@ protected:
         if (!s_renderer)
             GTEST_SKIP() << "no headless GL context on this machine";
         gl().setFramebufferSize(kWidth, kHeight);
+        gl().setDesignSize({vxtest::kDesignWidth, vxtest::kDesignHeight});
         vx::Director::shared().setRenderer(s_renderer.get());
     }
 

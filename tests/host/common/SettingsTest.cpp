@@ -103,4 +103,57 @@ TEST_F(SettingsTest, AnUpdateChangesOneKeyAndKeepsTheOthers)
     EXPECT_FALSE(vxhost::saveSettings((dir / "no-such-dir" / "s.json").string(), {}));
 }
 
+TEST_F(SettingsTest, EveryOptionIsKeptAndABadValueKeepsItsDefaultWithAWarning)
+{
+    vxhost::Settings changed;
+    changed.musicVolume = 0;
+    changed.effectVolume = 70;
+    changed.hitBox = true;
+    changed.backgroundDim = 80;
+    changed.reducedFlash = true;
+    changed.gameSpeed = 50;
+    changed.keys.bind(KeyAction::Left, "j");
+    changed.keys.bind(KeyAction::Skill1, "space");
+    ASSERT_TRUE(vxhost::saveSettings(path, changed));
+    EXPECT_EQ(vxhost::loadSettings(path), changed);
+
+    const struct {
+        const char* text;
+        const char* warning;
+    } cases[] = {
+        {"{\"musicVolume\": 101}", "\"musicVolume\" must be a whole number from 0 to 100; kept 100"},
+        {"{\"effectVolume\": \"loud\"}", "\"effectVolume\" must be a whole number from 0 to 100"},
+        {"{\"backgroundDim\": 90}", "\"backgroundDim\" must be a whole number from 0 to 80; kept 0"},
+        {"{\"gameSpeed\": 40}", "\"gameSpeed\" must be a whole number from 50 to 100; kept 100"},
+        {"{\"gameSpeed\": 75.5}", "\"gameSpeed\" must be a whole number"},
+        {"{\"hitBox\": 1}", "\"hitBox\" must be true or false"},
+        {"{\"keys\": [\"x\"]}", "\"keys\" must be an object"},
+        {"{\"keys\": {\"left\": \"escape\"}}", "key \"left\" is not a key that can be bound; kept \"left\""},
+        {"{\"keys\": {\"skill1\": 5}}", "key \"skill1\" is not a key that can be bound"},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        vxtest::LogCapture log;
+        EXPECT_EQ(vxhost::loadSettings(path), vxhost::Settings{}) << c.text;
+        EXPECT_TRUE(log.containsSubstring(c.warning)) << c.text;
+    }
+}
+
+TEST_F(SettingsTest, AFileOfAnotherVersionIsNotReadNorOverwritten)
+{
+    const std::string newer = "{\"version\": 2, \"sound\": false, \"gameSpeed\": 60}";
+    write(newer);
+    {
+        vxtest::LogCapture log;
+        EXPECT_EQ(vxhost::loadSettings(path), vxhost::Settings{});
+        EXPECT_TRUE(log.containsSubstring("settings \"" + path + "\": of version 2, not 1; the defaults are used"));
+    }
+    EXPECT_FALSE(vxhost::updateSettings(path, [](vxhost::Settings& s) { s.hitBox = true; }));
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), newer) << "another build's file is left alone";
+
+    write("{\"version\": 1, \"sound\": false}");
+    EXPECT_FALSE(vxhost::loadSettings(path).sound) << "our own version is read";
+}
+
 } // namespace

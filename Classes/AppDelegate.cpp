@@ -2,6 +2,7 @@
 
 #include "GameWorld.hpp"
 #include "PlayerDatas.hpp"
+#include "StageScene.hpp"
 #include "UILoading.hpp"
 #include "engine/director/Director.hpp"
 

@@ -139,6 +139,8 @@ vx::Scene* GameWorld::makeScene(vx::Layer* layer)
     return scene;
 }
 
+vx::Scene* GameWorld::makeScene(UIGameResultLayer* layer) { return makeScene(static_cast<vx::Layer*>(layer)); }
+
 void GameWorld::replaceToScene(vx::Scene* scene)
 {
     if (!scene)
@@ -151,7 +153,7 @@ void GameWorld::replaceToScene(vx::Scene* scene)
     director.replaceSceneWithFade(scene, kSceneFadeSeconds);
 }
 
-vx::Layer* GameWorld::createMainMenu()
+UIMainMenu* GameWorld::createMainMenu()
 {
     Practice::end(); // back at the menu, the next stage is a stage of record
     UIMainMenu* menu = UIMainMenu::create();
@@ -160,7 +162,7 @@ vx::Layer* GameWorld::createMainMenu()
     return menu;
 }
 
-vx::Layer* GameWorld::createOptions()
+UIOptions* GameWorld::createOptions()
 {
     UIOptions* options = UIOptions::create();
     if (options)
@@ -194,7 +196,7 @@ void GameWorld::setOptions(const GameOptions& options)
 
 void GameWorld::autoChangeToMainMenu() { replaceToScene(makeScene(createMainMenu())); }
 
-vx::Layer* GameWorld::createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
+UITitle* GameWorld::createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
 {
     if (!m_titleLayer)
         m_titleLayer = UITitle::create(target, selectorA, selectorB);
@@ -215,24 +217,25 @@ namespace {
 // first: a screen leaving the running scene gives back what it lent (the
 // bullet layer of the previews), which must not undo its new set-up.
 template <class Screen>
-vx::Layer* cachedScreen(vx::RefPtr<vx::Layer>& slot)
+Screen* cachedScreen(vx::RefPtr<vx::Layer>& slot)
 {
     if (!slot)
         slot = Screen::create();
     if (!slot)
         return nullptr;
     handOut(slot);
-    static_cast<Screen*>(slot.get())->initLayer();
-    return slot;
+    auto* screen = static_cast<Screen*>(slot.get());
+    screen->initLayer();
+    return screen;
 }
 
 } // namespace
 
-vx::Layer* GameWorld::createLevelChoice() { return cachedScreen<UILevelChoice>(m_levelChoice); }
-vx::Layer* GameWorld::createPlaneChoice() { return cachedScreen<UIPlaneChoice>(m_planeChoice); }
-vx::Layer* GameWorld::createPlaneDetailInfo() { return cachedScreen<UIChoicePlaneDetailInfo>(m_planeDetailInfo); }
-vx::Layer* GameWorld::createWeaponChoice() { return cachedScreen<UIWeaponChoice>(m_weaponChoice); }
-vx::Layer* GameWorld::createMeterialSuply() { return cachedScreen<UIMaterialsSuply>(m_meterialSuply); }
+UILevelChoice* GameWorld::createLevelChoice() { return cachedScreen<UILevelChoice>(m_levelChoice); }
+UIPlaneChoice* GameWorld::createPlaneChoice() { return cachedScreen<UIPlaneChoice>(m_planeChoice); }
+UIChoicePlaneDetailInfo* GameWorld::createPlaneDetailInfo() { return cachedScreen<UIChoicePlaneDetailInfo>(m_planeDetailInfo); }
+UIWeaponChoice* GameWorld::createWeaponChoice() { return cachedScreen<UIWeaponChoice>(m_weaponChoice); }
+UIMaterialsSuply* GameWorld::createMeterialSuply() { return cachedScreen<UIMaterialsSuply>(m_meterialSuply); }
 
 void GameWorld::createAllUILayer()
 {
@@ -244,7 +247,7 @@ void GameWorld::createAllUILayer()
     createWeaponChoice();
 }
 
-vx::Layer* GameWorld::createGaming()
+StageScene* GameWorld::createGaming()
 {
     const std::string name = StageDatas::shared()->getStageName(PlayerDatas::shared()->getStageChoice());
     return StageScene::createStage(name.c_str(), "");
@@ -255,7 +258,7 @@ int GameWorld::getCurrentStageIndex()
     return StageDatas::shared()->getStageIndex(PlayerDatas::shared()->getStageChoice());
 }
 
-vx::Layer* GameWorld::createPauseLayer()
+UIPause* GameWorld::createPauseLayer()
 {
     UIPause* pause = UIPause::create();
     if (pause)
@@ -263,9 +266,9 @@ vx::Layer* GameWorld::createPauseLayer()
     return pause;
 }
 
-vx::Layer* GameWorld::createGameResult() { return UIGameResultLayer::create(); }
+UIGameResultLayer* GameWorld::createGameResult() { return UIGameResultLayer::create(); }
 
-vx::Layer* GameWorld::createGameResult(const GameResult& result, const RunStats& stats)
+UIGameResultLayer* GameWorld::createGameResult(const GameResult& result, const RunStats& stats)
 {
     setLastResult(result);
     UIGameResultLayer* layer = UIGameResultLayer::create();
@@ -277,15 +280,15 @@ vx::Layer* GameWorld::createGameResult(const GameResult& result, const RunStats&
     return layer;
 }
 
-vx::Layer* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA,
-                                   vx::ObjectSelector selectorB)
+UIDialog* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA,
+                                 vx::ObjectSelector selectorB)
 {
     return UIDialog::create(type, target, selectorA, selectorB);
 }
 
 void GameWorld::gotoUIPlaneLayer()
 {
-    auto* screen = static_cast<UIPlaneChoice*>(createPlaneChoice());
+    UIPlaneChoice* screen = createPlaneChoice();
     if (screen)
         screen->setAirframeIndex(0);
     replaceToScene(makeScene(screen));
@@ -293,7 +296,7 @@ void GameWorld::gotoUIPlaneLayer()
 
 void GameWorld::gotoUIWeaponLayer()
 {
-    auto* screen = static_cast<UIWeaponChoice*>(createWeaponChoice());
+    UIWeaponChoice* screen = createWeaponChoice();
     if (screen) {
         screen->setWeaponIndex(0);
         screen->updateLayer();

@@ -15,6 +15,20 @@
 #include "GameResult.hpp"
 #include "RunStats.hpp"
 
+// The screens its factories hand out, each as its own type.
+class StageScene;
+class UIChoicePlaneDetailInfo;
+class UIDialog;
+class UIGameResultLayer;
+class UILevelChoice;
+class UIMainMenu;
+class UIMaterialsSuply;
+class UIOptions;
+class UIPause;
+class UIPlaneChoice;
+class UITitle;
+class UIWeaponChoice;
+
 class GameWorld : public vx::Ref {
 public:
     static GameWorld* shared();
@@ -29,25 +43,28 @@ public:
     void initShared();
 
     vx::Scene* makeScene(vx::Layer* layer);
+    // The result screen in a scene, for the stage, which ends in it without
+    // knowing the screen's type (the runtime sits below the screens).
+    vx::Scene* makeScene(UIGameResultLayer* layer);
     void replaceToScene(vx::Scene* scene);
 
-    vx::Layer* createMainMenu();
+    UIMainMenu* createMainMenu();
     // A new options screen for every visit; its back button returns to the main menu.
-    vx::Layer* createOptions();
+    UIOptions* createOptions();
     void autoChangeToMainMenu();
-    vx::Layer* createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
-    vx::Layer* createLevelChoice();
-    vx::Layer* createPlaneChoice();
-    vx::Layer* createPlaneDetailInfo();
-    vx::Layer* createWeaponChoice();
-    vx::Layer* createMeterialSuply();
+    UITitle* createTitleLayer(vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
+    UILevelChoice* createLevelChoice();
+    UIPlaneChoice* createPlaneChoice();
+    UIChoicePlaneDetailInfo* createPlaneDetailInfo();
+    UIWeaponChoice* createWeaponChoice();
+    UIMaterialsSuply* createMeterialSuply();
     void createAllUILayer();
-    vx::Layer* createGaming();
+    StageScene* createGaming();
     int getCurrentStageIndex();
-    vx::Layer* createPauseLayer();
-    vx::Layer* createGameResult();
-    vx::Layer* createGameResult(const GameResult& result, const RunStats& stats = {});
-    vx::Layer* createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
+    UIPause* createPauseLayer();
+    UIGameResultLayer* createGameResult();
+    UIGameResultLayer* createGameResult(const GameResult& result, const RunStats& stats = {});
+    UIDialog* createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB);
     void gotoUIPlaneLayer();
     void gotoUIWeaponLayer();
     void restartStage();

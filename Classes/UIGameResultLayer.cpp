@@ -8,6 +8,7 @@
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
+#include "UIMainMenu.hpp"
 #include "engine/scene/Action.hpp"
 #include "engine/sprites/Sprite.hpp"
 

@@ -7,6 +7,7 @@
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
 #include "StageDatas.hpp"
+#include "UIMainMenu.hpp"
 #include "UITitle.hpp"
 #include "engine/ui/ImageView.hpp"
 

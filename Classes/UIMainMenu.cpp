@@ -3,6 +3,8 @@
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
 #include "JniMethods.hpp"
+#include "UILevelChoice.hpp"
+#include "UIOptions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/scene/Action.hpp"
 

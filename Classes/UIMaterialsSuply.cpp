@@ -7,6 +7,7 @@
 #include "GameWorld.hpp"
 #include "HudText.hpp"
 #include "PlayerDatas.hpp"
+#include "StageScene.hpp"
 #include "UIDialog.hpp"
 #include "UIGaming.hpp"
 #include "UITitle.hpp"

@@ -5,6 +5,7 @@
 
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
+#include "UIMainMenu.hpp"
 
 const std::array<UIOptions::Level, 4> UIOptions::kLevels{{
     {"music", &GameOptions::musicVolume, GameOptions::kMinVolume, GameOptions::kMaxVolume},

@@ -3,6 +3,7 @@
 #include "GameSound.hpp"
 #include "GameWorld.hpp"
 #include "StageScene.hpp"
+#include "UIMainMenu.hpp"
 
 UIPause* UIPause::create() { return vx::createAutoreleased<UIPause>(); }
 

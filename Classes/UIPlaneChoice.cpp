@@ -10,6 +10,7 @@
 #include "JniMethods.hpp"
 #include "PlayerDatas.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
+#include "UILevelChoice.hpp"
 #include "UITitle.hpp"
 #include "engine/scene/Action.hpp"
 #include "engine/ui/ImageView.hpp"
@@ -106,7 +107,7 @@ void UIPlaneChoice::onExit()
 void UIPlaneChoice::initLayer()
 {
     GameWorld* world = GameWorld::shared();
-    m_details = dynamic_cast<UIChoicePlaneDetailInfo*>(world->createPlaneDetailInfo());
+    m_details = world->createPlaneDetailInfo();
     if (m_details) {
         addChild(m_details);
         m_details->setHandle(this, &UIPlaneChoice::onHandle);

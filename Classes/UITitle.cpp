@@ -19,7 +19,7 @@ UITitle* UITitle::create(vx::Ref* target, vx::ObjectSelector back, vx::ObjectSel
 
 UITitle* UITitle::putOn(vx::Node* screen, vx::ObjectSelector back, vx::ObjectSelector next, int titleIndex)
 {
-    auto* bar = dynamic_cast<UITitle*>(GameWorld::shared()->createTitleLayer(screen, back, next));
+    UITitle* bar = GameWorld::shared()->createTitleLayer(screen, back, next);
     if (!bar || !screen)
         return bar;
     bar->setBomtomBtnVisible(true, next != nullptr);

@@ -10,6 +10,7 @@
 #include "Guarder.hpp"
 #include "PlayerDatas.hpp"
 #include "UIChoicePlaneDetailInfo.hpp"
+#include "UIMaterialsSuply.hpp"
 #include "UITitle.hpp"
 #include "engine/scene/Action.hpp"
 #include "engine/ui/ImageView.hpp"
@@ -78,7 +79,7 @@ void UIWeaponChoice::onExit()
 void UIWeaponChoice::initLayer()
 {
     GameWorld* world = GameWorld::shared();
-    m_details = dynamic_cast<UIChoicePlaneDetailInfo*>(world->createPlaneDetailInfo());
+    m_details = world->createPlaneDetailInfo();
     if (m_details) {
         m_details->setDetailIndex(0, false);
         addChild(m_details);

@@ -10,6 +10,9 @@
 
 #include "AppDelegate.hpp"
 #include "GameWorld.hpp"
+#include "UILevelChoice.hpp"
+#include "UIMainMenu.hpp"
+#include "UIMaterialsSuply.hpp"
 #include "UIPlaneChoice.hpp"
 #include "UIWeaponChoice.hpp"
 #include "engine/base/AutoreleasePool.hpp"

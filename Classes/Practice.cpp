@@ -111,6 +111,7 @@ bool Practice::retry()
         return false;
     const Practice last = *s_current;
     begin(last.m_stage, last.m_start, last.m_trainer);
+    s_current->m_hitMapPath = last.m_hitMapPath;
     return true;
 }
 
@@ -124,6 +125,15 @@ void Practice::noteHit(const vx::Point& mapPosition, std::string_view source)
     if (m_hits.size() >= kMaxKeptHits)
         return;
     m_hits.push_back({mapPosition, source.empty() ? std::string(kUnnamedSource) : std::string(source)});
+}
+
+std::vector<vx::Point> Practice::hitPositions() const
+{
+    std::vector<vx::Point> positions;
+    positions.reserve(m_hits.size());
+    for (const Hit& hit : m_hits)
+        positions.push_back(hit.mapPosition);
+    return positions;
 }
 
 std::vector<Practice::Tally> Practice::tally() const { return tally(m_hits); }

@@ -71,6 +71,12 @@ public:
     std::vector<Tally> tally() const;
     static std::vector<Tally> tally(const std::vector<Hit>& hits);
 
+    // Where the hit map is written as a PNG when the run ends (empty: nowhere).
+    void setHitMapPath(std::string path) { m_hitMapPath = std::move(path); }
+    const std::string& getHitMapPath() const { return m_hitMapPath; }
+    // The positions of the kept hits, for the hit map's marks.
+    std::vector<vx::Point> hitPositions() const;
+
     // The map height at which a stage started from `start` begins, given
     // the heights of its battle lines and of its boss, both bottom-up (no
     // boss: negative). A battle line beyond the last, or a missing boss,
@@ -87,5 +93,6 @@ private:
     bool m_finished = false;
     int m_hitCount = 0;
     std::vector<Hit> m_hits;
+    std::string m_hitMapPath;
     std::vector<unsigned char> m_record; // the record as it was at begin()
 };

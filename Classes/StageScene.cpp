@@ -1,6 +1,7 @@
 #include "StageScene.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Airframe.hpp"
 #include "AirframeGroup.hpp"
@@ -25,6 +26,7 @@
 #include "RecordStore.hpp"
 #include "ScrollBackground.hpp"
 #include "StageDatas.hpp"
+#include "StageMap.hpp"
 #include "TC_FollowFingerVector.hpp"
 #include "TalvorLoader.hpp"
 #include "UIGaming.hpp"
@@ -449,7 +451,33 @@ void StageScene::startPracticeAt(float height)
 
 vx::Point StageScene::toMapPosition(const vx::Point& screen) const
 {
-    return {screen.x, screen.y + m_cameraPosition - m_windowSize.height};
+    // What the screen shows lies a screen below the camera; a hit before the
+    // map's first screen (or past its top) is marked at its edge.
+    const float y = screen.y + m_cameraPosition - m_windowSize.height;
+    return {screen.x, std::clamp(y, 0.0f, std::max(0.0f, m_levelSize.height))};
+}
+
+void StageScene::writeHitMap(const Practice& practice) const
+{
+    if (!m_level)
+        return;
+    const auto started = std::chrono::steady_clock::now();
+    std::string why;
+    const std::optional<StageMap::Picture> picture =
+        StageMap::draw(*m_level, kHitMapScale, practice.hitPositions(), why);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const std::string& path = practice.getHitMapPath();
+    if (!picture) {
+        VX_LOG_WARN("StageScene: no hit map for %s: %s", practice.sectionKey().c_str(), why.c_str());
+        return;
+    }
+    std::string error;
+    if (!picture->write(path, &error)) {
+        VX_LOG_WARN("StageScene: the hit map was not written to %s: %s", path.c_str(), error.c_str());
+        return;
+    }
+    VX_LOG_INFO("StageScene: hit map of %s (%d hits) drawn in %.1f ms, written to %s", practice.sectionKey().c_str(),
+                practice.getHitCount(), ms, path.c_str());
 }
 
 void StageScene::endPractice()
@@ -457,6 +485,8 @@ void StageScene::endPractice()
     Practice* practice = Practice::current();
     const std::string section = practice->sectionKey();
     const int hits = practice->getHitCount();
+    if (!practice->getHitMapPath().empty())
+        writeHitMap(*practice);
     Practice::finish(); // the record as it was before the run
     const std::string path = RecordStore::recordPath(PracticeBests::kRecordName);
     PracticeBests bests;

@@ -30,6 +30,7 @@ class BiShaSkill;
 class BaoHuZhaoSkill;
 class Fighter;
 class Guarder;
+class Practice;
 
 class StageScene : public vx::Layer {
 public:
@@ -39,6 +40,8 @@ public:
     static constexpr int kShieldZ = 100;
     static constexpr int kHudZ = 99999;
     static constexpr float kDefaultCameraSpeed = 50;
+    // The practice hit map: half a point a pixel, a stage of 8000 points 4000 pixels tall.
+    static constexpr float kHitMapScale = 0.5f;
     // A map taller than this (about 1250 screens, far beyond any stage) is a
     // damaged level: it is played as this tall, so its rows stay few.
     static constexpr float kMaxLevelHeight = TalvorLevel::kMaxPlayedHeight;
@@ -188,6 +191,7 @@ private:
     void startPracticeAt(float height);
     // Keeps the run's bests and puts the record back.
     void endPractice();
+    void writeHitMap(const Practice& practice) const;
     void addLayer(vx::RefPtr<vx::Layer>& slot, vx::Node* parent, int z = 0);
     int indexOfObject(const vx::Node* node) const;
     void activateRow(int row);

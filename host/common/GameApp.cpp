@@ -101,8 +101,10 @@ private:
     // Straight into a stage, then the end of the run with the stage's.
     bool startStage(const StageChoice& choice)
     {
-        if (const std::optional<Practice::Start> from = Practice::Start::parse(m_options.text("practice")))
+        if (const std::optional<Practice::Start> from = Practice::Start::parse(m_options.text("practice"))) {
             Practice::begin(choice, *from, m_options.flag("trainer"));
+            Practice::current()->setHitMapPath(m_options.text("hit-map"));
+        }
         if (!m_delegate.startInStage(choice)) {
             const std::string& why = StageScene::refusal();
             std::fprintf(stderr, "vexaris: stage %s could not be built%s%s\n", choice.toString().c_str(),

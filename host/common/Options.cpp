@@ -122,6 +122,7 @@ const OptionEntry kOptions[] = {
     {"stage",      "C:L:D",      kStageHelp.c_str(), setStage},
     {"practice",   "START",      "with --stage: practise it from start, lineN or boss; the record is left as it was",
         setPractice},
+    {"hit-map",    "PNG",        "with --practice: write the run's hit map to PNG when it ends", storeText},
     {"trainer",    nullptr,      "with --practice: a hit is counted instead of costing a hit point", storeFlag},
     {"state-out",  "FILE",       "write the game's state as JSON to FILE when the run ends", storeText},
     {"autopilot",  "=PROFILE",   "a bot steers the fighter in every stage: exact (the default) or casual (docs/autopilot.md)",

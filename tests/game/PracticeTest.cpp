@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "Practice.hpp"
 #include "PracticeBests.hpp"
 #include "RecordStore.hpp"
+#include "StageMap.hpp"
 #include "StageScene.hpp"
 #include "TalvorLevel.hpp"
 #include "support/GameFixture.hpp"
@@ -232,6 +234,38 @@ TEST_F(PracticeRun, ADamagedBestsFileIsIgnoredAndNeverSavedOver)
     EXPECT_FALSE(folder.save(bestsPath));
     EXPECT_TRUE(std::filesystem::is_directory(bestsPath));
     std::filesystem::remove(bestsPath);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PracticeRun, TheHitMapMarksEveryHitOnTheStagesMap)
+{
+    Practice::begin({}, {Kind::kBeginning, 0}, true);
+    const std::string path = vx::FileUtils::shared().getWritablePath() + "hits.png";
+    std::filesystem::remove(path);
+    Practice::current()->setHitMapPath(path);
+    start();
+    stage->getPlayer()->hurtByBullet(nullptr);
+    const vx::Point hit = Practice::current()->getHits().at(0).mapPosition;
+    const vx::RefPtr<TalvorLevel> level(stage->getLevel()); // the stage lets it go as it leaves
+    stage->stageClear();
+    step(200);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    std::string why;
+    const std::optional<StageMap::Picture> picture = StageMap::draw(*level, 0.5f, {hit}, why);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(picture->width, 240);
+    EXPECT_EQ(picture->height, 1600);
+    EXPECT_EQ(hit.y, 0) << "a hit below the map's first screen is marked at its bottom";
+    const int x = static_cast<int>(hit.x * 0.5f), y = std::min(1599, static_cast<int>((3200 - hit.y) * 0.5f));
+    const uint8_t* p = &picture->rgba[(static_cast<size_t>(y) * 240 + static_cast<size_t>(x)) * 4];
+    EXPECT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), (std::array<int, 3>{255, 40, 90})) << "the mark's colour";
+
+    EXPECT_FALSE(StageMap::draw(*level, 100.0f, {}, why));
+    EXPECT_NE(why.find("too large"), std::string::npos) << why;
 }
 
 } // namespace

@@ -15,10 +15,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/math/Types.hpp"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using vx::kPi;
 constexpr float kFramesPerSecond = 60;
 
 // A bullet's heading (clockwise screen degrees) as a unit vector, y up.
@@ -94,10 +95,7 @@ Autopilot* Autopilot::attachTo(StageScene* stage, Profile profile)
     return pilot;
 }
 
-bool Autopilot::skillButtonAccepts(const StageEvents* hud, int skill)
-{
-    return hud && hud->skillButtonAccepts(skill);
-}
+bool Autopilot::skillButtonAccepts(const StageEvents* hud, int skill) { return hud && hud->skillButtonAccepts(skill); }
 
 bool Autopilot::init(Profile profile)
 {

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "StageScene.hpp"
+#include "engine/math/Types.hpp"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+using vx::kPi;
 constexpr float kRadToDeg = 180.0f / kPi;
 constexpr float kFullTurn = 360;
 

@@ -195,9 +195,9 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         PlayerDatas* items = PlayerDatas::shared();
         m_events->setMedalCount(items->getLevelMedalCount(stageIndex), true);
         m_events->setGoldNumber(0, true);
-        m_events->setLifeNumber(items->getItemCount(kItemLives), true);
-        m_events->setSkill1Count(items->getItemCount(kItemBomb), true);
-        m_events->setSkill2Count(items->getItemCount(kItemShield), true);
+        m_events->setLifeNumber(items->getItemCount(PlayerDatas::kItemLife), true);
+        m_events->setSkill1Count(items->getItemCount(PlayerDatas::kItemBomb), true);
+        m_events->setSkill2Count(items->getItemCount(PlayerDatas::kItemShield), true);
         m_events->setBloodBar(items->getRemainHp());
         m_events->showCarriedDamage(items->getRemainHp());
     }
@@ -754,9 +754,9 @@ void StageScene::useSkill1(bool on)
         m_bombSkill->start();
     ++m_runStats.bombsUsed;
     PlayerDatas* record = PlayerDatas::shared();
-    record->setItemCount(kItemBomb, record->getItemCount(kItemBomb) - 1, true);
+    record->setItemCount(PlayerDatas::kItemBomb, record->getItemCount(PlayerDatas::kItemBomb) - 1, true);
     if (m_events)
-        m_events->setSkill1Count(record->getItemCount(kItemBomb), true);
+        m_events->setSkill1Count(record->getItemCount(PlayerDatas::kItemBomb), true);
     GameSound::playEffect(GameSound::kEffectBomb);
 }
 
@@ -770,9 +770,9 @@ void StageScene::useSkill2(bool on)
     if (m_shieldSkill)
         m_shieldSkill->start();
     PlayerDatas* record = PlayerDatas::shared();
-    record->setItemCount(kItemShield, record->getItemCount(kItemShield) - 1, true);
+    record->setItemCount(PlayerDatas::kItemShield, record->getItemCount(PlayerDatas::kItemShield) - 1, true);
     if (m_events)
-        m_events->setSkill2Count(record->getItemCount(kItemShield), true);
+        m_events->setSkill2Count(record->getItemCount(PlayerDatas::kItemShield), true);
     GameSound::playEffect(GameSound::kEffectShieldStart);
 }
 
@@ -853,9 +853,9 @@ void StageScene::setGamingBtnPressedEnable(bool on)
 void StageScene::heroDied()
 {
     PlayerDatas* record = PlayerDatas::shared();
-    const int lives = record->getItemCount(kItemLives);
+    const int lives = record->getItemCount(PlayerDatas::kItemLife);
     if (lives > 0) {
-        record->setItemCount(kItemLives, lives - 1, true);
+        record->setItemCount(PlayerDatas::kItemLife, lives - 1, true);
         if (m_player) {
             m_player->setPosition(m_windowSize.width * 0.5f, kReviveY);
             m_player->revive();

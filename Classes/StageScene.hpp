@@ -52,9 +52,6 @@ public:
     // The fighter flies above the shield's glow, so that the glow never hides it.
     static constexpr int kFighterZ = kShieldZ + 1;
     static constexpr int kMedalScoreCount = 3;
-    static constexpr int kItemBomb = 0;
-    static constexpr int kItemShield = 1;
-    static constexpr int kItemLives = 2;
     static constexpr vx::Point kHeroStart{240, 200};
     static constexpr float kReviveY = -100;
     static constexpr vx::Point kGuarder1Offset{-64, -16};

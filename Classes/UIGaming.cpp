@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kItemBomb = StageScene::kItemBomb;
-constexpr int kItemShield = StageScene::kItemShield;
+constexpr int kItemBomb = PlayerDatas::kItemBomb;
+constexpr int kItemShield = PlayerDatas::kItemShield;
 
 vx::Color3B bloodColour(int hp)
 {

@@ -32,22 +32,12 @@ bool fighterOwned(int index) { return PlayerDatas::shared()->getAirframeLevel(in
 
 UIPlaneChoice* UIPlaneChoice::create() { return vx::createAutoreleased<UIPlaneChoice>(); }
 
-UIPlaneChoice::~UIPlaneChoice()
-{
-    if (m_preview)
-        m_preview->giveBackBulletLayer();
-}
+UIPlaneChoice::~UIPlaneChoice() = default;
 
 bool UIPlaneChoice::init()
 {
-    if (!UIBLayer::init())
+    if (!initChoice(kLayoutFile, kWanderCentre, kWanderHalf, kWanderSpeed))
         return false;
-    loadWidgetLayout(kLayoutFile);
-    m_preview = PreviewBox::create(kWanderCentre, kWanderHalf, kWanderSpeed);
-    if (!m_preview)
-        return false;
-    m_preview->attachTo(requireWidget("activeArea"));
-    m_lock = requireWidget("lock");
     char name[16];
     for (int i = 0; i < kPlaneCount; ++i) {
         std::snprintf(name, sizeof name, "planeBtn%d", i);
@@ -96,27 +86,12 @@ void UIPlaneChoice::onEnter()
     JniMethods::showAD(kAdOnEnter);
 }
 
-void UIPlaneChoice::onExit()
-{
-    // The stage that may follow draws its bullets in its own layer.
-    if (m_preview)
-        m_preview->giveBackBulletLayer();
-    UIBLayer::onExit();
-}
-
 void UIPlaneChoice::initLayer()
 {
-    GameWorld* world = GameWorld::shared();
-    m_details = world->createPlaneDetailInfo();
-    if (m_details) {
-        addChild(m_details);
-        m_details->setHandle(this, &UIPlaneChoice::onHandle);
-    }
-    m_title = UITitle::putOn(this, vx::objectSelector(&UIPlaneChoice::onPreBtnPressed),
-                             vx::objectSelector(&UIPlaneChoice::onNextBtnPressed), kTitleIndex);
-    m_preview->lendBulletLayer();
-    if (m_lock)
-        m_lock->setVisible(false);
+    if (UIChoicePlaneDetailInfo* details = takeDetails())
+        details->setHandle(this, &UIPlaneChoice::onHandle);
+    putOnShared(vx::objectSelector(&UIPlaneChoice::onPreBtnPressed),
+                vx::objectSelector(&UIPlaneChoice::onNextBtnPressed), kTitleIndex);
     updateLayer();
 }
 

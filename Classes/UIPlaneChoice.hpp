@@ -11,14 +11,10 @@
 // it leaves, so that a stage draws its bullets in its own layer.
 #include <array>
 
-#include "PreviewBox.hpp"
-#include "UIBLayer.hpp"
+#include "UIChoiceScreen.hpp"
 #include "engine/ui/Button.hpp"
 
-class UITitle;
-class UIChoicePlaneDetailInfo;
-
-class UIPlaneChoice : public UIBLayer {
+class UIPlaneChoice : public UIChoiceScreen {
 public:
     static constexpr const char* kLayoutFile = "UI/UIPlaneChoice.ExportJson";
     static constexpr int kPlaneCount = 3;
@@ -46,7 +42,6 @@ public:
     static UIPlaneChoice* create();
     bool init() override;
     void onEnter() override;
-    void onExit() override;
     void initLayer() override;
     void updateLayer() override;
 
@@ -59,10 +54,6 @@ public:
     void onPreBtnPressed(vx::Ref* sender);
     void onHandle(int code);
 
-    UITitle* getTitleBar() const { return m_title.get(); }
-    UIChoicePlaneDetailInfo* getDetails() const { return m_details.get(); }
-    vx::Layer* getPreviewLayer() const { return m_preview.get(); }
-    vx::ui::Widget* getLock() const { return m_lock.get(); }
     vx::ui::Button* getPlaneButton(int i) const { return m_planeBtns.at(static_cast<size_t>(i)).get(); }
 
 protected:
@@ -73,9 +64,5 @@ private:
     static void stopPulse(vx::Node* picture);
     vx::ui::Widget* pictureOf(int index) const;
 
-    vx::RefPtr<UITitle> m_title;
     std::array<vx::RefPtr<vx::ui::Button>, kPlaneCount> m_planeBtns;
-    vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
-    vx::RefPtr<PreviewBox> m_preview;
-    vx::RefPtr<vx::ui::Widget> m_lock;
 };

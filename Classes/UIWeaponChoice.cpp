@@ -36,25 +36,14 @@ int selectedWeapon()
 
 UIWeaponChoice::UIWeaponChoice() = default;
 
-UIWeaponChoice::~UIWeaponChoice()
-{
-    if (m_preview)
-        m_preview->giveBackBulletLayer();
-    layerLog("UIWeaponChoice destroy");
-}
+UIWeaponChoice::~UIWeaponChoice() { layerLog("UIWeaponChoice destroy"); }
 
 UIWeaponChoice* UIWeaponChoice::create() { return vx::createAutoreleased<UIWeaponChoice>(); }
 
 bool UIWeaponChoice::init()
 {
-    if (!UIBLayer::init())
+    if (!initChoice(kLayoutFile, kWanderCentre, kWanderHalf, kWanderSpeed))
         return false;
-    loadWidgetLayout(kLayoutFile);
-    m_preview = PreviewBox::create(kWanderCentre, kWanderHalf, kWanderSpeed);
-    if (!m_preview)
-        return false;
-    m_preview->attachTo(requireWidget("activeArea"));
-    m_lock = requireWidget("lock");
     char name[16];
     for (int i = 0; i < kWeaponCount; ++i) {
         std::snprintf(name, sizeof name, "weapon%d", i);
@@ -69,28 +58,15 @@ bool UIWeaponChoice::init()
     return true;
 }
 
-void UIWeaponChoice::onExit()
-{
-    if (m_preview)
-        m_preview->giveBackBulletLayer();
-    UIBLayer::onExit();
-}
-
 void UIWeaponChoice::initLayer()
 {
-    GameWorld* world = GameWorld::shared();
-    m_details = world->createPlaneDetailInfo();
-    if (m_details) {
-        m_details->setDetailIndex(0, false);
-        addChild(m_details);
-    }
-    m_title = UITitle::putOn(this, vx::objectSelector(&UIWeaponChoice::onPreBtnPressed),
-                             vx::objectSelector(&UIWeaponChoice::onNextBtnPressed), kTitleIndex);
-    m_preview->lendBulletLayer();
-    if (m_lock)
-        m_lock->setVisible(false);
-    if (m_details)
-        m_details->setHandle(this, &UIWeaponChoice::onHandle);
+    UIChoicePlaneDetailInfo* details = takeDetails();
+    if (details)
+        details->setDetailIndex(0, false);
+    putOnShared(vx::objectSelector(&UIWeaponChoice::onPreBtnPressed),
+                vx::objectSelector(&UIWeaponChoice::onNextBtnPressed), kTitleIndex);
+    if (details)
+        details->setHandle(this, &UIWeaponChoice::onHandle);
     updateLayer();
 }
 

@@ -10,14 +10,10 @@
 // this screen is in the running scene.
 #include <vector>
 
-#include "PreviewBox.hpp"
-#include "UIBLayer.hpp"
+#include "UIChoiceScreen.hpp"
 #include "engine/ui/Button.hpp"
 
-class UITitle;
-class UIChoicePlaneDetailInfo;
-
-class UIWeaponChoice : public UIBLayer {
+class UIWeaponChoice : public UIChoiceScreen {
 public:
     static constexpr const char* kLayoutFile = "UI/UIWeaponChoice.ExportJson";
     static constexpr int kWeaponCount = 6;
@@ -41,7 +37,6 @@ public:
 
     static UIWeaponChoice* create();
     bool init() override;
-    void onExit() override;
     void initLayer() override;
     void updateLayer() override;
 
@@ -55,10 +50,6 @@ public:
     void onPreBtnPressed(vx::Ref* sender);
     void onHandle(int code);
 
-    UITitle* getTitleBar() const { return m_title.get(); }
-    UIChoicePlaneDetailInfo* getDetails() const { return m_details.get(); }
-    vx::Layer* getPreviewLayer() const { return m_preview.get(); }
-    vx::ui::Widget* getLock() const { return m_lock.get(); }
     vx::ui::Button* getWeaponButton(int i) const { return m_weaponBtns.at(static_cast<size_t>(i)).get(); }
 
     UIWeaponChoice();
@@ -67,9 +58,5 @@ protected:
     ~UIWeaponChoice() override;
 
 private:
-    vx::RefPtr<UITitle> m_title;
-    vx::RefPtr<UIChoicePlaneDetailInfo> m_details;
     std::vector<vx::RefPtr<vx::ui::Button>> m_weaponBtns;
-    vx::RefPtr<vx::ui::Widget> m_lock;
-    vx::RefPtr<PreviewBox> m_preview;
 };

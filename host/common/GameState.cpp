@@ -23,8 +23,6 @@ namespace vxhost {
 
 namespace {
 
-constexpr int kItemLives = 2;
-
 // The screens a player moves between, by the class of their layer.
 constexpr const char* kScreens[] = {"UILoading",     "UIMainMenu",        "UILevelChoice",
                                     "UIPlaneChoice", "UIWeaponChoice",    "UIMaterialsSuply",
@@ -238,7 +236,7 @@ nlohmann::json gameState()
     if (const StageScene* stage = StageScene::current())
         addStage(out, *stage);
     PlayerDatas* record = PlayerDatas::shared();
-    out["lives"] = record->getItemCount(kItemLives);
+    out["lives"] = record->getItemCount(PlayerDatas::kItemLife);
     out["remainHp"] = record->getRemainHp();
     out["gamePass"] = record->getGamePass();
     out["items"] = itemsJson(*record);

@@ -46,7 +46,7 @@ protected:
         useGameResources("autopilot-tests");
         for (const char* sheet : {"pic/dropitems.plist", "ui_res/gameData.plist", "bullet/bullet.plist"})
             ASSERT_TRUE(vx::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet)) << sheet;
-        PlayerDatas::shared()->setItemCount(StageScene::kItemLives, kLives, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemLife, kLives, true);
         level = stillLevel(800);
     }
     void TearDown() override
@@ -60,8 +60,8 @@ protected:
     // Skill charges are read by the HUD when the stage is built.
     void start(int bombs = 0, int shields = 0)
     {
-        PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, bombs, true);
-        PlayerDatas::shared()->setItemCount(StageScene::kItemShield, shields, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemBomb, bombs, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemShield, shields, true);
         stage = StageScene::createStage(level, "");
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(stage->getPlayer(), nullptr);
@@ -241,8 +241,8 @@ TEST_P(AutopilotCornered, PressesTheSkillButtonThatTakesATouch)
               c.bombs > 0 && c.expectedSkill != Autopilot::kSkillBomb);
     EXPECT_EQ(Autopilot::skillButtonAccepts(hud, Autopilot::kSkillShield),
               c.shields > 0 && c.expectedSkill != Autopilot::kSkillShield);
-    const int bombsLeft = PlayerDatas::shared()->getItemCount(StageScene::kItemBomb);
-    const int shieldsLeft = PlayerDatas::shared()->getItemCount(StageScene::kItemShield);
+    const int bombsLeft = PlayerDatas::shared()->getItemCount(PlayerDatas::kItemBomb);
+    const int shieldsLeft = PlayerDatas::shared()->getItemCount(PlayerDatas::kItemShield);
     EXPECT_EQ(bombsLeft, c.bombs - (c.expectedSkill == Autopilot::kSkillBomb ? 1 : 0));
     EXPECT_EQ(shieldsLeft, c.shields - (c.expectedSkill == Autopilot::kSkillShield ? 1 : 0));
 }

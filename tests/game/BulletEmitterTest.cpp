@@ -16,6 +16,7 @@
 #include "EmitterEvent.hpp"
 #include "EmitterEventCommand.hpp"
 #include "StageScene.hpp"
+#include "engine/math/Types.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/BulletFixture.hpp"
 #include "support/GameFixture.hpp"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr float kTolerance = 1e-3f;
-constexpr float kPi = 3.14159265358979323846f;
+using vx::kPi;
 constexpr vx::Point kLayerOffset{50, 0};
 constexpr vx::Point kEmitterAt{100, 300}; // in the offset layer: (150, 300) in the world
 

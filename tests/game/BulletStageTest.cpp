@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Fighter.hpp"
+#include "engine/math/Types.hpp"
 #include "extension/advance/Blade.hpp"
 #include "support/AirframeFixture.hpp"
 #include "support/LogCapture.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr float kDt = vxtest::kFrame;
 constexpr float kTolerance = 1e-3f;
-constexpr float kPi = 3.14159265358979323846f;
+using vx::kPi;
 constexpr const char* kEnemyFrame = "bullet_01.png";
 
 // The stage of the enemy tests with the fighter's own fire held back, so the

@@ -16,6 +16,7 @@
 #include "StageScene.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/director/Director.hpp"
+#include "engine/math/Types.hpp"
 #include "engine/scene/Action.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "extension/advance/Blade.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr float kDt = vxtest::kFrame;
 constexpr float kTolerance = 1e-3f;
-constexpr float kPi = 3.14159265358979323846f;
+using vx::kPi;
 
 // The frame (from 1) in which seconds summed frame by frame, as the runtime
 // sums them, first satisfy `holds`.

@@ -628,14 +628,14 @@ TEST_F(FighterStageFixture, TheFighterIsDrawnAboveTheShieldsGlow)
 
 TEST_F(FighterStageFixture, DeathWithALifeLeftRevivesFromBelowTheScreen)
 {
-    PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 2, true);
+    PlayerDatas::shared()->setItemCount(PlayerDatas::kItemLife, 2, true);
     start();
     Fighter* f = stage->getPlayer();
     ASSERT_NE(f, nullptr);
     PlayerDatas::shared()->setRemainHp(1);
     f->hurtByBullet(nullptr);
     step(31);
-    EXPECT_EQ(PlayerDatas::shared()->getItemCount(StageScene::kItemLives), 1);
+    EXPECT_EQ(PlayerDatas::shared()->getItemCount(PlayerDatas::kItemLife), 1);
     EXPECT_FALSE(f->isDead());
     EXPECT_TRUE(f->getLockTime() > 0);
     EXPECT_LT(f->getPositionY(), 0) << "flies in from below";
@@ -647,7 +647,7 @@ TEST_F(FighterStageFixture, DeathWithALifeLeftRevivesFromBelowTheScreen)
 
 TEST_F(FighterStageFixture, DeathWithNoLivesLeftEndsTheGame)
 {
-    PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 0, true);
+    PlayerDatas::shared()->setItemCount(PlayerDatas::kItemLife, 0, true);
     start();
     Fighter* f = stage->getPlayer();
     ASSERT_NE(f, nullptr);

@@ -145,7 +145,7 @@ TEST_F(PracticeRun, TheTrainerCountsHitsAndTheRecordIsLeftAsItWas)
 {
     PlayerDatas* record = PlayerDatas::shared();
     record->setRemainHp(3);
-    record->setItemCount(StageScene::kItemBomb, 2, true);
+    record->setItemCount(PlayerDatas::kItemBomb, 2, true);
     const int money = record->getMoneyCount();
     const int medals = record->getMedalCount();
     Practice::begin(record->getStageChoice(), {Kind::kBoss, 0}, true);
@@ -175,7 +175,7 @@ TEST_F(PracticeRun, TheTrainerCountsHitsAndTheRecordIsLeftAsItWas)
     EXPECT_EQ(record->getMoneyCount(), money);
     EXPECT_EQ(record->getMedalCount(), medals);
     EXPECT_EQ(record->getLevelRecord(slot), best);
-    EXPECT_EQ(record->getItemCount(StageScene::kItemBomb), 2) << "the stock spent in practice comes back";
+    EXPECT_EQ(record->getItemCount(PlayerDatas::kItemBomb), 2) << "the stock spent in practice comes back";
     ASSERT_NE(Practice::current(), nullptr);
     EXPECT_TRUE(Practice::current()->isFinished());
 

@@ -50,8 +50,8 @@ protected:
         // "guarder2": its shots keep the model's speed ("guarder1" draws a new one every shot).
         PlayerDatas::shared()->setWeaponLevel(1, 0, true);
         PlayerDatas::shared()->setWeaponIndex(1);
-        PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, 3, true);
-        PlayerDatas::shared()->setItemCount(StageScene::kItemShield, 3, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemBomb, 3, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemShield, 3, true);
 
         level = stillLevel(3200);
         stage = StageScene::createStage(level, "");

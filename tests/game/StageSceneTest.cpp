@@ -271,9 +271,9 @@ TEST_F(StageFixture, MedalsOnePerCallAndNeverAFourth)
 TEST_F(StageFixture, LosingTheLastLifeEndsTheRunAndRecordsIt)
 {
     start();
-    PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 0, true);
+    PlayerDatas::shared()->setItemCount(PlayerDatas::kItemLife, 0, true);
     PlayerDatas::shared()->setGamePass(true);
-    PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, 1, true);
+    PlayerDatas::shared()->setItemCount(PlayerDatas::kItemBomb, 1, true);
     stage->addScore(7);
     stage->getPlayer()->hurtByBullet(nullptr);
     step(30);

@@ -50,8 +50,8 @@ protected:
     // A running stage on an empty level, with the HUD it made.
     void startStage(int bombs, int shields)
     {
-        PlayerDatas::shared()->setItemCount(StageScene::kItemBomb, bombs, true);
-        PlayerDatas::shared()->setItemCount(StageScene::kItemShield, shields, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemBomb, bombs, true);
+        PlayerDatas::shared()->setItemCount(PlayerDatas::kItemShield, shields, true);
         level = TalvorLevel::create();
         level->setWidth(480);
         level->setHeight(3200);
@@ -397,7 +397,7 @@ TEST_F(HudFixture, ALayoutWithoutTheWidgetsLeavesThemNullAndSkipsTheirOperations
 
 TEST_F(HudFixture, StageGivesTheHudItsStartValuesAndCounts)
 {
-    PlayerDatas::shared()->setItemCount(StageScene::kItemLives, 2, true);
+    PlayerDatas::shared()->setItemCount(PlayerDatas::kItemLife, 2, true);
     startStage(3, 0);
     EXPECT_EQ(hud->getParent(), stage.get());
     EXPECT_EQ(hud->getZOrder(), StageScene::kHudZ);
@@ -433,7 +433,7 @@ TEST_F(HudFixture, ASkillButtonIsReadyAfterItsCoolDownOnlyWhileAChargeIsLeft)
         startStage(c.skill == 1 ? c.charges : 0, c.skill == 2 ? c.charges : 0);
         vx::ui::Button* button = skillButton(c.skill);
         tap(button);
-        const int item = c.skill == 1 ? StageScene::kItemBomb : StageScene::kItemShield;
+        const int item = c.skill == 1 ? PlayerDatas::kItemBomb : PlayerDatas::kItemShield;
         EXPECT_EQ(PlayerDatas::shared()->getItemCount(item), c.charges - 1);
         NumberLabel* count = c.skill == 1 ? hud->getSkill1CountLabel() : hud->getSkill2CountLabel();
         EXPECT_EQ(count->getString(), ":" + std::to_string(c.charges - 1));
@@ -518,8 +518,8 @@ TEST_F(HudFixture, KeyboardShortcutsGoThroughTheButtons)
         EXPECT_FALSE(gamingRunning()) << key;
         keys.keyDown("x"); // no skills while paused
         keys.keyDown("c");
-        EXPECT_EQ(PlayerDatas::shared()->getItemCount(StageScene::kItemBomb), 1);
-        EXPECT_EQ(PlayerDatas::shared()->getItemCount(StageScene::kItemShield), 1);
+        EXPECT_EQ(PlayerDatas::shared()->getItemCount(PlayerDatas::kItemBomb), 1);
+        EXPECT_EQ(PlayerDatas::shared()->getItemCount(PlayerDatas::kItemShield), 1);
         keys.keyDown(key);
         EXPECT_TRUE(gamingRunning()) << key;
     }
@@ -536,11 +536,11 @@ TEST_F(HudFixture, KeyboardShortcutsGoThroughTheButtons)
     // C the shield, X the bomb; a second press finds the button cooling.
     keys.keyDown("c");
     keys.keyDown("c");
-    EXPECT_EQ(PlayerDatas::shared()->getItemCount(StageScene::kItemShield), 0);
+    EXPECT_EQ(PlayerDatas::shared()->getItemCount(PlayerDatas::kItemShield), 0);
     EXPECT_NEAR(skillTimer(2)->getPercentage(), 99.9f, 1e-3);
     keys.keyDown("x");
     keys.keyDown("x");
-    EXPECT_EQ(PlayerDatas::shared()->getItemCount(StageScene::kItemBomb), 0);
+    EXPECT_EQ(PlayerDatas::shared()->getItemCount(PlayerDatas::kItemBomb), 0);
     EXPECT_FALSE(hud->getSkill1Button()->isTouchEnabled());
 
     // Gone with its stage, the HUD hears no more keys.

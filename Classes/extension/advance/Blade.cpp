@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/base/Log.hpp"
+#include "engine/math/Types.hpp"
 #include "engine/textures/TextureCache.hpp"
 
 namespace {
 
 constexpr const char* kDrainKey = "blade.drain";
-constexpr float kPi = 3.14159265358979323846f;
+using vx::kPi;
 
 float distance(const vx::Point& a, const vx::Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 

@@ -369,12 +369,13 @@ void PlayerDatas::awardMedals(int slot, int score)
     }
 }
 
-void PlayerDatas::levelPassed(int slot, int score)
+void PlayerDatas::levelPassed(int slot, int score, bool medals)
 {
     if (!inRange<kStageSlots>(slot))
         return;
     recordScore(slot, score);
-    awardMedals(slot, score);
+    if (medals)
+        awardMedals(slot, score);
     m_levelPassed[slot] = true;
 
     // The next stage follows the menu selection, not the slot.
@@ -394,12 +395,13 @@ void PlayerDatas::levelPassed(int slot, int score)
 
 // A lost run keeps what its score earned (the best score, the medals) but
 // passes nothing and opens no stage.
-void PlayerDatas::levelFailed(int slot, int score)
+void PlayerDatas::levelFailed(int slot, int score, bool medals)
 {
     if (!inRange<kStageSlots>(slot))
         return;
     recordScore(slot, score);
-    awardMedals(slot, score);
+    if (medals)
+        awardMedals(slot, score);
 }
 
 int PlayerDatas::getChapterMedalCount(int chapter) const

@@ -132,8 +132,9 @@ public:
     // The end of a run in a slot. Both keep the best score and raise the
     // medal rating to the thresholds the score reached; only a pass marks the
     // slot passed and unlocks the next stage.
-    void levelPassed(int slot, int score);
-    void levelFailed(int slot, int score);
+    // `medals` false: the score is kept but earns no medal (an assisted run).
+    void levelPassed(int slot, int score, bool medals = true);
+    void levelFailed(int slot, int score, bool medals = true);
     int getChapterMedalCount(int chapter) const;
 
     // One listener; a later call replaces it, a null target removes it.

@@ -222,6 +222,10 @@ bool StageScene::initWithData(TalvorLevel* level, const char* prefix)
         m_medalScores[1] = stage->intForKey("score-2");
         m_medalScores[2] = stage->intForKey("score-3");
     }
+    // A run under full speed earns no medals: no score reaches one.
+    m_runStats.speed = GameWorld::currentOptions().gameSpeed;
+    if (m_runStats.isAssisted())
+        std::fill(std::begin(m_medalScores), std::end(m_medalScores), INT_MAX);
     m_bestScore = record->getLevelRecord(m_stageIndex);
     m_ownedMedals = record->getLevelMedalCount(m_stageIndex);
     m_earnedMedals = 0;
@@ -926,10 +930,11 @@ void StageScene::handleGameOver()
     }
     PlayerDatas* record = PlayerDatas::shared();
     // A lost run keeps its score and medals but passes and unlocks nothing.
+    const bool medals = !m_runStats.isAssisted();
     if (record->getGamePass())
-        record->levelPassed(m_stageIndex, m_score);
+        record->levelPassed(m_stageIndex, m_score, medals);
     else
-        record->levelFailed(m_stageIndex, m_score);
+        record->levelFailed(m_stageIndex, m_score, medals);
     record->setMoneyCount(m_money + result.awardMoney, false);
     record->setMedalCount(m_earnedMedals, false);
     GameWorld* world = GameWorld::shared();

@@ -126,8 +126,11 @@ void UIGameResultLayer::showRunStats(const GameResult& result, const RunStats& s
             m_stats[i]->setStringValue(lines[i]);
     if (!m_newRecord)
         return;
-    const bool record = isNewRecord(result);
-    m_newRecord->setVisible(record);
+    // An assisted run says so where a record would show, and never pulses.
+    const bool assisted = stats.isAssisted();
+    const bool record = isNewRecord(result) && !assisted;
+    m_newRecord->setStringValue(assisted ? "ASSISTED " + std::to_string(stats.speed) + "%" : kNewRecordText);
+    m_newRecord->setVisible(record || assisted);
     m_newRecord->stopAllActions();
     m_newRecord->setScale(1.0f);
     if (record)

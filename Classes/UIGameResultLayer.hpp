@@ -52,6 +52,7 @@ public:
     static constexpr int kAdOnEnter = 6;
     static constexpr int kStatCount = 4;
     static constexpr float kNewRecordPulseSeconds = 0.4f;
+    static constexpr const char* kNewRecordText = "NEW RECORD!";
     static constexpr float kNewRecordPulseScale = 1.15f;
 
     static UIGameResultLayer* create();

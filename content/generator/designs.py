@@ -625,21 +625,24 @@ def c3s5(L):
 
 # chapter -> its background, camera speed, scroll speed, pace (seconds of
 # play per second of a design's timeline), and its five designs with their
-# tunings.
+# tunings. A tuning's stretch lengthens its stage's way between the battle
+# lines (the pace times the stretch), so that a stage lasts 3 to 4 minutes
+# on easy and the camera scrolls for most of it; the boss stages stretch
+# less, their fights being long already.
 CHAPTERS = [
-    (SPACE, 40, 60, 1.4, [(c1s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                     (c1s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2))),
-                     (c1s3, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2))),
-                     (c1s4, Tuning((1, 1.72, 2.44), (0, 0, 1), (0, 1, 2), ambush=(0, 6, 5))),
-                     (c1s5, Tuning((1, 1.54, 2.26), (0, 1, 2), (0, 1, 2)))]),
-    (CLOUDS, 45, 80, 1.4, [(c2s1, Tuning((1, 1.45, 1.9), (0, 1, 2), (0, 1, 2))),
-                      (c2s2, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2))),
-                      (c2s3, Tuning((1, 1.36, 1.72), (0, 1, 2), (0, 1, 2))),
-                      (c2s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 5, 4))),
-                      (c2s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 5)))]),
-    (FORTRESS, 50, 90, 1.35, [(c3s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 4, 3))),
-                        (c3s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 4))),
-                        (c3s3, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2), ambush=(0, 26, 0))),
-                        (c3s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 11, 10))),
-                        (c3s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 6)))]),
+    (SPACE, 40, 60, 1.4, [(c1s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), stretch=1.43)),
+                     (c1s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2), stretch=1.41)),
+                     (c1s3, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), stretch=1.52)),
+                     (c1s4, Tuning((1, 1.72, 2.44), (0, 0, 1), (0, 1, 2), ambush=(0, 6, 5), stretch=1.44)),
+                     (c1s5, Tuning((1, 1.54, 2.26), (0, 1, 2), (0, 1, 2), stretch=1.35))]),
+    (CLOUDS, 45, 80, 1.4, [(c2s1, Tuning((1, 1.45, 1.9), (0, 1, 2), (0, 1, 2), stretch=1.52)),
+                      (c2s2, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2), stretch=1.46)),
+                      (c2s3, Tuning((1, 1.36, 1.72), (0, 1, 2), (0, 1, 2), stretch=1.7)),
+                      (c2s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 5, 4), stretch=1.7)),
+                      (c2s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 5), stretch=1.6))]),
+    (FORTRESS, 50, 90, 1.35, [(c3s1, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 4, 3), stretch=1.7)),
+                        (c3s2, Tuning((1, 1.36, 1.9), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 4), stretch=1.43)),
+                        (c3s3, Tuning((1, 1.54, 2.08), (0, 1, 1), (0, 1, 2), ambush=(0, 26, 0), stretch=1.7)),
+                        (c3s4, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 11, 10), stretch=1.6)),
+                        (c3s5, Tuning((1, 1.54, 2.08), (0, 1, 2), (0, 1, 2), ambush=(0, 6, 6), stretch=1.2))]),
 ]

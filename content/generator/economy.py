@@ -18,9 +18,10 @@ AWARD_SHARE = 0.25  # the result screen adds a quarter of the score as money
 # easy / normal / hard, as scripts/balance measured it over seeds 1 to 10: the
 # casual player loses most hard stages early. Set anew when the stages change;
 # balance flags an estimate more than 10% off.
-CASUAL_SHARE = (0.529, 0.196, 0.0287)
-# The whole shop at full level, in money: one casual pass brings about 1.50 M
-# (1.56 M with the starting money), two about 3.06 M. Prices are fixed to it
+CASUAL_SHARE = (0.578, 0.248, 0.0411)
+# The whole shop at full level, in money: one casual pass brings about 1.86 M
+# (1.92 M with the starting money), two about 3.77 M; the prices were set
+# when a pass brought 1.50 M, before the stages grew longer. Prices are fixed to it
 # rather than following every change of a stage (menus and their scripted
 # tests count on them); the generator says when the estimated pay has drifted
 # far from the pass income it was set for.
@@ -30,7 +31,7 @@ DRIFT = 0.25
 
 # (price weight, medal cost) of levels 0 (buying) to 3 (the last upgrade). No
 # level costs less than the one before it. The medals add up to 47 (a casual
-# pass earns about 48, two about 52); buying every fighter and guarder takes 8.
+# pass earns about 53, two about 57); buying every fighter and guarder takes 8.
 WEAPONS = {
     "main-weapons": {
         "mw1": [(0, 0), (20, 1), (40, 1), (70, 2)],

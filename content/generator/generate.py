@@ -52,6 +52,26 @@ def check_medal_shares(shares=MEDAL_SHARES):
                                         % (where, k + 1, share, row[k - 1] if k else 0))
 
 
+# No motion path may carry more than this share of the game's placements, so
+# that the stages' filler does not fly one shape everywhere.
+PATH_SHARE_MAX = 0.10
+
+
+def check_path_shares(objects):
+    """`objects`: every placement and battle line of the game's levels."""
+    placed = [o.get("traceName", "") for o in objects if o["type"] == 0]
+    counts = {}
+    for name in placed:
+        if name:
+            counts[name] = counts.get(name, 0) + 1
+    for name in sorted(counts, key=lambda n: (-counts[n], n)):
+        share = counts[name] / len(placed)
+        if share > PATH_SHARE_MAX:
+            raise economy.RuleError("content/generator/designs.py: path %s carries %.1f%% of the %d placements "
+                                    "(at most %d%%)" % (name, 100 * share, len(placed), round(100 * PATH_SHARE_MAX)))
+        return
+
+
 class PatternUse:
     """The library's patterns at level 0, plus every variant a level uses."""
 
@@ -108,7 +128,7 @@ def build_levels(use):
         for s, (design, tuning) in enumerate(stage_designs):
             for d in range(3):
                 L = Level(level_file(c, s, d), design.__doc__.strip().split("\n")[0], background, camera, scroll,
-                          d, tuning, use, pace)
+                          d, tuning, use, pace * tuning.stretch)
                 L.title_doc = design.__doc__.strip()
                 design(L)
                 levels.append(((c, s, d), L))
@@ -172,7 +192,7 @@ def content_doc(levels, use):
            "adds enemies to its waves and picks faster, denser variants of its patterns, by the design's own",
            "tuning, and multiplies the stars every enemy drops (3 x on normal, 5 x on hard, in the",
            "placement's own `add_score` and `drop_money`), so that a harder stage pays more. A stage is placed on a timeline of seconds, turned into map heights at the chapter's",
-           "camera speed and pace. On the harder difficulties pairs of ambushers rise up both edges every",
+           "camera speed and the stage's pace. On the harder difficulties pairs of ambushers rise up both edges every",
            "few seconds (the ambush column; 0: none) and fire close, fast fans that cross over the pilot;",
            "a boss's or mid-boss's battle line brings them in at half that rate.", "",
            "| Stage | Idea | Hit points | Extra enemies | Pattern variant | Ambush (s) | Map height (easy) |",
@@ -251,6 +271,7 @@ def outputs():
         {"widthModulus": TRACE_WIDTH, "heightModulus": TRACE_HEIGHT, "groups": traces.groups(paths)})
     files[os.path.join(STATIC, "stage.plist")] = stage_plist(levels)
     check_medal_shares()
+    check_path_shares([o for _, L in levels for o in L.objects])
     income = sum(economy.stage_income(L.to_json(), max_score(L), d) for (_, _, d), L in levels)
     hero_file = os.path.join(STATIC, "HeroDatas.plist")
     files[hero_file] = economy.hero_datas(hero_file)

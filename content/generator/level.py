@@ -22,15 +22,17 @@ class Tuning:
     per wave and pattern variant levels for difficulties 0, 1, 2."""
 
     def __init__(self, hp=(1.0, 1.3, 1.6), extra=(0, 1, 2), variant=(0, 1, 2), harass=(10, 7, 5),
-                 harasser=("dive", "aim_shot", "aim_burst3", "aim_fan5"), ambush=(0, 8, 5)):
+                 harasser=(("dive", "dive_edge", "dive_bend"), "aim_shot", "aim_burst3", "aim_fan5"), ambush=(0, 8, 5),
+                 stretch=1.0):
         self.hp, self.extra, self.variant = hp, extra, variant
+        self.stretch = stretch  # the stage's pace against its chapter's
         # Seconds between the pairs of ambushers rising from below on either
         # side to fire from close by (0: none): the harder difficulties' threat
         # that dodging alone cannot always answer.
         self.ambush = ambush
         # Seconds between the pairs of gunners sent in over the whole stage,
-        # more often the harder it is (0: none); the path they fly (its _l
-        # and _r forms) and what they fire at easy, normal and hard.
+        # more often the harder it is (0: none); the paths the pairs fly in
+        # turn (their _l and _r forms) and what they fire at easy, normal and hard.
         self.harass, self.harasser = harass, harasser
 
 
@@ -104,14 +106,17 @@ class Level:
         seldom empty between the design's own waves."""
         every = self.tuning.harass[self.d]
         if every and model:
-            path = self.tuning.harasser[0]
+            paths = self.tuning.harasser[0]
             pattern = self.tuning.harasser[1 + self.d]
-            when = 8.0
+            when, pair = 8.0, 0
             while when < t - 10:
-                for side, x in (("_l", 90), ("_r", 390)):
+                path = paths[pair % len(paths)]
+                for side in ("_l", "_r"):
+                    x = traces.PATHS[path + side][0][0]
                     self.enemy(when, x, model, hp, path=path + side, bullet=self.pat(pattern),
                                ai="Downwards_OutScene", speed=170, name="gunner_%d" % len(self.objects))
                 when += every
+                pair += 1
         self.ambushes(t, model, hp)
         self.group(t, -1, [], props={"stageover": "1"}, name="stage_end")
         self.end_time = t

@@ -28,6 +28,13 @@ def mirror(name, source):
 path("dive_l", (90, -40), node(30, 240, attack=True, ease_out=True), node(200, 520, ease_in=True),
      node(300, 900))
 mirror("dive_r", "dive_l")
+# The gunners' other dives, so that a stage's filler does not fly one shape:
+# straight down near the edge with a jink, and an S-bend towards the middle.
+path("dive_edge_l", (60, -40), node(20, 220, attack=True, ease_out=True), node(-10, 460), node(40, 900, ease_in=True))
+mirror("dive_edge_r", "dive_edge_l")
+path("dive_bend_l", (150, -40), node(-60, 200, attack=True, ease_out=True), node(40, 440, ease_in=True),
+     node(170, 900))
+mirror("dive_bend_r", "dive_bend_l")
 # Swoops: in from a side, across the upper screen, out of the other side.
 path("swoop_l", (-40, 120), node(200, 140, attack=True), node(400, 80), node(560, -80, ease_in=True))
 mirror("swoop_r", "swoop_l")

@@ -21,6 +21,7 @@
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"
+#include "support/StillStageFixture.hpp"
 
 namespace {
 
@@ -560,29 +561,13 @@ TEST_F(FighterFixture, KeysRespectTheRevivalLock)
 
 // ---- in the stage ---------------------------------------------------------------
 
-class FighterStageFixture : public FighterFixture {
+class FighterStageFixture : public vxtest::StillStageFixture<FighterFixture> {
 protected:
     void SetUp() override
     {
-        FighterFixture::SetUp();
+        StillStageFixture::SetUp();
         StageDatas::purgeData();
-        level = stillLevel(1600);
     }
-    void TearDown() override
-    {
-        stage = nullptr;
-        level = nullptr;
-        FighterFixture::TearDown();
-    }
-    void start()
-    {
-        stage = StageScene::createStage(level, "");
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
-    }
-
-    vx::RefPtr<TalvorLevel> level;
-    vx::RefPtr<StageScene> stage;
 };
 
 TEST_F(FighterStageFixture, TheStageFliesTheRecordsFighterAndSteersItByFinger)

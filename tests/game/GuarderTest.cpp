@@ -15,6 +15,7 @@
 #include "engine/sprites/SpriteFrame.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LogCapture.hpp"
+#include "support/StillStageFixture.hpp"
 
 namespace {
 
@@ -422,29 +423,13 @@ TEST_F(GuarderFixture, AFasterModelSpeedsUpTheNextVolleysAndRestoresExactly)
 
 // ---- in the stage ---------------------------------------------------------------
 
-class GuarderStageFixture : public GuarderFixture {
+class GuarderStageFixture : public vxtest::StillStageFixture<GuarderFixture> {
 protected:
     void SetUp() override
     {
-        GuarderFixture::SetUp();
+        StillStageFixture::SetUp();
         Bullet::setShowLayer(nullptr);
-        level = stillLevel(1600);
     }
-    void TearDown() override
-    {
-        stage = nullptr;
-        level = nullptr;
-        GuarderFixture::TearDown();
-    }
-    void start()
-    {
-        stage = StageScene::createStage(level, "");
-        ASSERT_NE(stage, nullptr);
-        scene->addChild(stage);
-    }
-
-    vx::RefPtr<TalvorLevel> level;
-    vx::RefPtr<StageScene> stage;
 };
 
 TEST_F(GuarderStageFixture, TheStageFliesTwoGuardersOfTheChosenKindAndHidesThemWhileTheFighterIsDead)

@@ -164,6 +164,21 @@ TEST_F(PlayerRecordTest, MedalsRiseWithThresholdsAndNeverFall)
     EXPECT_TRUE(q.isLevelPassed(slot));
 }
 
+TEST_F(PlayerRecordTest, AnAssistedRunKeepsItsScoreAndPassButEarnsNoMedal)
+{
+    writeThresholdCatalogue(useFixtureFolder());
+    PlayerDatas p;
+    p.init();
+    const int slot = 7;
+    p.levelPassed(slot, 300, false);
+    EXPECT_EQ(p.getLevelMedalCount(slot), 0);
+    EXPECT_EQ(p.getLevelRecord(slot), 300);
+    EXPECT_TRUE(p.isLevelPassed(slot));
+    p.levelFailed(slot, 310, false);
+    EXPECT_EQ(p.getLevelMedalCount(slot), 0);
+    EXPECT_EQ(p.getLevelRecord(slot), 310);
+}
+
 TEST_F(PlayerRecordTest, FailingKeepsTheBestScoreAndMedalsButPassesAndUnlocksNothing)
 {
     writeThresholdCatalogue(useFixtureFolder());

@@ -23,10 +23,7 @@ void KeyBindings::bind(KeyAction action, const std::string& key)
     slot = key;
 }
 
-bool KeyBindings::isBound(std::string_view key) const
-{
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
+bool KeyBindings::isBound(std::string_view key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 
 bool KeyBindings::isBindable(std::string_view key)
 {

@@ -233,7 +233,10 @@ Screen* cachedScreen(vx::RefPtr<vx::Layer>& slot)
 
 UILevelChoice* GameWorld::createLevelChoice() { return cachedScreen<UILevelChoice>(m_levelChoice); }
 UIPlaneChoice* GameWorld::createPlaneChoice() { return cachedScreen<UIPlaneChoice>(m_planeChoice); }
-UIChoicePlaneDetailInfo* GameWorld::createPlaneDetailInfo() { return cachedScreen<UIChoicePlaneDetailInfo>(m_planeDetailInfo); }
+UIChoicePlaneDetailInfo* GameWorld::createPlaneDetailInfo()
+{
+    return cachedScreen<UIChoicePlaneDetailInfo>(m_planeDetailInfo);
+}
 UIWeaponChoice* GameWorld::createWeaponChoice() { return cachedScreen<UIWeaponChoice>(m_weaponChoice); }
 UIMaterialsSuply* GameWorld::createMeterialSuply() { return cachedScreen<UIMaterialsSuply>(m_meterialSuply); }
 
@@ -280,8 +283,7 @@ UIGameResultLayer* GameWorld::createGameResult(const GameResult& result, const R
     return layer;
 }
 
-UIDialog* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA,
-                                 vx::ObjectSelector selectorB)
+UIDialog* GameWorld::createDialog(int type, vx::Ref* target, vx::ObjectSelector selectorA, vx::ObjectSelector selectorB)
 {
     return UIDialog::create(type, target, selectorA, selectorB);
 }

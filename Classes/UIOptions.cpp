@@ -114,7 +114,7 @@ void UIOptions::updateLayer()
         show(options.*option.field ? "ON" : "OFF");
     for (int i = 0; i < KeyBindings::kCount; ++i)
         show(m_waiting && static_cast<int>(*m_waiting) == i ? kWaitingForKey
-                                                             : shown(options.keys.keys[static_cast<size_t>(i)]));
+                                                            : shown(options.keys.keys[static_cast<size_t>(i)]));
 }
 
 vx::ui::LabelAtlasWidget* UIOptions::valueLabel(const std::string& name) const

@@ -157,17 +157,17 @@ nlohmann::ordered_json settingsJson(const Settings& settings)
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
     for (int i = 0; i < KeyBindings::kCount; ++i)
         keys[KeyBindings::kActionNames[static_cast<size_t>(i)]] = settings.keys.keys[static_cast<size_t>(i)];
-    const nlohmann::ordered_json json = {{"version", kSettingsVersion},
-                                         {"sound", settings.sound},
-                                         {"fullscreen", settings.fullscreen},
-                                         {"pauseOnFocusLoss", settings.pauseOnFocusLoss},
-                                         {"musicVolume", settings.musicVolume},
-                                         {"effectVolume", settings.effectVolume},
-                                         {"hitBox", settings.hitBox},
-                                         {"backgroundDim", settings.backgroundDim},
-                                         {"reducedFlash", settings.reducedFlash},
-                                         {"gameSpeed", settings.gameSpeed},
-                                         {"keys", keys}};
+    nlohmann::ordered_json json = {{"version", kSettingsVersion},
+                                   {"sound", settings.sound},
+                                   {"fullscreen", settings.fullscreen},
+                                   {"pauseOnFocusLoss", settings.pauseOnFocusLoss},
+                                   {"musicVolume", settings.musicVolume},
+                                   {"effectVolume", settings.effectVolume},
+                                   {"hitBox", settings.hitBox},
+                                   {"backgroundDim", settings.backgroundDim},
+                                   {"reducedFlash", settings.reducedFlash},
+                                   {"gameSpeed", settings.gameSpeed},
+                                   {"keys", keys}};
     return json;
 }
 

@@ -17,7 +17,7 @@ const Rgb kOrange{0.9, 0.5, 0.12};
 using Icon = std::function<void(cairo_t*, double r)>;
 
 // A round button with a white icon drawn around its centre; pressed sits darker.
-Painter round(Rgb base, bool pressed, Icon icon)
+Painter round(Rgb base, bool pressed, const Icon& icon)
 {
     return [=](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
